@@ -1,0 +1,35 @@
+// A headless engine and game for the benchmarks, on a data directory of their own.
+#pragma once
+
+#include "app/MyApp.h"
+#include "engine/Engine.h"
+#include "native/RecordingHost.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+struct BenchGame {
+    explicit BenchGame(bool withApp = true) {
+        char dir[] = "/tmp/borin-bench-XXXXXX";
+        engine::EngineOptions o;
+        o.headless = true;
+        o.dataDir = std::string(mkdtemp(dir)) + "/";
+        o.clockStart = 1700000000;
+        o.profile = {engine::TargetPlatform::IPhone, "ios", "iphone", 640, 1136};
+        eng = std::make_unique<engine::Engine>(o);
+        eng->log().setSink([](const std::string&) {});
+        eng->setDesignSize({640, 1136});
+        if (withApp) {
+            app = std::make_unique<MyApp>(*eng, Config{}, host);
+            app->run();
+        }
+    }
+    ~BenchGame() {
+        app.reset();
+        eng.reset();
+    }
+    native::RecordingHost host;
+    std::unique_ptr<engine::Engine> eng;
+    std::unique_ptr<MyApp> app;
+};

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds and runs every test suite twice: a normal build, then one under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Installs what it needs first.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/install-deps.sh"
+jobs=$(nproc)
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBORIN_BUILD_TESTS=ON
+cmake --build "$here/build" -j"$jobs"
+ctest --test-dir "$here/build" -j"$jobs" --output-on-failure
+
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBORIN_SANITIZE=ON -DBORIN_BUILD_BENCH=OFF
+cmake --build "$here/build-asan" -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$here/build-asan" -j"$jobs" --output-on-failure

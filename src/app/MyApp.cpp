@@ -1,0 +1,97 @@
+#include "MyApp.h"
+
+#include "app/scenes/GameOverScene.h"
+#include "app/scenes/LogoScene.h"
+#include "app/scenes/MainScene.h"
+#include "app/scenes/Menu.h"
+#include "app/scenes/TitleScene.h"
+#include "engine/Audio.h"
+#include "engine/ErrorReport.h"
+#include "engine/FileUtils.h"
+
+#include <stdexcept>
+
+namespace {
+MyApp* g_app = nullptr;
+
+std::string quotedId(const std::string& id) { return "id \"" + id + "\""; }
+}  // namespace
+
+MyApp& MyApp::get() {
+    if (!g_app) throw std::logic_error("MyApp::get() - no application object exists");
+    return *g_app;
+}
+
+MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
+    : engine_(engine), config_(std::move(config)), bridgeJNI_(host), appActivity_(host), appController_(host) {
+    if (g_app) throw std::logic_error("MyApp - a second application object was created");
+    g_app = this;
+    sceneFactory_ = {
+        {"LogoScene", [] { return std::make_shared<LogoScene>(); }},
+        {"TitleScene", [] { return std::make_shared<TitleScene>(); }},
+        {"MainScene", [] { return std::make_shared<MainScene>(); }},
+        {"GameOverScene", [] { return std::make_shared<GameOverScene>(); }},
+    };
+}
+
+MyApp::~MyApp() {
+    // Scenes call back into the application object; none may outlive it.
+    engine_.director().shutdown();
+    g_app = nullptr;
+}
+
+void MyApp::run() {
+    engine_.files().addSearchPath("res/");
+    engine_.files().addSearchPath("res/UI/");
+    if (engine_.device().targetPlatform() == engine::TargetPlatform::Android) {
+        enterScene("LogoScene");
+    } else {
+        enterScene("TitleScene");
+    }
+}
+
+void MyApp::enterScene(const std::string& name) {
+    auto factory = sceneFactory_.find(name);
+    if (factory == sceneFactory_.end()) throw engine::GameError("MyApp:enterScene() - no scene named \"" + name + "\"");
+    auto scene = factory->second();
+    engine::Director& director = engine_.director();
+    if (director.runningScene()) {
+        director.replaceScene(scene);
+    } else {
+        director.runWithScene(scene);
+    }
+}
+
+void MyApp::setObject(const std::string& id, std::shared_ptr<void> object) {
+    if (registry_.count(id)) throw engine::GameError("MyApp:setObject() - " + quotedId(id) + " already exists");
+    registry_[id] = std::move(object);
+}
+
+std::shared_ptr<void> MyApp::getObject(const std::string& id) const {
+    auto it = registry_.find(id);
+    if (it == registry_.end()) throw engine::GameError("MyApp:getObject() - " + quotedId(id) + " not exists");
+    return it->second;
+}
+
+bool MyApp::isObjectExists(const std::string& id) const { return registry_.count(id) > 0; }
+
+void MyApp::playEffect(const std::string& file) {
+    if (_isPlayingMusic) engine_.audio().playEffect(file);
+}
+
+bool MyApp::onKey(const std::string& key) {
+    auto* menu = dynamic_cast<Menu*>(engine_.director().runningScene());
+    if (key == "Return" && menu) {
+        menu->pressButton(Menu::kPlayTag);
+        return true;
+    }
+    if (key == "M") {
+        if (menu) {
+            menu->pressButton(Menu::kSoundTag);
+        } else {
+            toggleSound(*this, nullptr);
+        }
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,133 @@
+#include "AutoPlayer.h"
+
+#include "MainScene.h"
+#include "Menu.h"
+
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace {
+constexpr int kFinger = 5;
+constexpr double kSegment = 0.1;  // s between decisions in the look-ahead
+constexpr int kDepth = 10;        // decisions looked ahead: one second
+constexpr double kStep = 1.0 / 60;
+constexpr double kMenuWait = 1.2;  // s a player takes to find the play button
+const double kMargins[] = {22, 12, 4, 0};
+}  // namespace
+
+void AutoPlayer::onFrame(double dt) {
+    Scene* scene = engine_.director().runningScene();
+    if (!scene) return;
+    if (scene != scene_) {
+        scene_ = scene;
+        sceneTime_ = 0;
+        touched_ = false;
+        fingerDown_ = false;
+    }
+    sceneTime_ += dt;
+    if (auto* run = dynamic_cast<MainScene*>(scene)) {
+        play(*run, dt);
+    } else {
+        useMenu(*scene, dt);
+    }
+}
+
+void AutoPlayer::setFinger(bool down) {
+    if (down == fingerDown_) return;
+    fingerDown_ = down;
+    touched_ = touched_ || down;
+    Vec2 centre{engine_.designSize().width / 2, engine_.designSize().height / 2};
+    engine_.queueTouch(down ? TouchPhase::Began : TouchPhase::Ended, kFinger, centre);
+}
+
+void AutoPlayer::useMenu(Scene& scene, double) {
+    if (!dynamic_cast<Menu*>(&scene) || sceneTime_ < kMenuWait) return;
+    // Answer a rating prompt first, then press play; once is enough.
+    Node* target = scene.findByName("PingFenNo");
+    if (!target || !target->isVisible() || !target->parent()->isVisible()) target = scene.findByName("Bt_NqKaiShi01");
+    if (!target) return;
+    Size s = target->contentSize();
+    Vec2 at = target->convertToWorldSpace({s.width / 2, s.height / 2});
+    engine_.queueTouch(TouchPhase::Began, kFinger, at);
+    engine_.queueTouch(TouchPhase::Ended, kFinger, at);
+    sceneTime_ = -kMenuWait;
+}
+
+void AutoPlayer::play(MainScene& scene, double dt) {
+    if (!scene.stone || !scene.stone->isVisible()) return;
+    double y = scene.stone->position().y;
+    // The player sees the ball move; its speed is how far it went since the last frame.
+    double vy = sceneTime_ > dt && dt > 0 ? (y - lastY_) / dt : 0;
+    lastY_ = y;
+    ballX_ = scene.stone->position().x;
+    height_ = engine_.designSize().height;
+    spikes_.clear();
+    double width = engine_.designSize().width;
+    for (const auto& tri : scene.arr_tri) {
+        if (tri->position().x >= width) continue;  // not on the screen yet
+        Spike s;
+        for (int i = 0; i < 3; ++i) s.outline[i] = tri->arr_original[i] + tri->position();
+        spikes_.push_back(s);
+    }
+    bool hold = fingerDown_;
+    for (double margin : kMargins) {
+        bool choice = hold;
+        if (plan(y, vy, touched_, margin, choice) >= kDepth * kSegment) {
+            hold = choice;
+            break;
+        }
+        hold = choice;
+    }
+    setFinger(hold);
+}
+
+double AutoPlayer::plan(double y, double vy, bool touched, double margin, bool& best) const {
+    double longest = -1;
+    // Keep doing what we do when it is safe: fewer taps, smoother flight.
+    for (bool hold : {best, !best}) {
+        double lasts = search(y, vy, touched, hold, 0, 0, margin);
+        if (lasts > longest) {
+            longest = lasts;
+            best = hold;
+        }
+        if (lasts >= kDepth * kSegment) break;
+    }
+    return longest;
+}
+
+double AutoPlayer::search(double y, double vy, bool touched, bool hold, int depth, double t, double margin) const {
+    touched = touched || hold;
+    double acc = hold ? 800 : (touched ? -800 : 0);
+    for (double s = 0; s < kSegment - 1e-9; s += kStep) {
+        vy += acc * kStep;
+        y += vy * kStep;
+        t += kStep;
+        if (!clear(y, t, margin)) return t;
+    }
+    if (depth + 1 >= kDepth) return t;
+    double longest = t;
+    for (bool next : {hold, !hold}) {
+        longest = std::max(longest, search(y, vy, touched, next, depth + 1, t, margin));
+        if (longest >= kDepth * kSegment) break;
+    }
+    return longest;
+}
+
+bool AutoPlayer::clear(double y, double t, double margin) const {
+    if (y < margin || y > height_ - margin) return false;
+    double shift = MainScene::kScrollSpeed * t;
+    const Vec2 probes[] = {{0, 0}, {0, margin}, {0, -margin}, {margin, 0}, {-margin, 0}};
+    for (const Spike& s : spikes_) {
+        Vec2 moved[3];
+        for (int i = 0; i < 3; ++i) moved[i] = {s.outline[i].x - shift, s.outline[i].y};
+        double left = std::min({moved[0].x, moved[1].x, moved[2].x});
+        double right = std::max({moved[0].x, moved[1].x, moved[2].x});
+        if (ballX_ + margin < left || ballX_ - margin > right) continue;
+        for (Vec2 p : probes)
+            if (MainScene::isCollidePolygonAndPoint({ballX_ + p.x, y + p.y}, moved, 3)) return false;
+    }
+    return true;
+}

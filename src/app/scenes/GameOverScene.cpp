@@ -1,0 +1,219 @@
+#include "GameOverScene.h"
+
+#include "app/MyApp.h"
+#include "engine/Action.h"
+#include "engine/KeyValueStore.h"
+#include "engine/LayerColor.h"
+#include "engine/Sprite.h"
+#include "engine/UrlOpener.h"
+
+#include <functional>
+#include <optional>
+
+using namespace engine;
+
+namespace {
+bool isIos(TargetPlatform p) { return p == TargetPlatform::IPhone || p == TargetPlatform::IPad; }
+constexpr int kMaskZ = 20000;
+constexpr uint8_t kMaskOpacity = 200;
+constexpr int kSiblingZ = 99;
+constexpr int kTitleZ = 9;
+}  // namespace
+
+GameOverScene::GameOverScene() : Menu("GameOverScene") {
+    MASK_LAYER_TAG = 0;
+    _btns.clear();
+    createUiRoot();
+
+    TargetPlatform platform = app_.engine().device().targetPlatform();
+    if (platform == TargetPlatform::Android) {
+        app_.bridgeJNI().showInterstritial();
+    } else if (isIos(platform)) {
+        app_.appController().showInterstitial();
+    }
+
+    auto root = addLayout();
+    // The whole menu grows out of the top centre of the screen.
+    root->setAnchor({0.5, 1});
+    root->setPosition(W / 2, H);
+    root->setScale(0.001);
+    root->runAction(actions::scaleTo(0.3, 1));
+
+    findLayoutRoot();
+    wireButtons();
+    setShakeButtons();
+    addBackground();
+
+    Node* title = uiNode->getChildByName("Sp_NqBiaoTi01");
+    Vec2 at = title->position();
+    title->setVisible(false);
+    auto gameOverTitle = Sprite::create("Sp_NqBeiJing03.png");
+    gameOverTitle->setPosition(at);
+    title->parent()->addChild(gameOverTitle, kTitleZ);
+
+    _btns = {button(kRateTag),        button(kPlayTag), button(kSoundTag),
+             button(kLeaderboardTag), button(kMoreTag), button(kShareTag)};
+    showSoundState();
+    startShakeTimer();
+
+    if (app_.engine().store().getIntegerForKey("retryNum", 0) + 1 < kRatingThreshold) adIconShow();
+}
+
+void GameOverScene::onEnter() {
+    setScore(app_._gameScore);
+    PingFenON();
+}
+
+void GameOverScene::setScore(int score) {
+    // The best label shows the best from before this run: it is read before a record is stored.
+    Menu::setScore(score);
+    if (!app_._newRecord) return;
+    app_.engine().store().setIntegerForKey("score", app_._gameScore);
+    if (isIos(app_.engine().device().targetPlatform())) app_.appController().submitLeaderboard1(app_._gameScore);
+}
+
+void GameOverScene::PingFenON() {
+    KeyValueStore& store = app_.engine().store();
+    int n = store.getIntegerForKey("retryNum", 0) + 1;
+    store.setIntegerForKey("retryNum", n);
+    if (store.getBoolForKey("isPingFen", false)) return;
+    store.setIntegerForKey("retryNum", n);
+    if (n >= kRatingThreshold) {
+        store.setIntegerForKey("retryNum", 0);
+        PingFen();
+    }
+}
+
+void GameOverScene::PingFen() {
+    setButtonsEnabled(false);
+    if (!_uiNode->getChildByTag(MASK_LAYER_TAG)) {
+        bool cn = app_.engine().device().language() == Language::Chinese;
+        auto mask = LayerColor::create({0, 0, 0}, {W, H}, kMaskOpacity);
+        _uiNode->addChild(mask, kMaskZ, MASK_LAYER_TAG);
+
+        auto yes = PushButton::create(cn ? "button_yesCN.png" : "button_yes.png",
+                                      cn ? "button_yesCN_P.png" : "button_yes_P.png", [this] { onPingFenOK(); });
+        yes->setName("PingFenYes");
+        auto no = PushButton::create(cn ? "button_noCN.png" : "button_no.png",
+                                     cn ? "button_noCN_P.png" : "button_no_P.png", [this] { onPingFenCancel(); });
+        no->setName("PingFenNo");
+
+        auto dialog = Sprite::create(cn ? "pinfenBgCN.png" : "pinfenBg.png");
+        dialog->setPosition(W / 2, H / 2 + H / 16);
+        // The dialog takes the touches that land on it, so nothing beneath reacts.
+        dialog->setTouchEnabled(true);
+        dialog->setTouchHandler([](TouchPhase, Vec2) { return true; });
+        Size d = dialog->contentSize();
+        double buttonY = yes->contentSize().height / 2 + 28;
+        yes->setPosition(d.width * 0.73, buttonY);
+        no->setPosition(d.width * 0.27, buttonY);
+        dialog->addChild(yes);
+        dialog->addChild(no);
+        _uiNode->addChild(dialog, kMaskZ + 1, MASK_LAYER_TAG + 1);
+    }
+    _uiNode->getChildByTag(MASK_LAYER_TAG)->setVisible(true);
+    if (Node* dialog = _uiNode->getChildByTag(MASK_LAYER_TAG + 1)) dialog->setVisible(true);
+}
+
+void GameOverScene::hidePrompt() {
+    if (Node* mask = _uiNode->getChildByTag(MASK_LAYER_TAG)) mask->setVisible(false);
+    if (Node* dialog = _uiNode->getChildByTag(MASK_LAYER_TAG + 1)) dialog->setVisible(false);
+}
+
+void GameOverScene::onPingFenOK() {
+    hidePrompt();
+    app_.playEffect("anniu.mp3");
+    app_.engine().store().setBoolForKey("isPingFen", true);
+    TargetPlatform platform = app_.engine().device().targetPlatform();
+    if (platform == TargetPlatform::Android) {
+        app_.bridgeJNI().rate();
+    } else if (isIos(platform)) {
+        app_.engine().urls().open(app_.settings().STORE_URL_RATING);
+    }
+    setButtonsEnabled(true);
+}
+
+void GameOverScene::onPingFenCancel() {
+    hidePrompt();
+    app_.playEffect("Button.wav");
+    app_.engine().store().setBoolForKey("isPingFen", false);
+    setButtonsEnabled(true);
+}
+
+void GameOverScene::setButtonsEnabled(bool enabled) {
+    for (LayoutButton* b : _btns) b->setTouchEnabled(enabled);
+}
+
+void GameOverScene::adIconShow() {
+    struct Sibling {
+        const char* icon;
+        std::function<std::optional<bool>()> androidQuery;
+        std::function<std::optional<std::string>()> iosQuery;
+        void (GameOverScene::*kick)();
+    };
+    native::AppActivity& activity = app_.appActivity();
+    native::AppController& controller = app_.appController();
+    const Sibling siblings[] = {
+        {"Icon_marlo114.png", [&] { return activity.isAppInstalledMARLO(); },
+         [&] { return controller.getMarloInfo(); }, &GameOverScene::adMarloKick},
+        {"Icon_rubin114.png", [&] { return activity.isAppInstalledRUBIN(); },
+         [&] { return controller.getRubinInfo(); }, &GameOverScene::adRubinKick},
+        {"Icon_velta114.png", [&] { return activity.isAppInstalledVELTA(); },
+         [&] { return controller.getVeltaInfo(); }, &GameOverScene::adVeltaKick},
+        {"Icon_penda114.png", [&] { return activity.isAppInstalledPENDA(); },
+         [&] { return controller.getPendaInfo(); }, &GameOverScene::adPendaKick},
+        {"Icon_dacor114.png", [&] { return activity.isAppInstalledDACOR(); },
+         [&] { return controller.getDacorInfo(); }, &GameOverScene::adDacorKick},
+    };
+
+    TargetPlatform platform = app_.engine().device().targetPlatform();
+    std::vector<std::shared_ptr<PushButton>> candidates;
+    for (const Sibling& s : siblings) {
+        bool notInstalled = false;
+        if (platform == TargetPlatform::Android) {
+            std::optional<bool> answer = s.androidQuery();
+            notInstalled = answer.has_value() && !*answer;
+        } else if (isIos(platform)) {
+            std::optional<std::string> answer = s.iosQuery();
+            notInstalled = answer.has_value() && *answer == "NO";
+        }
+        if (!notInstalled) continue;
+        auto kick = s.kick;
+        candidates.push_back(PushButton::create(s.icon, s.icon, [this, kick] { (this->*kick)(); }));
+    }
+    if (candidates.empty()) return;
+
+    int pick = app_.engine().random().range(1, static_cast<int>(candidates.size()));
+    auto icon = candidates[static_cast<size_t>(pick - 1)];
+    icon->setName("SiblingIcon");
+    bool shortLayout = H == 960 || H == 1920 || H == 1024 || H == 2048;
+    icon->setPosition(-110, shortLayout ? H - 130 : H - 135);
+    uiNode->addChild(icon, kSiblingZ);
+    icon->setOpacity(static_cast<uint8_t>(0));
+
+    using namespace actions;
+    icon->runAction(sequence({
+        parallel({fadeIn(1.0), sequence({fadeIn(1.0), moveBy(0.15, {220, 0}), moveBy(0.05, {-20, 0})})}),
+        delay(2.0),
+        scaleTo(0.1, 1.2),
+        scaleTo(0.1, 0.8),
+        scaleTo(0.1, 1.0),
+        delay(4.0),
+        moveBy(0.05, {20, 0}),
+        moveBy(0.15, {-220, 0}),
+    }));
+}
+
+void GameOverScene::openSibling(void (native::BridgeJNI::*androidCall)(), const std::string& storeLink) {
+    if (app_.engine().device().targetPlatform() == TargetPlatform::Android) {
+        (app_.bridgeJNI().*androidCall)();
+    } else {
+        app_.engine().urls().open(storeLink);
+    }
+}
+
+void GameOverScene::adMarloKick() { openSibling(&native::BridgeJNI::rateMARLO, app_.settings().STORE_URL_MARLO); }
+void GameOverScene::adRubinKick() { openSibling(&native::BridgeJNI::rateRUBIN, app_.settings().STORE_URL_RUBIN); }
+void GameOverScene::adVeltaKick() { openSibling(&native::BridgeJNI::rateVELTA, app_.settings().STORE_URL_VELTA); }
+void GameOverScene::adPendaKick() { openSibling(&native::BridgeJNI::ratePENDA, app_.settings().STORE_URL_PENDA); }
+void GameOverScene::adDacorKick() { openSibling(&native::BridgeJNI::rateDACOR, app_.settings().STORE_URL_DACOR); }

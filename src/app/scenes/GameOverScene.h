@@ -1,0 +1,42 @@
+// The game-over screen: the menu after every run, with the score, the best, the rating prompt and the
+// sibling-game icon.
+#pragma once
+
+#include "Menu.h"
+
+#include "engine/PushButton.h"
+#include "native/BridgeJNI.h"
+
+#include <vector>
+
+class GameOverScene : public Menu {
+public:
+    static constexpr int kRatingThreshold = 20;
+
+    GameOverScene();
+    void onEnter() override;
+    void setScore(int score) override;
+
+    // Rating prompt.
+    void PingFenON();
+    void PingFen();
+    void onPingFenOK();
+    void onPingFenCancel();
+
+    // Sibling-game icon.
+    void adIconShow();
+    void adMarloKick();
+    void adRubinKick();
+    void adVeltaKick();
+    void adPendaKick();
+    void adDacorKick();
+
+    std::vector<engine::LayoutButton*> _btns;
+    int MASK_LAYER_TAG = 0;
+
+private:
+    void setButtonsEnabled(bool enabled);
+    void hidePrompt();
+    // Android's click call for a sibling, or its store link elsewhere.
+    void openSibling(void (native::BridgeJNI::*androidCall)(), const std::string& storeLink);
+};

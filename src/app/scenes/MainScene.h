@@ -1,0 +1,77 @@
+// The play scene: one run, from the play button to the crash and the hand-over to the game-over screen.
+#pragma once
+
+#include "Stone.h"
+#include "Tailing.h"
+#include "Triangle.h"
+
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Node.h"
+#include "engine/Scheduler.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class MainScene : public engine::Scene {
+public:
+    static constexpr double kScrollSpeed = 240;    // units/s, the course and the trail
+    static constexpr double kThrust = 800;         // units/s², up while a finger is down, down otherwise
+    static constexpr double kScoreInterval = 3;    // s between score ticks
+    static constexpr int kTrailSlots = 200;
+    static constexpr double kTrailSpacing = 30;    // units, the longest gap between trail particles
+    static constexpr double kCullLine = -30;       // screen x left of which a particle is dropped
+    static constexpr int kHintTag = 999;
+    static constexpr int kHintFadedTag = 888;
+
+    MainScene();
+
+    void reset();
+    bool onTouch(engine::TouchPhase phase, double x, double y);
+    void Update(double dt);
+    void rushScore();
+    void createStone();
+    void createTriangle();
+
+    // Collision and crash.
+    void StoneCollision();
+    static bool isCollidePolygonAndPoint(engine::Vec2 point, const engine::Vec2* vertices, int count);
+    void shakeScene(double force);
+    void gameOver();
+
+    // Trail.
+    void drawStone();
+
+    // Share snapshot, taken at the crash on every platform but Android.
+    void screen();
+
+    // The seed of the random generator: the six lowest decimal digits of the time, units digit first.
+    static uint32_t clockSeed(double epochSeconds);
+
+    int nMode = 1;
+    int score = 0;
+    std::shared_ptr<Stone> stone;
+    std::vector<std::shared_ptr<Triangle>> arr_tri;
+    std::array<std::shared_ptr<Tailing>, kTrailSlots + 1> arr_stone{};  // slots 1..200; 0 unused
+    int nNum = 1;
+    engine::Vec2 startPos;
+    std::shared_ptr<engine::Node> _uiNode;
+    std::shared_ptr<engine::Node> centerNode;
+    std::shared_ptr<engine::Node> stoneNode;
+    std::shared_ptr<engine::LayerColor> bgNode;
+    std::shared_ptr<engine::Label> scoreLab;
+    std::shared_ptr<engine::Label> _explain;
+    engine::TimerHandle _Update = engine::kNoTimer;
+    engine::TimerHandle _addScore = engine::kNoTimer;
+
+private:
+    void crash(const std::string& cause);
+    void cullTrail();
+    void burst(double dt);
+    bool trailInUse() const;
+
+    double W;
+    double H;
+};

@@ -1,0 +1,199 @@
+#include "Menu.h"
+
+#include "app/MyApp.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/ErrorReport.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Sprite.h"
+#include "engine/UrlOpener.h"
+
+using namespace engine;
+
+namespace {
+const Color3B kMenuBackground{175, 169, 219};
+const char* const kSoundOn = "Bt_NqShengYin_ON01.png";
+const char* const kSoundOff = "Bt_NqShengYin_OFF01.png";
+
+struct ButtonWidget {
+    const char* name;
+    int tag;
+};
+// In the order the screen wires them.
+const ButtonWidget kButtons[] = {
+    {"Bt_NqPingFen01", Menu::kRateTag},     {"Bt_NqKaiShi01", Menu::kPlayTag},
+    {"Bt_NqShengYin_ON01", Menu::kSoundTag}, {"Bt_NqPaiMing01", Menu::kLeaderboardTag},
+    {"Bt_NqGenDuo01", Menu::kMoreTag},       {"Bt_NqFenXiang01", Menu::kShareTag},
+};
+const char* const kImages[] = {"Sp_NqBeiJing02", "Sp_NqBeiJing01", "Sp_NqBiaoTi01"};
+
+bool isIos(TargetPlatform p) { return p == TargetPlatform::IPhone || p == TargetPlatform::IPad; }
+}  // namespace
+
+std::string Menu::layoutFileFor(int h) {
+    if (h == 960 || h == 1920) return "mainLy2.json";
+    if (h == 1024 || h == 2048) return "mainLy3.json";
+    return "mainLy1.json";
+}
+
+std::string checkMenuLayout(const Node& root, const std::string& fileName) {
+    if (root.tag() != Menu::kLayoutRootTag)
+        return fileName + ": the root widget \"" + root.name() + "\" must carry tag 3";
+    for (const auto& b : kButtons) {
+        Node* w = root.getChildByName(b.name);
+        if (!w) return fileName + ": widget \"" + std::string(b.name) + "\" is missing";
+        if (!dynamic_cast<LayoutButton*>(w)) return fileName + ": widget \"" + std::string(b.name) + "\" is not a button";
+    }
+    for (const char* name : kImages) {
+        Node* w = root.getChildByName(name);
+        if (!w) return fileName + ": widget \"" + std::string(name) + "\" is missing";
+        if (!dynamic_cast<Sprite*>(w) || dynamic_cast<LayoutButton*>(w))
+            return fileName + ": widget \"" + std::string(name) + "\" is not an image";
+    }
+    return "";
+}
+
+Menu::Menu(const std::string& className) : Scene(className), app_(MyApp::get()) {
+    W = app_.config().CONFIG_SCREEN_WIDTH;
+    H = app_.config().CONFIG_SCREEN_HEIGHT;
+}
+
+void Menu::createUiRoot() {
+    lock = false;
+    _uiNode = Node::create();
+    addChild(_uiNode);
+}
+
+std::shared_ptr<Node> Menu::addLayout() {
+    std::string file = layoutFileFor(static_cast<int>(H));
+    LayoutResult layout = loadLayout(app_.engine().files(), file);
+    if (!layout.root) throw GameError("menu layout " + layout.error);
+    std::string broken = checkMenuLayout(*layout.root, file);
+    if (!broken.empty()) throw GameError("menu layout " + broken);
+    _uiNode->addChild(layout.root);
+    return layout.root;
+}
+
+void Menu::findLayoutRoot() { uiNode = _uiNode->getChildByTag(kLayoutRootTag); }
+
+void Menu::wireButtons() {
+    for (const auto& b : kButtons) {
+        auto* widget = static_cast<LayoutButton*>(uiNode->getChildByName(b.name));
+        widget->setTouchListener([this](LayoutButton& button, TouchPhase type) { onOK(button, type); });
+        widget->setTag(b.tag);
+    }
+}
+
+void Menu::setShakeButtons() { arr_shake = {button(kShareTag), button(kRateTag), button(kMoreTag)}; }
+
+void Menu::addBackground() {
+    auto background = LayerColor::create(kMenuBackground, {W, H});
+    _uiNode->addChild(background, -1, kBackgroundTag);
+}
+
+void Menu::showSoundState() { button(kSoundTag)->loadTextureNormal(app_._isPlayingMusic ? kSoundOn : kSoundOff); }
+
+void Menu::startShakeTimer() {
+    _shake = app_.engine().scheduler().scheduleInterval([this](double) { iconShake(); }, kShakeInterval);
+}
+
+LayoutButton* Menu::button(int tag) const { return static_cast<LayoutButton*>(uiNode->getChildByTag(tag)); }
+
+void Menu::onOK(LayoutButton& button, TouchPhase type) {
+    if (type != TouchPhase::Began) return;
+    if (lock) return;
+    app_.playEffect("anniu.mp3");
+    Engine& eng = app_.engine();
+    TargetPlatform platform = eng.device().targetPlatform();
+    const Settings& links = app_.settings();
+    switch (button.tag()) {
+        case kRateTag:
+            eng.store().setBoolForKey("isPingFen", true);
+            if (platform == TargetPlatform::Android) {
+                app_.bridgeJNI().rate();
+            } else {
+                eng.urls().open(links.STORE_URL_BORIN);
+            }
+            break;
+        case kPlayTag:
+            lock = true;
+            app_.enterMainScene();
+            eng.scheduler().unschedule(_shake);
+            break;
+        case kSoundTag: toggleSound(app_, &button); break;
+        case kLeaderboardTag:
+            if (isIos(platform)) app_.appController().showGameCenter();
+            break;
+        case kMoreTag:
+            if (platform == TargetPlatform::Android) {
+                app_.bridgeJNI().gotoMore();
+            } else {
+                eng.urls().open(links.STORE_URL_MAKER);
+            }
+            break;
+        case kShareTag: shareButtonPressed(app_._gameScore); break;
+        default: break;
+    }
+}
+
+void toggleSound(MyApp& app, LayoutButton* soundButton) {
+    KeyValueStore& store = app.engine().store();
+    if (app._isPlayingMusic) {
+        app.engine().audio().pauseMusic();
+        if (soundButton) soundButton->loadTextureNormal(kSoundOff);
+        app._isPlayingMusic = false;
+        store.setBoolForKey("ISPLAYINGMUSIC", false);
+    } else {
+        // The game has no music to resume: the flag governs the sound effects.
+        if (soundButton) soundButton->loadTextureNormal(kSoundOn);
+        app._isPlayingMusic = true;
+        store.setBoolForKey("ISPLAYINGMUSIC", true);
+    }
+}
+
+void Menu::shareButtonPressed(int steps) {
+    bool chinese = app_.engine().device().language() == Language::Chinese;
+    if (app_.engine().device().platformName() == "android") {
+        if (chinese) {
+            app_.bridgeJNI().sendMsgToTimeLine(steps);
+        } else {
+            app_.bridgeJNI().sendMsgToFaceBook(steps);
+        }
+    } else if (chinese) {
+        app_.appController().sendImageContent(steps);
+    } else {
+        app_.appController().shareAction(steps);
+    }
+}
+
+void Menu::iconShake() {
+    static const Vec2 kOffsets[] = {{5, -2}, {-5, 0}, {5, 0}, {-5, 0}, {5, 0}, {-5, 0}, {5, 0}, {-5, 2}};
+    for (size_t i = 0; i < arr_shake.size(); ++i) {
+        std::vector<Action::Ptr> steps{actions::delay(0.5 * static_cast<double>(i))};
+        for (Vec2 offset : kOffsets) steps.push_back(actions::moveBy(0.03, offset));
+        arr_shake[i]->runAction(actions::sequence(std::move(steps)));
+    }
+}
+
+void Menu::setScore(int score) {
+    auto makeLabel = [this](const char* plateName, int value) {
+        Node* plate = uiNode->getChildByName(plateName);
+        auto label = Label::create(std::to_string(value), "Arial-BoldMT", 38);
+        label->setScale(0.7);
+        label->setColor({0, 0, 0});
+        label->setAnchor({1, 0});
+        label->setPosition(plate->contentSize().width - 24, 18);
+        plate->addChild(label, 1);
+    };
+    makeLabel("Sp_NqBeiJing02", score);
+    makeLabel("Sp_NqBeiJing01", app_.engine().store().getIntegerForKey("score", 0));
+}
+
+void Menu::pressButton(int tag) {
+    // A disabled button (under the rating prompt) ignores its key as it ignores touches.
+    LayoutButton* b = button(tag);
+    if (b && b->isTouchEnabled()) onOK(*b, TouchPhase::Began);
+}

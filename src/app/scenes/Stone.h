@@ -1,0 +1,15 @@
+// The ball the player steers: a sprite with a velocity and an acceleration.
+#pragma once
+
+#include "engine/Sprite.h"
+
+class Stone : public engine::Sprite {
+public:
+    explicit Stone(const std::string& imageName) : engine::Sprite(imageName) {}
+
+    // Velocity first, then position with the new velocity.
+    void onUpdate(double dt);
+
+    engine::Vec2 p;      // velocity, units/s
+    engine::Vec2 p_acc;  // acceleration, units/s²
+};

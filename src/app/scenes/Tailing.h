@@ -1,0 +1,16 @@
+// A particle of the ball's trail: it fades by itself and, once the run is over, falls.
+#pragma once
+
+#include "engine/Sprite.h"
+
+class Tailing : public engine::Sprite {
+public:
+    explicit Tailing(const std::string& imageName) : engine::Sprite(imageName) {}
+
+    // Fade, then velocity, then position.
+    void onUpdate(double dt);
+
+    engine::Vec2 p;                // velocity, units/s; the trail sets it when it lays the particle
+    engine::Vec2 p_acc{0, -800};   // the same constant pull for every particle
+    double op = 255;               // opacity still left
+};

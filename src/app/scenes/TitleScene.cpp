@@ -1,0 +1,13 @@
+#include "TitleScene.h"
+
+TitleScene::TitleScene() : Menu("TitleScene") {
+    createUiRoot();
+    addLayout();
+    findLayoutRoot();
+    wireButtons();
+    setShakeButtons();
+    addBackground();
+    showSoundState();
+    setScore(0);
+    startShakeTimer();
+}

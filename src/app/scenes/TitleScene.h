@@ -1,0 +1,9 @@
+// The title screen: the menu every launch opens on, with "0" and the best score.
+#pragma once
+
+#include "Menu.h"
+
+class TitleScene : public Menu {
+public:
+    TitleScene();
+};

@@ -1,0 +1,5 @@
+#include "Triangle.h"
+
+void Triangle::updateReality() {
+    for (int i = 0; i < vertex; ++i) arr_reality[i] = arr_original[i] + position();
+}

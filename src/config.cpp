@@ -1,0 +1,59 @@
+#include "config.h"
+
+#include "engine/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+Settings loadSettings(engine::Log& log, const std::string& path) {
+    Settings s;
+    if (path.empty()) return s;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log.error("config: cannot read " + path + "; using the default settings");
+        return s;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        log.error("config: " + path + " is not a JSON object; using the default settings");
+        return s;
+    }
+    const std::map<std::string, std::string*> fields = {
+        {"PROMO_HOST_IP", &s.PROMO_HOST_IP},     {"PROMO_HOST_DOMAIN", &s.PROMO_HOST_DOMAIN},
+        {"HTTP_SIG", &s.HTTP_SIG},               {"PACKAGE_NAME", &s.PACKAGE_NAME},
+        {"STORE_URL_BORIN", &s.STORE_URL_BORIN}, {"STORE_URL_PENDA", &s.STORE_URL_PENDA},
+        {"STORE_URL_MARLO", &s.STORE_URL_MARLO}, {"STORE_URL_RUBIN", &s.STORE_URL_RUBIN},
+        {"STORE_URL_VELTA", &s.STORE_URL_VELTA}, {"STORE_URL_DACOR", &s.STORE_URL_DACOR},
+        {"STORE_URL_RATING", &s.STORE_URL_RATING}, {"STORE_URL_MAKER", &s.STORE_URL_MAKER},
+    };
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        auto field = fields.find(it.key());
+        if (field == fields.end()) {
+            log.error("config: " + path + ": unknown setting \"" + it.key() + "\" ignored");
+        } else if (!it.value().is_string()) {
+            log.error("config: " + path + ": setting \"" + it.key() + "\" must be a string; default kept");
+        } else {
+            *field->second = it.value().get<std::string>();
+        }
+    }
+    return s;
+}
+
+engine::Size deviceModelRule(const Config& config, int /*w*/, int h, const std::string& model) {
+    if (model == "ipad") return {768, 1024};
+    if (model == "iphone" && h == 960) return {640, 960};
+    return {static_cast<double>(config.CONFIG_SCREEN_WIDTH), static_cast<double>(config.CONFIG_SCREEN_HEIGHT)};
+}
+
+engine::Size fitDesignSize(Config& config, int w, int h, const std::string& model) {
+    // Fixed width in portrait, fixed height otherwise: with the rule's scale of 1 both keep its size.
+    engine::Size size = deviceModelRule(config, w, h, model);
+    config.CONFIG_SCREEN_WIDTH = static_cast<int>(size.width);
+    config.CONFIG_SCREEN_HEIGHT = static_cast<int>(size.height);
+    return size;
+}

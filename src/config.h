@@ -1,0 +1,49 @@
+// Configuration read once at start-up: the screen constants, the device-model rule, and the settings
+// (promotion endpoints, signing string, package name, store links) that a config file may override.
+#pragma once
+
+#include "engine/Geometry.h"
+
+#include <string>
+
+namespace engine {
+class Log;
+}
+
+struct Settings {
+    std::string PROMO_HOST_IP = "127.0.0.1:8642";
+    std::string PROMO_HOST_DOMAIN = "localhost:8642";
+    std::string HTTP_SIG = "borin-local-promo";
+    std::string PACKAGE_NAME = "com.borin.game";
+    std::string STORE_URL_BORIN = "itms-apps://itunes.apple.com/app/id1071040001";
+    std::string STORE_URL_PENDA = "itms-apps://itunes.apple.com/app/id1071040002";
+    std::string STORE_URL_MARLO = "itms-apps://itunes.apple.com/app/id1071040003";
+    std::string STORE_URL_RUBIN = "itms-apps://itunes.apple.com/app/id1071040004";
+    std::string STORE_URL_VELTA = "itms-apps://itunes.apple.com/app/id1071040005";
+    std::string STORE_URL_DACOR = "itms-apps://itunes.apple.com/app/id1071040006";
+    std::string STORE_URL_RATING = "itms-apps://itunes.apple.com/app/id1071040001?action=write-review";
+    std::string STORE_URL_MAKER = "itms://itunes.apple.com/artist/id1071040000";
+};
+
+// Members of the JSON object in `path` replace the defaults of the same name; anything absent keeps
+// its default. A file that cannot be read or is not a JSON object is logged and ignored, and left as it is.
+Settings loadSettings(engine::Log& log, const std::string& path);
+
+struct Config {
+    int DEBUG = 0;
+    bool DEBUG_FPS = false;
+    bool DEBUG_MEM = false;
+    std::string CONFIG_SCREEN_ORIENTATION = "portrait";
+    // The design size; after the device-model rule has run, the final one.
+    int CONFIG_SCREEN_WIDTH = 640;
+    int CONFIG_SCREEN_HEIGHT = 1136;
+    // No fitting mode is named: the fit follows from the orientation.
+    std::string CONFIG_SCREEN_AUTOSCALE;
+    Settings settings;
+};
+
+// The device-model rule: the design size for a screen of w x h pixels on the given model.
+engine::Size deviceModelRule(const Config& config, int w, int h, const std::string& model);
+
+// Runs the rule and stores the result in the config, as start-up does before any scene exists.
+engine::Size fitDesignSize(Config& config, int w, int h, const std::string& model);

@@ -1,0 +1,18 @@
+// Whole-file replacement that a crash or a full disk can never leave half written.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Replaces `path` atomically: temp file in the same directory (name: path + ".tmp-<pid>"), written
+// whole, fsync'd, renamed over the old one, then the directory fsync'd. On any failure the old file
+// stays whole, the temp file is removed, and `error` (if non-null) gets a human-readable reason.
+bool writeFileAtomically(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+// Removes stale temporaries "<name>.tmp-<pid>" left in `dir` by a process that died mid-write.
+// Temporaries of a process that is still running are left alone.
+void removeStaleTemporaries(const std::string& dir);
+
+}  // namespace engine

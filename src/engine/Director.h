@@ -1,0 +1,58 @@
+// The director: one running scene, replaced as a whole at a frame boundary; steps timers and actions.
+#pragma once
+
+#include "Node.h"
+
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class Scheduler;
+class TouchDispatcher;
+
+class Director {
+public:
+    Director(Scheduler& scheduler, TouchDispatcher& touches) : scheduler_(scheduler), touches_(touches) {}
+
+    // At start-up the first scene becomes the running scene at once.
+    void runWithScene(std::shared_ptr<Scene> scene);
+    // Any later scene replaces the running one at the end of the current frame's updates.
+    void replaceScene(std::shared_ptr<Scene> scene);
+    // True from a replacement request until the new scene runs.
+    bool getReplaceStatue() const { return next_ != nullptr; }
+
+    Scene* runningScene() const { return running_.get(); }
+    std::shared_ptr<Scene> runningSceneShared() const { return running_; }
+
+    // The frame loop as a whole: while paused, no timer fires and no action steps.
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+
+    // Timers, then the actions of every node of the running scene that is not paused, then a pending
+    // replacement.
+    void update(double dt);
+
+    // Lets go of the scenes, running and pending, without entering anything.
+    void shutdown() {
+        next_.reset();
+        running_.reset();
+    }
+
+    // Told each time a scene becomes the running one.
+    void setSceneListener(std::function<void(Scene&)> listener) { sceneListener_ = std::move(listener); }
+
+private:
+    void stepActions(double dt);
+    void makeRunning(std::shared_ptr<Scene> scene);
+
+    Scheduler& scheduler_;
+    TouchDispatcher& touches_;
+    std::shared_ptr<Scene> running_;
+    std::shared_ptr<Scene> next_;
+    bool paused_ = false;
+    std::function<void(Scene&)> sceneListener_;
+};
+
+}  // namespace engine

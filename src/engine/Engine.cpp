@@ -1,0 +1,129 @@
+#include "Engine.h"
+
+#include "Audio.h"
+#include "ErrorReport.h"
+#include "FileUtils.h"
+#include "Fonts.h"
+#include "KeyValueStore.h"
+#include "RenderDevice.h"
+#include "TextureCache.h"
+#include "UrlOpener.h"
+#include "Window.h"
+
+#include <SDL_image.h>
+
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+Engine* g_engine = nullptr;
+
+std::string defaultDataDir() {
+    char* pref = SDL_GetPrefPath("borin", "borin");
+    std::string dir = pref ? pref : "./borin-data/";
+    SDL_free(pref);
+    return dir;
+}
+}  // namespace
+
+Engine& Engine::get() {
+    if (!g_engine) throw std::logic_error("Engine::get() - no engine exists");
+    return *g_engine;
+}
+
+Engine::Engine(const EngineOptions& options)
+    : options_(options), log_(trace_), device_(wallClock_), director_(scheduler_, touches_) {
+    if (g_engine) throw std::logic_error("Engine - a second engine was created");
+    g_engine = this;
+    if (!trace_.open(options_.tracePath))
+        throw std::runtime_error("cannot open the trace file " + options_.tracePath);
+    setErrorReportLog(&log_);
+
+    if (options_.headless) {
+        // Headless runs see a clock that moves with game time, so a replay sees the same "now" twice.
+        double start = options_.clockStart >= 0 ? options_.clockStart : wallClock_.now();
+        gameClock_ = std::make_unique<GameTimeClock>(start);
+        device_.setClock(*gameClock_);
+    }
+    device_.setProfile(options_.profile);
+
+    if (SDL_Init(0) != 0) throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+
+    files_ = std::make_unique<FileUtils>(log_);
+    files_->setResourceRoot(options_.resourceRoot.empty() ? FileUtils::defaultResourceRoot() : options_.resourceRoot);
+    files_->setWritablePath(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
+    store_ = std::make_unique<KeyValueStore>(log_, trace_);
+    store_->open(files_->writablePath() + "settings.json");
+
+    audio_ = std::make_unique<Audio>(log_, trace_, *files_);
+    if (!options_.headless && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_->openDevice();
+
+    urls_ = std::make_unique<UrlOpener>(log_, trace_);
+    urls_->setPlatform(options_.profile.platform);
+    urls_->setHeadless(options_.headless);
+
+    textures_ = std::make_unique<TextureCache>(log_, *files_);
+    fonts_ = std::make_unique<Fonts>(log_);
+
+    director_.setSceneListener([this](Scene& scene) { trace_.emit("scene", {{"name", scene.className()}}); });
+}
+
+Engine::~Engine() {
+    // Scenes hold textures and labels: let them go while the services they use still exist.
+    director_.shutdown();
+    window_.reset();
+    offscreen_.reset();
+    setErrorReportLog(nullptr);
+    g_engine = nullptr;
+}
+
+bool Engine::openWindow(const std::string& title) {
+    if (options_.headless) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        log_.error(std::string("cannot start video: ") + SDL_GetError());
+        return false;
+    }
+    window_ = Window::create(log_, title, designSize_, options_.renderer);
+    return window_ != nullptr;
+}
+
+void Engine::queueTouch(TouchPhase phase, int touchId, Vec2 location) {
+    pendingTouches_.push_back({phase, touchId, location});
+}
+
+void Engine::frame(double dt) {
+    gameTime_ += dt;
+    trace_.setTime(gameTime_);
+    if (gameClock_) gameClock_->advance(dt);
+
+    auto touches = std::move(pendingTouches_);
+    pendingTouches_.clear();
+    for (const auto& t : touches) touches_.dispatch(t.phase, t.id, t.location, director_.runningScene());
+
+    director_.update(dt);
+
+    if (window_ && director_.runningScene()) {
+        RenderDevice& device = window_->device();
+        device.beginFrame(designSize_);
+        director_.runningScene()->visit(device, Transform{}, 255);
+        device.present();
+    }
+}
+
+RenderDevice* Engine::renderDevice() {
+    if (window_) return &window_->device();
+    if (!offscreen_) offscreen_ = RenderDevice::createSoftware(log_);
+    return offscreen_.get();
+}
+
+SurfacePtr Engine::renderRunningScene(int width, int height) {
+    Scene* scene = director_.runningScene();
+    RenderDevice* device = renderDevice();
+    if (!scene || !device) return nullptr;
+    return device->renderToPicture(width, height, designSize_,
+                                   [scene](Canvas& canvas) { scene->visit(canvas, Transform{}, 255); });
+}
+
+}  // namespace engine

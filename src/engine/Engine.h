@@ -1,0 +1,114 @@
+// The platform services in one place: log, trace, files, store, sound, device, timers, director, touch, drawing.
+#pragma once
+
+#include "Device.h"
+#include "Director.h"
+#include "Geometry.h"
+#include "Log.h"
+#include "Scheduler.h"
+#include "Texture.h"
+#include "Touch.h"
+#include "Trace.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Audio;
+class FileUtils;
+class Fonts;
+class KeyValueStore;
+class RenderDevice;
+class TextureCache;
+class UrlOpener;
+class Window;
+
+struct EngineOptions {
+    bool headless = true;
+    std::string dataDir;       // the writable directory; empty: SDL's pref path
+    std::string tracePath;     // "-" for standard output; empty: no trace
+    std::string resourceRoot;  // the directory that holds res/; empty: found from the executable
+    DeviceProfile profile;
+    double clockStart = -1;    // headless clock start, Unix time; negative: the wall clock's now
+    std::string renderer = "auto";
+};
+
+class Engine {
+public:
+    // The engine in use; exactly one exists while the game runs (tests make their own).
+    static Engine& get();
+
+    explicit Engine(const EngineOptions& options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const EngineOptions& options() const { return options_; }
+    bool headless() const { return options_.headless; }
+
+    Trace& trace() { return trace_; }
+    Log& log() { return log_; }
+    FileUtils& files() { return *files_; }
+    KeyValueStore& store() { return *store_; }
+    Audio& audio() { return *audio_; }
+    Device& device() { return device_; }
+    Random& random() { return device_.random(); }
+    UrlOpener& urls() { return *urls_; }
+    TextureCache& textures() { return *textures_; }
+    Fonts& fonts() { return *fonts_; }
+    Scheduler& scheduler() { return scheduler_; }
+    TouchDispatcher& touches() { return touches_; }
+    Director& director() { return director_; }
+
+    // The design area, fixed once at start-up before any scene exists.
+    void setDesignSize(Size size) { designSize_ = size; }
+    Size designSize() const { return designSize_; }
+
+    // Opens the game window (not in headless mode); false when no window can be made.
+    bool openWindow(const std::string& title);
+    Window* window() { return window_.get(); }
+
+    // One frame: input, timers, actions, a pending scene replacement, then drawing in a window.
+    void frame(double dt);
+    double gameTime() const { return gameTime_; }
+
+    // Queues a touch for the next frame's input step; `location` is in design units.
+    void queueTouch(TouchPhase phase, int touchId, Vec2 location);
+
+    // The running scene drawn into a picture of `width` x `height` pixels.
+    SurfacePtr renderRunningScene(int width, int height);
+    // The renderer for pictures: the window's, or a software one made on first use when headless.
+    RenderDevice* renderDevice();
+
+private:
+    struct QueuedTouch {
+        TouchPhase phase;
+        int id;
+        Vec2 location;
+    };
+
+    EngineOptions options_;
+    Trace trace_;
+    Log log_;
+    WallClock wallClock_;
+    std::unique_ptr<GameTimeClock> gameClock_;
+    Device device_;
+    std::unique_ptr<FileUtils> files_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<Fonts> fonts_;
+    Scheduler scheduler_;
+    TouchDispatcher touches_;
+    Director director_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<RenderDevice> offscreen_;
+    Size designSize_{640, 1136};
+    double gameTime_ = 0;
+    std::vector<QueuedTouch> pendingTouches_;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "ErrorReport.h"
+
+#include "Log.h"
+
+#include <cxxabi.h>
+#include <execinfo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace engine {
+
+namespace {
+Log* g_reportLog = nullptr;
+
+std::string demangleFrame(const char* symbol) {
+    // glibc prints "binary(mangled+0x1f) [0xaddr]"; show the readable function name where there is one.
+    std::string text = symbol;
+    auto open = text.find('(');
+    auto plus = text.find('+', open);
+    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return text;
+    std::string mangled = text.substr(open + 1, plus - open - 1);
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                                std::free);
+    if (status != 0 || !name) return text;
+    return text.substr(0, open + 1) + name.get() + text.substr(plus);
+}
+}  // namespace
+
+std::string captureCallTrace(int skipFrames) {
+    void* frames[64];
+    int n = backtrace(frames, 64);
+    std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, n), std::free);
+    std::string out;
+    for (int i = skipFrames; i < n; ++i) {
+        out += "\t";
+        out += symbols ? demangleFrame(symbols.get()[i]) : "?";
+        out += "\n";
+    }
+    return out;
+}
+
+GameError::GameError(const std::string& message) : std::runtime_error(message), trace_(captureCallTrace(2)) {}
+
+std::string formatErrorReport(const std::string& message, const std::string& callTrace) {
+    const std::string rule(40, '-');
+    std::string block = rule + "\n";
+    block += "ERROR: " + message + "\n\n";
+    block += callTrace.empty() ? "\t(no call trace)\n" : callTrace;
+    if (block.back() != '\n') block += '\n';
+    block += rule;
+    return block;
+}
+
+void setErrorReportLog(Log* log) { g_reportLog = log; }
+
+static void report(const std::string& message, const std::string& trace) {
+    std::string block = formatErrorReport(message, trace);
+    if (g_reportLog) {
+        g_reportLog->error(block);
+    } else {
+        std::fprintf(stderr, "%s\n", block.c_str());
+    }
+}
+
+void runGuarded(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const GameError& e) {
+        report(e.what(), e.callTrace());
+    } catch (const std::exception& e) {
+        report(e.what(), "");
+    } catch (...) {
+        report("unknown error", "");
+    }
+}
+
+}  // namespace engine

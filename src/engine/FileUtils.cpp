@@ -1,0 +1,152 @@
+#include "FileUtils.h"
+
+#include "AtomicFile.h"
+#include "Log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+std::string withSlash(const std::string& dir) {
+    if (dir.empty() || dir.back() == '/') return dir;
+    return dir + "/";
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool hasParentSegment(const std::string& name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+FileUtils::FileUtils(Log& log) : log_(log) {}
+
+void FileUtils::setResourceRoot(const std::string& dir) { root_ = withSlash(dir); }
+
+void FileUtils::addSearchPath(const std::string& relativeDir) {
+    std::string dir = withSlash(relativeDir);
+    for (const auto& known : searchPaths_) {
+        if (known == dir) return;
+    }
+    searchPaths_.push_back(dir);
+}
+
+std::string FileUtils::search(const std::string& name) const {
+    if (searchPaths_.empty()) return isRegularFile(root_ + name) ? root_ + name : std::string();
+    for (const auto& dir : searchPaths_) {
+        std::string candidate = root_ + dir + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return {};
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if ((!name.empty() && name.front() == '/') || hasParentSegment(name)) {
+        errorOnce("refused file name outside the resources: " + name);
+        return {};
+    }
+    std::string found = search(name);
+    if (found.empty()) errorOnce("cannot find file: " + name);
+    return found;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    if (!path.empty() && path.front() == '/') return isRegularFile(path);
+    if (hasParentSegment(path)) return false;
+    return !search(path).empty();
+}
+
+std::optional<std::string> FileUtils::readFile(const std::string& path) const {
+    std::string full = !path.empty() && path.front() == '/' ? path : fullPathForFilename(path);
+    if (full.empty()) return std::nullopt;
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        errorOnce("cannot read file: " + full + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            log_.error("cannot read file: " + full + ": " + std::strerror(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = withSlash(dir);
+    if (dir.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) log_.error("cannot create the writable directory " + dir + ": " + ec.message());
+}
+
+bool FileUtils::writeWritableFile(const std::string& name, std::string_view data) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos) {
+        log_.error("refused to write outside the writable directory: " + name);
+        return false;
+    }
+    if (writablePath_.empty()) {
+        log_.error("cannot write " + name + ": no writable directory");
+        return false;
+    }
+    std::string path = writablePath_ + name;
+    std::string reason;
+    if (!writeFileAtomically(path, data, &reason)) {
+        log_.error("cannot write " + path + ": " + reason);
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::defaultResourceRoot() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path dir = exe.parent_path();
+        for (int up = 0; up <= 3 && !dir.empty(); ++up) {
+            if (std::filesystem::is_directory(dir / "res", ec)) return dir.string();
+            if (dir == dir.root_path()) break;
+            dir = dir.parent_path();
+        }
+    }
+#ifdef BORIN_SOURCE_DIR
+    return BORIN_SOURCE_DIR;
+#else
+    return ".";
+#endif
+}
+
+void FileUtils::errorOnce(const std::string& line) const {
+    if (reported_.insert(line).second) log_.error(line);
+}
+
+}  // namespace engine

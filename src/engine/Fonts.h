@@ -1,0 +1,60 @@
+// System fonts by name, found through fontconfig and drawn with SDL_ttf.
+#pragma once
+
+#include "Texture.h"
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace engine {
+
+class Log;
+
+class Fonts {
+public:
+    explicit Fonts(Log& log);
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // `text` in white on transparent (RGBA32, alpha from antialiasing), for the label to tint.
+    // `fontName` is a name as the phones know it ("Arial-BoldMT", "Arial") or a fontconfig name;
+    // when that face lacks a glyph of the text, a face that has them all draws it instead.
+    // Empty text gives a 1x1 transparent picture; nullptr (and an error line) only when fonts are broken.
+    SurfacePtr render(const std::string& fontName, double pixelSize, const std::string& utf8Text);
+
+    // The font file that would draw `text` in `fontName`; "" when there is none.
+    std::string facePathFor(const std::string& fontName, const std::string& text);
+
+private:
+    struct Face {
+        std::string file;
+        int index = 0;           // face within a collection (.ttc)
+        bool embolden = false;   // fontconfig asks for synthetic bold
+    };
+    struct FontCloser {
+        void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+    };
+    using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+
+    const Face* faceFor(const std::string& fontName, const std::string& text, int pixelSize);
+    const Face* primary(const std::string& fontName);
+    const Face* covering(const std::string& fontName, const std::vector<uint32_t>& codepoints);
+    TTF_Font* open(const Face& face, int pixelSize);
+    void errorOnce(const std::string& line);
+
+    Log& log_;
+    bool ready_ = false;
+    std::map<std::string, Face> primaries_;   // font name -> face ("" file: none found)
+    std::map<std::string, Face> coverings_;   // font name and code points -> face
+    std::map<std::tuple<std::string, int, int>, FontPtr> open_;  // (file, index, size)
+    std::set<std::string> reported_;
+};
+
+}  // namespace engine

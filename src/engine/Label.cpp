@@ -1,0 +1,47 @@
+#include "Label.h"
+
+#include "Engine.h"
+#include "Fonts.h"
+#include "Sprite.h"
+
+namespace engine {
+
+namespace {
+// Glyphs are rasterised at twice the design size so text stays crisp on large windows.
+constexpr double kTextOversample = 2.0;
+}  // namespace
+
+std::shared_ptr<Label> Label::create(const std::string& text, const std::string& fontName, double fontSize) {
+    return std::make_shared<Label>(text, fontName, fontSize);
+}
+
+Label::Label(const std::string& text, const std::string& fontName, double fontSize)
+    : text_(text), fontName_(fontName), fontSize_(fontSize) {
+    setAnchor({0.5, 0.5});
+    renderText();
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    renderText();
+}
+
+void Label::renderText() {
+    SurfacePtr surface = Engine::get().fonts().render(fontName_, fontSize_ * kTextOversample, text_);
+    if (!surface) {
+        texture_.reset();
+        setContentSize({0, 0});
+        return;
+    }
+    double w = surface->w / kTextOversample;
+    double h = surface->h / kTextOversample;
+    texture_ = std::make_shared<Texture>(text_, std::move(surface));
+    setContentSize({w, h});
+}
+
+void Label::draw(Canvas& canvas, const Transform& world, uint8_t opacity) const {
+    if (texture_) drawTextureOver(canvas, *texture_, contentSize(), world, color(), opacity);
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// A line of text in a system font; its picture is made again only when the text or font changes.
+#pragma once
+
+#include "Node.h"
+#include "Texture.h"
+
+namespace engine {
+
+class Label : public Node {
+public:
+    static std::shared_ptr<Label> create(const std::string& text, const std::string& fontName, double fontSize);
+    Label(const std::string& text, const std::string& fontName, double fontSize);
+    const char* typeName() const override { return "Label"; }
+
+    void setString(const std::string& text);
+    const std::string& string() const { return text_; }
+    const Texture* texture() const { return texture_.get(); }
+
+protected:
+    void draw(Canvas& canvas, const Transform& world, uint8_t opacity) const override;
+    std::optional<std::string> dumpText() const override { return text_; }
+
+private:
+    void renderText();
+
+    std::string text_;
+    std::string fontName_;
+    double fontSize_;
+    TexturePtr texture_;
+};
+
+}  // namespace engine

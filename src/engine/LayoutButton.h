@@ -1,0 +1,28 @@
+// The layout's own button: reports every touch phase to one listener, with a replaceable normal image.
+#pragma once
+
+#include "Sprite.h"
+
+#include <functional>
+
+namespace engine {
+
+class LayoutButton : public Sprite {
+public:
+    using Listener = std::function<void(LayoutButton& button, TouchPhase phase)>;
+    LayoutButton(const std::string& normal, const std::string& pressed);
+    const char* typeName() const override { return "LayoutButton"; }
+
+    void setTouchListener(Listener listener) { listener_ = std::move(listener); }
+    void loadTextureNormal(const std::string& image);
+    const std::string& normalImage() const { return normal_; }
+
+private:
+    bool onTouch(TouchPhase phase, Vec2 location);
+
+    std::string normal_;
+    std::string pressed_;
+    Listener listener_;
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "LayoutLoader.h"
+
+#include "FileUtils.h"
+#include "LayoutButton.h"
+#include "Sprite.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+using nlohmann::json;
+
+struct BadWidget {
+    std::string message;
+};
+
+Vec2 pairOr(const json& w, const char* key, Vec2 fallback, const std::string& where) {
+    if (!w.contains(key)) return fallback;
+    const json& v = w[key];
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        throw BadWidget{where + ": \"" + key + "\" must be an array of two numbers"};
+    return {v[0].get<double>(), v[1].get<double>()};
+}
+
+std::string stringOr(const json& w, const char* key, const std::string& fallback, const std::string& where) {
+    if (!w.contains(key)) return fallback;
+    if (!w[key].is_string()) throw BadWidget{where + ": \"" + key + "\" must be a string"};
+    return w[key].get<std::string>();
+}
+
+std::shared_ptr<Node> build(const json& w, const std::string& path) {
+    if (!w.is_object()) throw BadWidget{path + ": a widget must be a JSON object"};
+    std::string name = stringOr(w, "name", "", path);
+    std::string where = path + (name.empty() ? "" : "/" + name);
+    std::string kind = stringOr(w, "kind", "", where);
+
+    std::shared_ptr<Node> node;
+    if (kind == "panel") {
+        node = Node::create();
+        Vec2 size = pairOr(w, "size", {0, 0}, where);
+        node->setContentSize({size.x, size.y});
+        node->setAnchor({0, 0});
+    } else if (kind == "image") {
+        node = Sprite::create(stringOr(w, "image", "", where));
+    } else if (kind == "button") {
+        std::string normal = stringOr(w, "normal", "", where);
+        node = std::make_shared<LayoutButton>(normal, stringOr(w, "pressed", normal, where));
+    } else {
+        throw BadWidget{where + ": unknown widget kind \"" + kind + "\" (panel, image or button)"};
+    }
+    node->setName(name);
+    if (w.contains("tag")) {
+        if (!w["tag"].is_number_integer()) throw BadWidget{where + ": \"tag\" must be an integer"};
+        node->setTag(w["tag"].get<int>());
+    }
+    node->setPosition(pairOr(w, "position", {0, 0}, where));
+    node->setAnchor(pairOr(w, "anchor", node->anchor(), where));
+    node->setScale(pairOr(w, "scale", {1, 1}, where));
+    if (w.contains("visible")) {
+        if (!w["visible"].is_boolean()) throw BadWidget{where + ": \"visible\" must be true or false"};
+        node->setVisible(w["visible"].get<bool>());
+    }
+    if (w.contains("children")) {
+        if (!w["children"].is_array()) throw BadWidget{where + ": \"children\" must be an array"};
+        for (const json& c : w["children"]) {
+            auto child = build(c, where);
+            int z = c.contains("z") && c["z"].is_number_integer() ? c["z"].get<int>() : 0;
+            node->addChild(child, z);
+        }
+    }
+    return node;
+}
+}  // namespace
+
+LayoutResult parseLayout(const std::string& text, const std::string& fileName) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return {nullptr, fileName + ": not a JSON object"};
+    if (!doc.contains("root")) return {nullptr, fileName + ": no \"root\" widget"};
+    try {
+        return {build(doc["root"], fileName), ""};
+    } catch (const BadWidget& bad) {
+        return {nullptr, bad.message};
+    }
+}
+
+LayoutResult loadLayout(FileUtils& files, const std::string& fileName) {
+    std::string path = files.fullPathForFilename(fileName);
+    if (path.empty()) return {nullptr, fileName + ": layout file not found"};
+    auto text = files.readFile(path);
+    if (!text) return {nullptr, fileName + ": cannot read the layout file"};
+    return parseLayout(*text, fileName);
+}
+
+}  // namespace engine

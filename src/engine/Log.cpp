@@ -1,0 +1,45 @@
+#include "Log.h"
+
+#include "Trace.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace engine {
+
+void Log::info(const std::string& text) { write("info", text); }
+
+void Log::error(const std::string& text) { write("error", text); }
+
+void Log::printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::vector<char> buffer(n > 0 ? n + 1 : 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    va_end(args);
+    write("info", buffer.data());
+}
+
+void Log::write(const std::string& level, const std::string& text) {
+    // Multi-line blocks (the error report) reach the trace line by line, each with its level.
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        trace_.emit("log", {{"level", level}, {"text", line}});
+    }
+    if (text.empty()) trace_.emit("log", {{"level", level}, {"text", ""}});
+    if (sink_) {
+        sink_(text);
+    } else {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fflush(stderr);
+    }
+}
+
+}  // namespace engine

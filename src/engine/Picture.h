@@ -1,0 +1,16 @@
+// Saving pictures (screenshots, the share image) so that a reader never sees half a file.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace engine {
+
+class Log;
+
+// Encode in memory, then replace `path` atomically. False and an error line on failure.
+bool savePng(Log& log, SDL_Surface* picture, const std::string& path);
+bool saveJpeg(Log& log, SDL_Surface* picture, const std::string& path, int quality = 90);
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+// A button with a normal and a pressed image that clicks when a touch that began on it ends on it.
+#pragma once
+
+#include "Sprite.h"
+
+#include <functional>
+
+namespace engine {
+
+class PushButton : public Sprite {
+public:
+    using ClickHandler = std::function<void()>;
+    static std::shared_ptr<PushButton> create(const std::string& normal, const std::string& pressed,
+                                              ClickHandler onClick);
+    PushButton(const std::string& normal, const std::string& pressed, ClickHandler onClick);
+    const char* typeName() const override { return "PushButton"; }
+
+    void setEnabled(bool enabled) { setTouchEnabled(enabled); }
+    bool isEnabled() const { return isTouchEnabled(); }
+
+private:
+    bool onTouch(TouchPhase phase, Vec2 location);
+
+    std::string normal_;
+    std::string pressed_;
+    ClickHandler onClick_;
+};
+
+}  // namespace engine

@@ -1,0 +1,320 @@
+#include "RenderDevice.h"
+
+#include "Log.h"
+
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+SDL_Renderer* createPreferringVsync(SDL_Window* window, Uint32 flags) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, flags);
+    return renderer;
+}
+
+SDL_Renderer* createSoftwareForWindow(SDL_Window* window) {
+    // Without this SDL may show the window surface through an OpenGL texture, the very cost we avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return createPreferringVsync(window, SDL_RENDERER_SOFTWARE);
+}
+
+std::string backendName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name) return info.name;
+    return "unknown";
+}
+
+bool hasVsync(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
+// GL_RENDERER of the current context: right after SDL_CreateRenderer that is the renderer's own.
+std::string currentGlRenderer() {
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return {};
+    const GLubyte* text = getString(GL_RENDERER);
+    return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+bool isCpuRasteriser(const std::string& glRenderer) {
+    for (const char* word : {"llvmpipe", "softpipe", "Software"}) {
+        if (glRenderer.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Whole pixels, clamped far outside any target so huge design coordinates cannot overflow an int.
+int toPixel(double v) { return static_cast<int>(std::floor(std::clamp(v, -1e8, 1e8) + 0.5)); }
+
+// Puts the renderer's target and clip back however the drawing in between ends.
+class TargetRestorer {
+public:
+    explicit TargetRestorer(SDL_Renderer* renderer)
+        : renderer_(renderer), target_(SDL_GetRenderTarget(renderer)), clipped_(SDL_RenderIsClipEnabled(renderer)) {
+        SDL_RenderGetClipRect(renderer, &clip_);
+    }
+    ~TargetRestorer() {
+        SDL_SetRenderTarget(renderer_, target_);
+        SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+    }
+    TargetRestorer(const TargetRestorer&) = delete;
+    TargetRestorer& operator=(const TargetRestorer&) = delete;
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* target_;
+    bool clipped_;
+    SDL_Rect clip_{};
+};
+
+SurfacePtr newPicture(int w, int h) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+}
+
+}  // namespace
+
+void RenderDevice::RendererDeleter::operator()(SDL_Renderer* renderer) const {
+    releaseRendererCopies(renderer);
+    SDL_DestroyRenderer(renderer);
+}
+
+RenderDevice::RenderDevice(Log& log, SDL_Renderer* renderer, SurfacePtr scratch)
+    : log_(log), scratch_(std::move(scratch)), renderer_(renderer), name_(backendName(renderer)) {}
+
+RenderDevice::~RenderDevice() = default;
+
+std::unique_ptr<RenderDevice> RenderDevice::createSoftware(Log& log) {
+    SurfacePtr scratch(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* renderer = scratch ? SDL_CreateSoftwareRenderer(scratch.get()) : nullptr;
+    if (!renderer) {
+        log.error(std::string("cannot create the software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<RenderDevice>(new RenderDevice(log, renderer, std::move(scratch)));
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::createForWindow(Log& log, SDL_Window* window, const std::string& choice) {
+    std::string mode = choice;
+    if (mode != "auto" && mode != "gpu" && mode != "software") {
+        log.error("unknown renderer \"" + choice + "\", using auto");
+        mode = "auto";
+    }
+    SDL_Renderer* renderer = nullptr;
+    std::string detail;
+    if (mode == "software") {
+        renderer = createSoftwareForWindow(window);
+        if (!renderer) {
+            log.error(std::string("cannot create the software renderer: ") + SDL_GetError());
+            renderer = createPreferringVsync(window, SDL_RENDERER_ACCELERATED);
+        }
+    } else {
+        renderer = createPreferringVsync(window, SDL_RENDERER_ACCELERATED);
+        if (renderer && backendName(renderer).rfind("opengl", 0) == 0) {
+            std::string gl = currentGlRenderer();
+            if (mode == "auto" && isCpuRasteriser(gl)) {
+                SDL_DestroyRenderer(renderer);
+                renderer = createSoftwareForWindow(window);
+                if (renderer) {
+                    detail = "OpenGL here is " + gl;
+                } else {
+                    // Some platforms (Wayland) have no plain window surface: the rasteriser it is.
+                    renderer = createPreferringVsync(window, SDL_RENDERER_ACCELERATED);
+                    detail = gl + ", no window surface for the software renderer";
+                }
+            } else if (!gl.empty()) {
+                detail = gl;
+            }
+        }
+        if (!renderer) {
+            if (mode == "gpu") log.error(std::string("cannot create an accelerated renderer: ") + SDL_GetError());
+            renderer = createSoftwareForWindow(window);
+        }
+    }
+    if (!renderer) {
+        log.error(std::string("cannot create a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<RenderDevice> device(new RenderDevice(log, renderer, nullptr));
+    if (!hasVsync(renderer)) detail += detail.empty() ? "no vsync" : ", no vsync";
+    log.info("renderer: " + device->name() + (detail.empty() ? "" : " (" + detail + ")"));
+    return device;
+}
+
+RenderDevice::Fit RenderDevice::fitFor(Size design, int w, int h) {
+    Fit fit;
+    fit.design = design;
+    if (design.width <= 0 || design.height <= 0 || w <= 0 || h <= 0) return fit;
+    fit.scale = std::min(w / design.width, h / design.height);
+    fit.x = (w - design.width * fit.scale) / 2;
+    fit.y = (h - design.height * fit.scale) / 2;
+    return fit;
+}
+
+bool RenderDevice::targetSize(int& w, int& h) const {
+    w = h = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_.get()))
+        return SDL_QueryTexture(target, nullptr, nullptr, &w, &h) == 0;
+    return SDL_GetRendererOutputSize(renderer_.get(), &w, &h) == 0;
+}
+
+void RenderDevice::beginFrame(Size design) {
+    SDL_Renderer* r = renderer_.get();
+    bool toWindow = SDL_GetRenderTarget(r) == nullptr;
+    if (toWindow) {
+        dropUnusedRendererCopies(r);
+        windowDesign_ = design;
+    }
+    int w = 0, h = 0;
+    targetSize(w, h);
+    fit_ = fitFor(design, w, h);
+
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_Rect area;
+    if (toPixels({0, 0, design.width, design.height}, area)) SDL_RenderSetClipRect(r, &area);
+}
+
+bool RenderDevice::toPixels(const Rect& dst, SDL_Rect& out) const {
+    if (!(dst.width > 0) || !(dst.height > 0)) return false;
+    const double s = fit_.scale;
+    const double top = fit_.design.height - (dst.y + dst.height);
+    // Edges are rounded, not origin and size, so rectangles that touch in design units touch on screen.
+    int x0 = toPixel(fit_.x + dst.x * s);
+    int x1 = toPixel(fit_.x + (dst.x + dst.width) * s);
+    int y0 = toPixel(fit_.y + top * s);
+    int y1 = toPixel(fit_.y + (top + dst.height) * s);
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B tint, uint8_t opacity) {
+    SDL_Rect px;
+    if (opacity == 0 || !toPixels(dst, px)) return;
+    SDL_Texture* t = texture.forRenderer(renderer_.get());
+    if (!t) {
+        errorOnce("texture " + texture.name(), "cannot draw " + texture.name() + ": " + SDL_GetError());
+        return;
+    }
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, opacity);
+    SDL_RenderCopy(renderer_.get(), t, nullptr, &px);
+}
+
+void RenderDevice::fillRect(const Rect& dst, Color3B color, uint8_t opacity) {
+    SDL_Rect px;
+    if (opacity == 0 || !toPixels(dst, px)) return;
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_.get(), color.r, color.g, color.b, opacity);
+    SDL_RenderFillRect(renderer_.get(), &px);
+}
+
+void RenderDevice::present() { SDL_RenderPresent(renderer_.get()); }
+
+Vec2 RenderDevice::windowToDesign(int px, int py) const {
+    SDL_Renderer* r = renderer_.get();
+    int outW = 0, outH = 0;
+    if (scratch_) {
+        outW = scratch_->w;
+        outH = scratch_->h;
+    } else {
+        SDL_GetRendererOutputSize(r, &outW, &outH);
+    }
+    // Mouse events come in window coordinates; on HiDPI the output has more pixels than those.
+    double sx = 1, sy = 1;
+    if (SDL_Window* window = SDL_RenderGetWindow(r)) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            sx = static_cast<double>(outW) / ww;
+            sy = static_cast<double>(outH) / wh;
+        }
+    }
+    Fit fit = fitFor(windowDesign_, outW, outH);
+    // The centre of the pixel under the pointer.
+    double ox = (px + 0.5) * sx;
+    double oy = (py + 0.5) * sy;
+    return {(ox - fit.x) / fit.scale, windowDesign_.height - (oy - fit.y) / fit.scale};
+}
+
+bool RenderDevice::insideDesign(int px, int py) const {
+    if (!(windowDesign_.width > 0) || !(windowDesign_.height > 0)) return false;
+    Vec2 p = windowToDesign(px, py);
+    return Rect{0, 0, windowDesign_.width, windowDesign_.height}.contains(p);
+}
+
+SurfacePtr RenderDevice::renderToPicture(int w, int h, Size design, const std::function<void(Canvas&)>& draw) {
+    SDL_Renderer* r = renderer_.get();
+    if (w <= 0 || h <= 0) {
+        log_.error("cannot render a picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels");
+        return nullptr;
+    }
+    SdlTexturePtr target(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    SurfacePtr picture = newPicture(w, h);
+    if (!target || !picture) {
+        log_.error(std::string("cannot render a picture: ") + SDL_GetError());
+        return nullptr;
+    }
+    const Fit frameFit = fit_;
+    bool ok = false;
+    {
+        TargetRestorer restore(r);
+        if (SDL_SetRenderTarget(r, target.get()) == 0) {
+            beginFrame(design);
+            draw(*this);
+            ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels, picture->pitch) == 0;
+        }
+        if (!ok) log_.error(std::string("cannot render a picture: ") + SDL_GetError());
+    }
+    fit_ = frameFit;
+    return ok ? std::move(picture) : nullptr;
+}
+
+SurfacePtr RenderDevice::scalePicture(SDL_Surface* picture, int w, int h, double scale) {
+    SDL_Renderer* r = renderer_.get();
+    if (!picture || w <= 0 || h <= 0 || !(scale > 0)) {
+        log_.error("cannot scale a picture: nothing to scale or an empty size");
+        return nullptr;
+    }
+    SdlTexturePtr source(SDL_CreateTextureFromSurface(r, picture));
+    SdlTexturePtr target(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    SurfacePtr result = newPicture(w, h);
+    if (!source || !target || !result) {
+        log_.error(std::string("cannot scale a picture: ") + SDL_GetError());
+        return nullptr;
+    }
+    // A straight copy: blending onto the transparent target would darken soft edges.
+    SDL_SetTextureBlendMode(source.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(source.get(), SDL_ScaleModeLinear);
+    int dw = toPixel(picture->w * scale);
+    int dh = toPixel(picture->h * scale);
+    SDL_Rect dst{0, h - dh, dw, dh};
+    bool ok = false;
+    {
+        TargetRestorer restore(r);
+        if (SDL_SetRenderTarget(r, target.get()) == 0) {
+            SDL_RenderSetClipRect(r, nullptr);
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+            SDL_RenderClear(r);
+            ok = (dw <= 0 || dh <= 0 || SDL_RenderCopy(r, source.get(), nullptr, &dst) == 0) &&
+                 SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, result->pixels, result->pitch) == 0;
+        }
+        if (!ok) log_.error(std::string("cannot scale a picture: ") + SDL_GetError());
+    }
+    return ok ? std::move(result) : nullptr;
+}
+
+void RenderDevice::errorOnce(const std::string& key, const std::string& line) {
+    if (reported_.insert(key).second) log_.error(line);
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+// The drawing surface of a window or of an off-screen picture: an SDL renderer that fits the design
+// area onto its pixels (uniform scale, centred, black bars) and flips y so design units point up.
+#pragma once
+
+#include "Canvas.h"
+#include "Geometry.h"
+#include "Texture.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace engine {
+
+class Log;
+
+class RenderDevice : public Canvas {
+public:
+    // Headless: SDL's software renderer on a scratch surface of its own; needs no video subsystem.
+    static std::unique_ptr<RenderDevice> createSoftware(Log& log);
+    // `choice` is "auto", "gpu" or "software". "auto" takes the accelerated renderer unless OpenGL
+    // turns out to be a CPU rasteriser (llvmpipe, softpipe), where SDL's software renderer drawing
+    // straight to the window surface costs far less. Vsync where it can be had.
+    static std::unique_ptr<RenderDevice> createForWindow(Log& log, SDL_Window* window, const std::string& choice);
+
+    ~RenderDevice() override;
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // Fits `design` onto the current target, clears the whole target black (the letterbox bars)
+    // and clips drawing to the design area.
+    void beginFrame(Size design);
+    void drawTexture(const Texture& texture, const Rect& dst, Color3B tint, uint8_t opacity) override;
+    void fillRect(const Rect& dst, Color3B color, uint8_t opacity) override;
+    void present();
+
+    // Window coordinates (as mouse events report them) to design units, by the fit of the last
+    // frame onto the window's current output; HiDPI output is accounted for.
+    Vec2 windowToDesign(int px, int py) const;
+    // False in the letterbox bars, and before the first frame.
+    bool insideDesign(int px, int py) const;
+
+    // Renders `draw` into a w x h picture with `design` fitted into it as a frame would be, and
+    // reads it back as a new RGBA32 surface; the window's target and fit are left as they were.
+    // nullptr and an error line on failure.
+    SurfacePtr renderToPicture(int w, int h, Size design, const std::function<void(Canvas&)>& draw);
+    // `picture` scaled by `scale`, its lower-left corner on the lower-left corner of a new w x h
+    // RGBA32 picture (linear filtering; uncovered pixels transparent). nullptr and an error line on failure.
+    SurfacePtr scalePicture(SDL_Surface* picture, int w, int h, double scale);
+
+    SDL_Renderer* sdl() const { return renderer_.get(); }
+    // The SDL backend: "software", "opengl", "opengles2", ...
+    std::string name() const { return name_; }
+
+private:
+    struct Fit {
+        double scale = 1;
+        double x = 0;  // pixel offset of the design area's left edge
+        double y = 0;  // pixel offset of its top edge
+        Size design;
+    };
+    struct RendererDeleter {
+        void operator()(SDL_Renderer* renderer) const;
+    };
+
+    RenderDevice(Log& log, SDL_Renderer* renderer, SurfacePtr scratch);
+    static Fit fitFor(Size design, int w, int h);
+    // Design rectangle to whole target pixels; false when it covers no pixel.
+    bool toPixels(const Rect& dst, SDL_Rect& out) const;
+    bool targetSize(int& w, int& h) const;
+    void errorOnce(const std::string& key, const std::string& line);
+
+    Log& log_;
+    SurfacePtr scratch_;  // the headless renderer's own surface; outlives the renderer
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    std::string name_;
+    Fit fit_;
+    Size windowDesign_;  // design size of the last frame drawn to the window
+    std::set<std::string> reported_;
+};
+
+// Renderer-side copies of textures live with their renderer, not with the Texture (see Texture.cpp).
+// Frees the copies whose Texture is gone; a RenderDevice does this once a frame.
+void dropUnusedRendererCopies(SDL_Renderer* renderer);
+// Frees every copy made on `renderer`; must run before the renderer is destroyed.
+void releaseRendererCopies(SDL_Renderer* renderer);
+// How many copies `renderer` holds (for tests and diagnostics).
+size_t rendererCopyCount(SDL_Renderer* renderer);
+
+}  // namespace engine

@@ -1,0 +1,244 @@
+#include "Runner.h"
+
+#include "Engine.h"
+#include "Picture.h"
+#include "RenderDevice.h"
+#include "Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <thread>
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+// A stall (a dragged window, a debugger) must not throw the ball through a spike in one step.
+constexpr double kMaxFrameDt = 1.0 / 15.0;
+constexpr int kMouseTouch = 1;
+constexpr int kKeyTouch = 2;
+constexpr int kScriptTouch = 3;
+constexpr int kTapTouch = 4;
+constexpr int kFingerTouchBase = 100;
+
+using SteadyClock = std::chrono::steady_clock;
+}  // namespace
+
+int Runner::run() { return engine_.headless() ? runHeadless() : runWindowed(); }
+
+bool Runner::timeUp() const {
+    if (!options_.seconds) return false;
+    return engine_.gameTime() + kTimeEpsilon >= *options_.seconds;
+}
+
+void Runner::frame(double dt) {
+    if (frameHook_) frameHook_(dt);
+    engine_.frame(dt);
+    ++frames_;
+}
+
+int Runner::runHeadless() {
+    const double step = 1.0 / options_.fps;
+    auto start = SteadyClock::now();
+    while (!quit_ && !timeUp()) {
+        // Frame k stands at time k/fps: script events up to that time reach its input step.
+        double frameTime = static_cast<double>(frames_ + 1) * step;
+        applyScriptEvents(frameTime);
+        if (quit_) break;
+        frame(step);
+        if (options_.realtime) {
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(frameTime));
+        }
+    }
+    finish();
+    return 0;
+}
+
+void Runner::applyScriptEvents(double upTo) {
+    Scene* scene = engine_.director().runningScene();
+    Vec2 centre{engine_.designSize().width / 2, engine_.designSize().height / 2};
+    while (nextScript_ < options_.script.size() && options_.script[nextScript_].time <= upTo + kTimeEpsilon) {
+        const ScriptEvent& ev = options_.script[nextScript_++];
+        Vec2 at = ev.point.value_or(centre);
+        switch (ev.kind) {
+            case ScriptEvent::Kind::Down: engine_.queueTouch(TouchPhase::Began, kScriptTouch, at); break;
+            case ScriptEvent::Kind::Up: engine_.queueTouch(TouchPhase::Ended, kScriptTouch, at); break;
+            case ScriptEvent::Kind::TapPoint:
+                engine_.queueTouch(TouchPhase::Began, kTapTouch, at);
+                engine_.queueTouch(TouchPhase::Ended, kTapTouch, at);
+                break;
+            case ScriptEvent::Kind::TapName: {
+                Node* node = scene ? scene->findByName(ev.name) : nullptr;
+                if (!node) {
+                    engine_.log().error("script: no node named " + ev.name + " in the running scene");
+                    break;
+                }
+                Size s = node->contentSize();
+                Vec2 c = node->convertToWorldSpace({s.width / 2, s.height / 2});
+                engine_.queueTouch(TouchPhase::Began, kTapTouch, c);
+                engine_.queueTouch(TouchPhase::Ended, kTapTouch, c);
+                break;
+            }
+            case ScriptEvent::Kind::Key:
+                key(ev.name, true);
+                key(ev.name, false);
+                break;
+            case ScriptEvent::Kind::Quit: quit_ = true; break;
+        }
+        if (quit_) break;
+    }
+}
+
+void Runner::key(const std::string& name, bool down) {
+    Vec2 centre{engine_.designSize().width / 2, engine_.designSize().height / 2};
+    if (name == "Space" || name == "Up" || name == "A") {
+        // These keys are a finger anywhere on the screen.
+        if (down == keyFingerDown_) return;
+        keyFingerDown_ = down;
+        engine_.queueTouch(down ? TouchPhase::Began : TouchPhase::Ended, kKeyTouch, centre);
+        return;
+    }
+    if (!down) return;
+    if (name == "F11") {
+        if (Window* w = engine_.window()) w->toggleFullscreen();
+        return;
+    }
+    bool used = keyHandler_ && keyHandler_(name);
+    if (!used && name == "Escape") quit_ = true;
+}
+
+void Runner::finish() {
+    if (!options_.dumpPath.empty()) {
+        Scene* scene = engine_.director().runningScene();
+        std::ofstream out(options_.dumpPath);
+        out << (scene ? scene->dump().dump(2) : "null") << "\n";
+        if (!out) engine_.log().error("cannot write the node dump to " + options_.dumpPath);
+    }
+    if (!options_.screenshotPath.empty()) {
+        const Device& d = engine_.device();
+        SurfacePtr picture = engine_.renderRunningScene(d.screenWidth(), d.screenHeight());
+        if (!picture || !savePng(engine_.log(), picture.get(), options_.screenshotPath))
+            engine_.log().error("cannot write the screenshot " + options_.screenshotPath);
+    }
+}
+
+void Runner::pollEvents() {
+    Window* window = engine_.window();
+    RenderDevice& device = window->device();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_APP_WILLENTERBACKGROUND: minimized_ = true; break;
+            case SDL_APP_DIDENTERFOREGROUND: minimized_ = false; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                // A touch screen's synthetic mouse twin is dropped: the finger events carry it.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (!device.insideDesign(e.button.x, e.button.y)) break;
+                mouseDown_ = true;
+                engine_.queueTouch(TouchPhase::Began, kMouseTouch, device.windowToDesign(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                engine_.queueTouch(TouchPhase::Moved, kMouseTouch, device.windowToDesign(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+                mouseDown_ = false;
+                engine_.queueTouch(TouchPhase::Ended, kMouseTouch, device.windowToDesign(e.button.x, e.button.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window->sdl(), &w, &h);
+                int px = static_cast<int>(e.tfinger.x * w), py = static_cast<int>(e.tfinger.y * h);
+                int id = kFingerTouchBase + static_cast<int>(e.tfinger.fingerId % 1000);
+                if (e.type == SDL_FINGERDOWN && !device.insideDesign(px, py)) break;
+                TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                   : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                            : TouchPhase::Moved;
+                engine_.queueTouch(phase, id, device.windowToDesign(px, py));
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                bool down = e.type == SDL_KEYDOWN;
+                SDL_Keycode k = e.key.keysym.sym;
+                if (down && k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+                    window->toggleFullscreen();
+                    break;
+                }
+                const char* name = k == SDLK_SPACE    ? "Space"
+                                   : k == SDLK_UP     ? "Up"
+                                   : k == SDLK_RETURN || k == SDLK_KP_ENTER ? "Return"
+                                   : k == SDLK_ESCAPE ? "Escape"
+                                   : k == SDLK_F11    ? "F11"
+                                   : k == SDLK_m      ? "M"
+                                                      : nullptr;
+                if (name) key(name, down);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) key("A", e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            default: break;
+        }
+    }
+}
+
+int Runner::runWindowed() {
+    Window* window = engine_.window();
+    if (!window) return 1;
+    SDL_DisplayMode mode{};
+    int refresh = 60;
+    if (SDL_GetWindowDisplayMode(window->sdl(), &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
+    const auto period = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / refresh));
+    auto last = SteadyClock::now();
+    auto deadline = last + period;
+    while (!quit_ && !timeUp()) {
+        pollEvents();
+        if (quit_) break;
+        if (minimized_ || !focused_ || window->minimized()) {
+            // The frame loop stands still while nobody can see it; game time does not move.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SteadyClock::now();
+            deadline = last + period;
+            continue;
+        }
+        auto now = SteadyClock::now();
+        double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameDt);
+        last = now;
+        applyScriptEvents(engine_.gameTime() + dt);
+        frame(dt);
+        // Vsync does not block on every backend: wait for the display's next frame by deadline.
+        now = SteadyClock::now();
+        if (now < deadline) {
+            std::this_thread::sleep_until(deadline);
+            deadline += period;
+        } else {
+            deadline = now + period;
+        }
+    }
+    finish();
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// Global timers, not tied to any scene: per-frame and interval timers, cancelled by handle, held as a group.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+using TimerHandle = int;
+constexpr TimerHandle kNoTimer = 0;
+
+class Scheduler {
+public:
+    using Callback = std::function<void(double dt)>;
+
+    // Called every frame with the frame's dt, from the frame after this call.
+    TimerHandle scheduleEveryFrame(Callback callback);
+    // Called each time `interval` seconds have accumulated; at most once a frame, keeping the remainder.
+    TimerHandle scheduleInterval(Callback callback, double interval);
+    void unschedule(TimerHandle handle);
+    bool isScheduled(TimerHandle handle) const;
+
+    // While held, no timer fires or accumulates time; the time held is never made up.
+    void setScriptEntryPause(bool held) { held_ = held; }
+    bool isHeld() const { return held_; }
+
+    // Fires the timers for one frame; each callback runs under the error report.
+    void tick(double dt);
+
+private:
+    struct Timer {
+        TimerHandle handle;
+        Callback callback;
+        double interval;  // 0 for per-frame timers
+        double accumulated = 0;
+        bool cancelled = false;
+    };
+    TimerHandle add(Callback callback, double interval);
+
+    std::vector<Timer> timers_;
+    std::vector<Timer> added_;  // started during this frame's tick; they join from the next frame
+    TimerHandle nextHandle_ = 1;
+    bool held_ = false;
+};
+
+}  // namespace engine

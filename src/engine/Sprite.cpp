@@ -1,0 +1,37 @@
+#include "Sprite.h"
+
+#include "Canvas.h"
+#include "Engine.h"
+#include "TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+std::shared_ptr<Sprite> Sprite::create(const std::string& imageName) { return std::make_shared<Sprite>(imageName); }
+
+Sprite::Sprite(const std::string& imageName) {
+    setAnchor({0.5, 0.5});
+    setImage(imageName);
+}
+
+void Sprite::setImage(const std::string& imageName) {
+    imageName_ = imageName;
+    texture_ = Engine::get().textures().get(imageName);
+    if (texture_) setContentSize({static_cast<double>(texture_->width()), static_cast<double>(texture_->height())});
+}
+
+void Sprite::draw(Canvas& canvas, const Transform& world, uint8_t opacity) const {
+    if (texture_) drawTextureOver(canvas, *texture_, contentSize(), world, color(), opacity);
+}
+
+void drawTextureOver(Canvas& canvas, const Texture& texture, Size size, const Transform& world, Color3B tint,
+                     uint8_t opacity) {
+    Vec2 a = world.apply({0, 0});
+    Vec2 b = world.apply({size.width, size.height});
+    Rect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    canvas.drawTexture(texture, dst, tint, opacity);
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// A node that shows an image file; anchored at its centre unless told otherwise.
+#pragma once
+
+#include "Node.h"
+#include "Texture.h"
+
+namespace engine {
+
+class Sprite : public Node {
+public:
+    // A missing image leaves an empty sprite of size zero (the cache has logged the error).
+    static std::shared_ptr<Sprite> create(const std::string& imageName);
+    explicit Sprite(const std::string& imageName);
+    const char* typeName() const override { return "Sprite"; }
+
+    void setImage(const std::string& imageName);
+    const std::string& imageName() const { return imageName_; }
+
+protected:
+    void draw(Canvas& canvas, const Transform& world, uint8_t opacity) const override;
+    std::optional<std::string> dumpImage() const override { return imageName_; }
+
+private:
+    std::string imageName_;
+    TexturePtr texture_;
+};
+
+// Draws `texture` over the node's content rectangle.
+void drawTextureOver(Canvas& canvas, const Texture& texture, Size size, const Transform& world, Color3B tint,
+                     uint8_t opacity);
+
+}  // namespace engine

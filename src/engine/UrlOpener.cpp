@@ -1,0 +1,86 @@
+#include "UrlOpener.h"
+
+#include "Log.h"
+#include "Trace.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+
+bool isPhone(TargetPlatform platform) { return platform != TargetPlatform::Other; }
+
+// A URL comes from the network or a settings file: show it so it cannot forge a log line.
+std::string printable(const std::string& url) {
+    const size_t kMaxShown = 256;
+    std::string text;
+    for (size_t i = 0; i < url.size() && i < kMaxShown; ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            text += escaped;
+        } else {
+            text += static_cast<char>(c);
+        }
+    }
+    if (url.size() > kMaxShown) text += "...";
+    return text;
+}
+
+// The lower-cased scheme of "scheme://host…", or "" when the URL does not have that shape.
+std::string schemeOf(const std::string& url) {
+    size_t colon = url.find("://");
+    if (colon == 0 || colon == std::string::npos) return "";
+    if (colon + 3 >= url.size() || url[colon + 3] == '/') return "";  // no host
+    if (!std::isalpha(static_cast<unsigned char>(url[0]))) return "";
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return "";
+        scheme += static_cast<char>(std::tolower(c));
+    }
+    return scheme;
+}
+
+bool hasSpaceOrControl(const std::string& url) {
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7f) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+UrlOpener::UrlOpener(Log& log, Trace& trace)
+    : log_(log), trace_(trace), opener_([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }) {}
+
+bool UrlOpener::open(const std::string& url) {
+    std::string scheme = hasSpaceOrControl(url) ? "" : schemeOf(url);
+    std::string target = url;
+    bool storeLink = scheme == "market" || scheme == "itms" || scheme == "itms-apps";
+    bool allowed = scheme == "http" || scheme == "https" || (storeLink && isPhone(platform_));
+    if (!allowed && platform_ == TargetPlatform::Other && (scheme == "itms" || scheme == "itms-apps")) {
+        // The App Store serves the same host and path over https, which a desktop browser can show.
+        target = "https" + url.substr(scheme.size());
+        allowed = true;
+    }
+    if (!allowed) {
+        log_.error("refused to open URL: " + printable(url));
+        return false;
+    }
+
+    trace_.emit("url", {{"url", url}});
+    if (headless_) return true;
+    if (!opener_(target)) {
+        log_.error("could not open URL: " + printable(target) + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

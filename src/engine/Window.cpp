@@ -1,0 +1,62 @@
+#include "Window.h"
+
+#include "Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Room for the title bar and frame, which the usable bounds do not leave out.
+constexpr int kMarginX = 16;
+constexpr int kMarginY = 64;
+
+SDL_Point initialSize(Size design) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return {static_cast<int>(design.width), static_cast<int>(design.height)};
+    }
+    double fit = std::min((usable.w - kMarginX) / design.width, (usable.h - kMarginY) / design.height);
+    fit = std::max(fit, 0.1);
+    return {std::max(1, static_cast<int>(std::floor(design.width * fit))),
+            std::max(1, static_cast<int>(std::floor(design.height * fit)))};
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::create(Log& log, const std::string& title, Size design,
+                                       const std::string& rendererChoice) {
+    if (!(design.width > 0) || !(design.height > 0)) {
+        log.error("cannot open a window for an empty design size");
+        return nullptr;
+    }
+    SDL_Point size = initialSize(design);
+    std::unique_ptr<Window> window(new Window());
+    window->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                           size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window->window_) {
+        log.error(std::string("cannot open the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    // Small enough to tuck away, big enough that the letterboxed game stays readable.
+    SDL_SetWindowMinimumSize(window->sdl(), std::max(1, static_cast<int>(design.width / 8)),
+                             std::max(1, static_cast<int>(design.height / 8)));
+    window->device_ = RenderDevice::createForWindow(log, window->sdl(), rendererChoice);
+    if (!window->device_) return nullptr;
+    return window;
+}
+
+Window::~Window() = default;
+
+void Window::toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::minimized() const {
+    return SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+// Entry: the error report, the command line, the configuration and the start of the game.
+#include "app/MyApp.h"
+#include "app/scenes/AutoPlayer.h"
+#include "config.h"
+#include "engine/Engine.h"
+#include "engine/ErrorReport.h"
+#include "engine/Runner.h"
+#include "engine/Script.h"
+#include "native/DesktopHost.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+struct Options {
+    std::string device = "desktop";
+    std::string screen;
+    std::string lang;
+    std::string dataDir;
+    std::string configPath;
+    bool headless = false;
+    double fps = 60;
+    std::optional<double> seconds;
+    bool realtime = false;
+    std::optional<double> clock;
+    std::string scriptPath;
+    std::string tracePath;
+    std::string dumpPath;
+    std::string screenshotPath;
+    bool autoplay = false;
+    std::string installed;
+    std::string renderer = "auto";
+};
+
+std::string desktopPlatformName() {
+    std::string name = SDL_GetPlatform();
+    if (name == "Mac OS X") return "mac";
+    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+engine::DeviceProfile profileFor(const Options& o) {
+    using engine::TargetPlatform;
+    const std::map<std::string, engine::DeviceProfile> profiles = {
+        {"desktop", {TargetPlatform::Other, desktopPlatformName(), "desktop", 640, 1136}},
+        {"android", {TargetPlatform::Android, "android", "android", 720, 1280}},
+        {"iphone", {TargetPlatform::IPhone, "ios", "iphone", 640, 1136}},
+        {"iphone4", {TargetPlatform::IPhone, "ios", "iphone", 640, 960}},
+        {"ipad", {TargetPlatform::IPad, "ios", "ipad", 1536, 2048}},
+    };
+    engine::DeviceProfile p = profiles.at(o.device);
+    if (!o.screen.empty()) std::sscanf(o.screen.c_str(), "%dx%d", &p.screenWidth, &p.screenHeight);
+    std::string lang = o.lang;
+    if (lang.empty()) {
+        const char* env = std::getenv("LC_ALL");
+        if (!env || !*env) env = std::getenv("LC_MESSAGES");
+        if (!env || !*env) env = std::getenv("LANG");
+        lang = env && std::string(env).rfind("zh", 0) == 0 ? "zh" : "en";
+    }
+    p.language = lang == "zh" ? engine::Language::Chinese : engine::Language::Other;
+    return p;
+}
+
+std::set<std::string> splitList(const std::string& list) {
+    std::set<std::string> out;
+    std::stringstream in(list);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) out.insert(item);
+    return out;
+}
+
+int parseCommandLine(int argc, char** argv, Options& o) {
+    CLI::App cli{"Borin: hold to rise, let go to fall, and weave between the spikes."};
+    cli.add_option("--device", o.device, "simulated device")
+        ->check(CLI::IsMember({"desktop", "android", "iphone", "iphone4", "ipad"}));
+    cli.add_option("--screen", o.screen, "screen size in pixels, WxH")->check([](const std::string& v) {
+        int w = 0, h = 0;
+        char end = 0;
+        if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &end) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384)
+            return std::string("expected WxH with sizes from 16 to 16384, got ") + v;
+        return std::string();
+    });
+    cli.add_option("--lang", o.lang, "device language")->check(CLI::IsMember({"zh", "en"}));
+    cli.add_option("--data-dir", o.dataDir, "writable directory holding settings.json");
+    cli.add_option("--config", o.configPath, "settings file (JSON)");
+    cli.add_flag("--headless", o.headless, "no window, no audio, fixed-step clock");
+    cli.add_option("--fps", o.fps, "headless frame rate")->check(CLI::Range(1.0, 1000.0));
+    cli.add_option("--seconds", o.seconds, "quit after this much game time")->check(CLI::Range(0.0, 1e7));
+    cli.add_flag("--realtime", o.realtime, "pace headless frames to the wall clock");
+    cli.add_option("--clock", o.clock, "headless wall clock start, Unix time")->check(CLI::Range(0.0, 1e11));
+    cli.add_option("--script", o.scriptPath, "timed input events")->check(CLI::ExistingFile);
+    cli.add_option("--trace", o.tracePath, "JSON Lines event trace, - for standard output");
+    cli.add_option("--dump", o.dumpPath, "node tree of the running scene at exit");
+    cli.add_option("--screenshot", o.screenshotPath, "PNG of the last frame");
+    cli.add_flag("--autoplay", o.autoplay, "a built-in player steers the ball");
+    cli.add_option("--installed", o.installed, "sibling games the simulated host reports installed");
+    cli.add_option("--renderer", o.renderer, "renderer")->check(CLI::IsMember({"auto", "gpu", "software"}));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::fputs(cli.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::string message = e.what();
+        auto nl = message.find('\n');
+        if (nl != std::string::npos) message.resize(nl);
+        std::fprintf(stderr, "borin: %s (see --help)\n", message.c_str());
+        return 2;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int status = parseCommandLine(argc, argv, o); status >= 0) return status;
+
+    engine::RunOptions run;
+    run.fps = o.fps;
+    run.seconds = o.seconds;
+    run.realtime = o.realtime;
+    run.screenshotPath = o.screenshotPath;
+    run.dumpPath = o.dumpPath;
+    if (!o.scriptPath.empty()) {
+        try {
+            run.script = engine::loadScript(o.scriptPath);
+        } catch (const engine::ScriptError& e) {
+            std::fprintf(stderr, "borin: %s\n", e.what());
+            return 2;
+        }
+    }
+
+    if (o.headless) {
+        // Pictures are made with SDL's software renderer; no display and no sound device are needed.
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
+    engine::EngineOptions eo;
+    eo.headless = o.headless;
+    eo.dataDir = o.dataDir;
+    eo.tracePath = o.tracePath;
+    eo.profile = profileFor(o);
+    eo.clockStart = o.clock.value_or(-1);
+    eo.renderer = o.renderer;
+
+    int status = 0;
+    try {
+        engine::Engine engine(eo);
+        // Everything that follows runs under the error report, for the whole life of the process.
+        Config config;
+        config.settings = loadSettings(engine.log(), o.configPath);
+        engine.setDesignSize(fitDesignSize(config, eo.profile.screenWidth, eo.profile.screenHeight, eo.profile.model));
+
+        native::DesktopHost host(engine.log(), engine.trace(), splitList(o.installed), config.settings.PACKAGE_NAME);
+        MyApp app(engine, config, host);
+        if (!o.headless && !engine.openWindow("Borin")) return 1;
+        engine::runGuarded([&] { app.run(); });
+
+        engine::Runner runner(engine, run);
+        runner.setKeyHandler([&app](const std::string& key) {
+            bool used = false;
+            engine::runGuarded([&] { used = app.onKey(key); });
+            return used;
+        });
+        AutoPlayer autoplayer(engine);
+        if (o.autoplay) runner.setFrameHook([&autoplayer](double dt) { autoplayer.onFrame(dt); });
+        status = runner.run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "borin: %s\n", e.what());
+        return 1;
+    }
+    return status;
+}

@@ -1,0 +1,301 @@
+// The engine rules the game's timings rely on: scene replacement, timers, actions, touch, transforms.
+#include "TestEngine.h"
+
+#include "engine/Action.h"
+#include "engine/ErrorReport.h"
+#include "engine/LayerColor.h"
+
+#include <gmock/gmock.h>
+
+using namespace engine;
+using testing_support::EngineFixture;
+
+namespace {
+
+class RecordingScene : public Scene {
+public:
+    RecordingScene(std::string name, std::vector<std::string>& log) : Scene(name), log_(log) {
+        log_.push_back(name + " built");
+    }
+    void onEnter() override { log_.push_back(className() + " enter"); }
+    void onExit() override { log_.push_back(className() + " exit"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class CoreTest : public EngineFixture {};
+
+TEST_F(CoreTest, ReplacementWaitsForTheEndOfTheFrame) {
+    std::vector<std::string> log;
+    Director& d = eng->director();
+    d.runWithScene(std::make_shared<RecordingScene>("A", log));
+    EXPECT_FALSE(d.getReplaceStatue());
+    bool statueInCallback = false;
+    std::string runningInCallback;
+    eng->scheduler().scheduleEveryFrame([&](double) {
+        if (d.runningScene()->className() != "A") return;
+        d.replaceScene(std::make_shared<RecordingScene>("B", log));
+        statueInCallback = d.getReplaceStatue();
+        runningInCallback = d.runningScene()->className();
+    });
+    runFrames(1);
+    EXPECT_TRUE(statueInCallback);
+    EXPECT_EQ(runningInCallback, "A");
+    EXPECT_FALSE(d.getReplaceStatue());
+    EXPECT_EQ(d.runningScene()->className(), "B");
+    EXPECT_THAT(log, testing::ElementsAre("A built", "A enter", "B built", "A exit", "B enter"));
+    auto scenes = trace("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["name"], "B");
+    EXPECT_NEAR(scenes[1]["t"].get<double>(), 1.0 / 60, 1e-6);
+}
+
+TEST_F(CoreTest, IntervalTimerKeepsItsRemainderAndFiresOnceAFrame) {
+    struct Case {
+        double interval;
+        double dt;
+        int frames;
+        std::vector<int> firingFrames;
+    };
+    const Case cases[] = {
+        {0.25, 0.1, 10, {3, 5, 8, 10}},  // 0.3 (rem .05), 0.5 (rem 0), 0.8, 1.0
+        {3.0, 1.0 / 60, 400, {180, 360}},
+        {0.3, 1.0, 3, {1, 2, 3}},        // at most once a frame, the rest carried on
+    };
+    for (const auto& c : cases) {
+        std::vector<int> fired;
+        int frame = 0;
+        TimerHandle h = eng->scheduler().scheduleInterval([&](double) { fired.push_back(frame); }, c.interval);
+        runFrames(0);
+        for (frame = 1; frame <= c.frames; ++frame) eng->frame(c.dt);
+        eng->scheduler().unschedule(h);
+        EXPECT_EQ(fired, c.firingFrames) << "interval " << c.interval << " dt " << c.dt;
+    }
+}
+
+TEST_F(CoreTest, HeldTimersMakeNothingUp) {
+    int ticks = 0;
+    std::vector<double> frameDts;
+    eng->scheduler().scheduleInterval([&](double) { ++ticks; }, 1.0);
+    eng->scheduler().scheduleEveryFrame([&](double dt) { frameDts.push_back(dt); });
+    runFrames(30, 1.0 / 60);  // 0.5 s accumulated
+    eng->scheduler().setScriptEntryPause(true);
+    runFrames(600, 1.0 / 60);  // ten seconds held
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(frameDts.size(), 30u);
+    eng->scheduler().setScriptEntryPause(false);
+    runFrames(29, 1.0 / 60);
+    EXPECT_EQ(ticks, 0);
+    runFrames(1, 1.0 / 60);  // the remaining half second, and nothing for the time held
+    EXPECT_EQ(ticks, 1);
+    EXPECT_DOUBLE_EQ(frameDts[30], 1.0 / 60);
+}
+
+TEST_F(CoreTest, CancelledTimerStopsEvenWithinItsOwnFrame) {
+    int a = 0, b = 0;
+    TimerHandle hb = 0;
+    eng->scheduler().scheduleEveryFrame([&](double) {
+        ++a;
+        eng->scheduler().unschedule(hb);
+    });
+    hb = eng->scheduler().scheduleEveryFrame([&](double) { ++b; });
+    runFrames(3);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 0);
+    EXPECT_FALSE(eng->scheduler().isScheduled(hb));
+}
+
+TEST_F(CoreTest, SequenceTotalIsExactAndOvershootCarriesOn) {
+    auto scene = std::make_shared<Scene>("S");
+    eng->director().runWithScene(scene);
+    auto node = Node::create();
+    scene->addChild(node);
+    std::vector<Action::Ptr> shake;
+    for (double k : {6.0, 5.0, 4.0, 3.0, 2.0}) {
+        shake.push_back(actions::moveBy(0.04, {k * 2.5, 0}));
+        shake.push_back(actions::moveBy(0.04, {-k * 2.5, 0}));
+    }
+    auto seq = actions::sequence(shake);
+    EXPECT_DOUBLE_EQ(seq->duration(), 0.4);
+    double maxX = 0;
+    bool doneAt23 = true;
+    node->runAction(seq);
+    for (int f = 1; f <= 24; ++f) {
+        runFrames(1);
+        maxX = std::max(maxX, node->position().x);
+        if (f == 23) doneAt23 = node->numberOfRunningActions() == 0;
+    }
+    EXPECT_FALSE(doneAt23);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node->position().x, 0.0);  // exactly where it began
+    EXPECT_LE(maxX, 15.0);
+
+    // 0.03 s steps over two 0.05 s moves: the second gets the first one's 0.01 s overshoot.
+    auto other = Node::create();
+    scene->addChild(other);
+    other->runAction(actions::sequence({actions::moveBy(0.05, {10, 0}), actions::moveBy(0.05, {0, 10})}));
+    runFrames(2, 0.03);
+    EXPECT_DOUBLE_EQ(other->position().x, 10);
+    EXPECT_NEAR(other->position().y, 2, 1e-9);
+}
+
+TEST_F(CoreTest, ParallelLastsAsLongAsItsLongestBranch) {
+    auto scene = std::make_shared<Scene>("S");
+    eng->director().runWithScene(scene);
+    auto node = Node::create();
+    scene->addChild(node);
+    node->setOpacity(uint8_t{0});
+    int calledAtFrame = -1;
+    int frame = 0;
+    using namespace actions;
+    auto par = parallel({fadeIn(1.0), sequence({fadeIn(1.0), moveBy(0.15, {220, 0}), moveBy(0.05, {-20, 0})})});
+    EXPECT_DOUBLE_EQ(par->duration(), 1.2);
+    node->runAction(sequence({par, callFunc([&] { calledAtFrame = frame; })}));
+    for (frame = 1; frame <= 80; ++frame) runFrames(1);
+    EXPECT_EQ(calledAtFrame, 72);
+    EXPECT_EQ(node->position().x, 200);
+    EXPECT_EQ(node->opacity(), 255);
+}
+
+TEST_F(CoreTest, RemovingANodeStopsItsActionsAndPausedNodesHold) {
+    auto scene = std::make_shared<Scene>("S");
+    eng->director().runWithScene(scene);
+    auto parent = Node::create();
+    auto child = Node::create();
+    parent->addChild(child);
+    scene->addChild(parent);
+    child->runAction(actions::moveBy(1, {100, 0}));
+    auto paused = Node::create();
+    scene->addChild(paused);
+    paused->runAction(actions::moveBy(1, {100, 0}));
+    paused->pause();
+    runFrames(6);
+    EXPECT_EQ(paused->position().x, 0);
+    scene->removeChild(parent.get());
+    EXPECT_EQ(child->numberOfRunningActions(), 0u);
+    paused->resume();
+    runFrames(6);
+    EXPECT_NEAR(paused->position().x, 10, 1e-9);
+}
+
+TEST_F(CoreTest, ColourLayerScalesAboutItsCentreFromItsCorner) {
+    auto layer = LayerColor::create({211, 210, 232}, {640, 1136});
+    layer->setScale(1.2);
+    EXPECT_EQ(layer->position(), (Vec2{0, 0}));
+    Vec2 lowerLeft = layer->convertToWorldSpace({0, 0});
+    Vec2 upperRight = layer->convertToWorldSpace({640, 1136});
+    EXPECT_NEAR(lowerLeft.x, -64, 1e-9);
+    EXPECT_NEAR(lowerLeft.y, -113.6, 1e-9);
+    EXPECT_NEAR(upperRight.x, 704, 1e-9);
+    EXPECT_NEAR(upperRight.y, 1249.6, 1e-9);
+}
+
+TEST_F(CoreTest, LocalToWorldThroughAnchorsAndScales) {
+    auto root = Node::create();
+    root->setContentSize({640, 1136});
+    root->setAnchor({0.5, 1});
+    root->setPosition(320, 1136);
+    root->setScale(0.5);
+    auto child = Node::create();
+    child->setPosition(90, 1001);
+    root->addChild(child);
+    // The root grows out of the top centre: its (0, 1136) corner sits at (160, 1136) at half scale.
+    Vec2 w = child->convertToWorldSpace({0, 0});
+    EXPECT_NEAR(w.x, 160 + 45, 1e-9);
+    EXPECT_NEAR(w.y, 1136 - (1136 - 1001) * 0.5, 1e-9);
+    Vec2 back = child->convertToNodeSpace(w);
+    EXPECT_NEAR(back.x, 0, 1e-9);
+    EXPECT_NEAR(back.y, 0, 1e-9);
+}
+
+struct TouchProbe {
+    std::shared_ptr<Node> node;
+    std::vector<std::string> seen;
+};
+
+std::shared_ptr<TouchProbe> probe(Node& parent, int z, bool claims, bool swallows) {
+    auto p = std::make_shared<TouchProbe>();
+    p->node = Node::create();
+    p->node->setContentSize({100, 100});
+    p->node->setTouchEnabled(true);
+    p->node->setSwallowTouches(swallows);
+    p->node->setTouchHandler([p = p.get(), claims](TouchPhase phase, Vec2) {
+        p->seen.push_back(touchPhaseName(phase));
+        return claims;
+    });
+    parent.addChild(p->node, z);
+    return p;
+}
+
+TEST_F(CoreTest, TouchesGoTopmostFirstAndAreClaimedAndSwallowed) {
+    auto scene = std::make_shared<Scene>("S");
+    eng->director().runWithScene(scene);
+    auto bottom = probe(*scene, 0, true, true);
+    auto middle = probe(*scene, 1, true, false);  // claims, lets the touch go on
+    auto top = probe(*scene, 2, false, true);     // looks, does not claim
+    std::vector<std::string> fixedSeen;
+    eng->touches().addFixedPriorityListener(-1, [&](TouchPhase phase, Vec2) {
+        fixedSeen.push_back(touchPhaseName(phase));
+        return false;
+    });
+    TouchDispatcher& t = eng->touches();
+    t.dispatch(TouchPhase::Began, 1, {50, 50}, scene.get());
+    t.dispatch(TouchPhase::Moved, 1, {60, 50}, scene.get());
+    t.dispatch(TouchPhase::Ended, 1, {60, 50}, scene.get());
+    EXPECT_THAT(fixedSeen, testing::ElementsAre("began"));
+    EXPECT_THAT(top->seen, testing::ElementsAre("began"));
+    EXPECT_THAT(middle->seen, testing::ElementsAre("began", "moved", "ended"));
+    EXPECT_THAT(bottom->seen, testing::ElementsAre("began", "moved", "ended"));
+
+    // Swallowed by a claiming swallower above: the bottom one hears nothing.
+    middle->node->setSwallowTouches(true);
+    bottom->seen.clear();
+    t.dispatch(TouchPhase::Began, 2, {50, 50}, scene.get());
+    t.dispatch(TouchPhase::Ended, 2, {50, 50}, scene.get());
+    EXPECT_TRUE(bottom->seen.empty());
+
+    // Paused, hidden or disabled nodes get nothing, and a touch outside a node misses it.
+    struct Off {
+        const char* what;
+        std::function<void(Node&)> apply;
+    };
+    const Off offs[] = {{"paused", [](Node& n) { n.pause(); }},
+                        {"hidden", [](Node& n) { n.setVisible(false); }},
+                        {"disabled", [](Node& n) { n.setTouchEnabled(false); }}};
+    for (const auto& off : offs) {
+        auto scene2 = std::make_shared<Scene>("S2");
+        auto p = probe(*scene2, 0, true, true);
+        off.apply(*p->node);
+        t.dispatch(TouchPhase::Began, 3, {50, 50}, scene2.get());
+        EXPECT_TRUE(p->seen.empty()) << off.what;
+    }
+    auto scene3 = std::make_shared<Scene>("S3");
+    auto p = probe(*scene3, 0, true, true);
+    t.dispatch(TouchPhase::Began, 4, {150, 50}, scene3.get());
+    EXPECT_TRUE(p->seen.empty());
+}
+
+TEST_F(CoreTest, ErrorsInCallbacksAreReportedAndTheGameGoesOn) {
+    int after = 0;
+    eng->scheduler().scheduleEveryFrame([](double) { throw GameError("broken on purpose"); });
+    eng->scheduler().scheduleEveryFrame([&](double) { ++after; });
+    runFrames(2);
+    EXPECT_EQ(after, 2);
+    ASSERT_FALSE(logLines.empty());
+    const std::string& block = logLines.front();
+    const std::string rule(40, '-');
+    EXPECT_EQ(block.rfind(rule + "\nERROR: broken on purpose\n\n", 0), 0u) << block;
+    EXPECT_EQ(block.substr(block.size() - rule.size()), rule);
+    EXPECT_NE(block.find("Scheduler"), std::string::npos) << "the call trace names the caller";
+}
+
+TEST_F(CoreTest, FractionalOpacityIsRounded) {
+    auto node = Node::create();
+    node->setOpacity(127.5);
+    EXPECT_EQ(node->opacity(), 128);
+    node->setOpacity(-3.0);
+    EXPECT_EQ(node->opacity(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// Atomic whole-file writes, stale temporaries, resource lookup and the writable directory.
+#include "engine/AtomicFile.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Trace.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> names(const fs::path& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+class FilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/borin-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        base_ = pattern;
+        dir_ = base_ / "dir";
+        fs::create_directory(dir_);
+        ASSERT_TRUE(trace_.open((base_ / "trace.jsonl").string()));
+        log_.setSink([](const std::string&) {});
+    }
+    void TearDown() override { fs::remove_all(base_); }
+
+    std::vector<std::string> errors() const {
+        std::vector<std::string> texts;
+        std::istringstream lines(readBytes(base_ / "trace.jsonl"));
+        for (std::string line; std::getline(lines, line);) {
+            json event = json::parse(line);
+            if (event["ev"] == "log" && event["level"] == "error") texts.push_back(event["text"]);
+        }
+        return texts;
+    }
+
+    fs::path base_, dir_;
+    engine::Trace trace_;
+    engine::Log log_{trace_};
+};
+
+TEST_F(FilesTest, AtomicWriteCreatesAndReplacesTheWholeFile) {
+    const std::string path = (dir_ / "f.bin").string();
+    const std::string binary("a\0b\n", 4);
+    std::string error;
+    ASSERT_TRUE(engine::writeFileAtomically(path, std::string(100000, 'x'), &error)) << error;
+    ASSERT_TRUE(engine::writeFileAtomically(path, binary, &error)) << error;
+    EXPECT_EQ(readBytes(path), binary);
+    ASSERT_TRUE(engine::writeFileAtomically(path, ""));
+    EXPECT_EQ(readBytes(path), "");
+    EXPECT_THAT(names(dir_), ElementsAre("f.bin"));
+}
+
+TEST_F(FilesTest, FailedAtomicWriteExplainsItselfAndLeavesNoTemporary) {
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* reason;
+    };
+    fs::create_directories(dir_ / "occupied" / "child");
+    const std::vector<Case> cases = {
+        {"missing directory", (dir_ / "missing" / "f").string(), "No such file or directory"},
+        {"target is a directory", (dir_ / "occupied").string(), "Is a directory"},
+        {"name too long for the temporary", (dir_ / std::string(250, 'n')).string(), "File name too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(engine::writeFileAtomically(c.path, "data", &error));
+        EXPECT_THAT(error, HasSubstr(c.reason));
+        EXPECT_FALSE(engine::writeFileAtomically(c.path, "data")) << "no error string wanted";
+        EXPECT_THAT(names(dir_), ElementsAre("occupied"));
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / "occupied" / "child"));
+}
+
+TEST_F(FilesTest, StaleTemporariesOfDeadProcessesAreRemoved) {
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string deadTmp = ".tmp-" + std::to_string(dead);
+
+    for (const std::string& name : std::vector<std::string>{"settings.json" + deadTmp, "share.jpg.tmp-" + std::to_string(getpid()), "settings.json",
+          "settings.json.tmp-" + std::to_string(getppid()), "notes.tmp-old", deadTmp, "a.tmp-", "a.tmp-12x"}) {
+        writeBytes(dir_ / name, "x");
+    }
+    fs::create_directory(dir_ / ("folder" + deadTmp));
+
+    engine::removeStaleTemporaries(dir_.string());
+
+    std::vector<std::string> kept = {"settings.json", "settings.json.tmp-" + std::to_string(getppid()),
+                                     "notes.tmp-old", deadTmp, "a.tmp-", "a.tmp-12x", "folder" + deadTmp};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(names(dir_), kept);
+}
+
+class ResourceTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        root_ = base_ / "root";
+        writeBytes(root_ / "res" / "a.png", "res a");
+        writeBytes(root_ / "res" / "UI" / "a.png", "ui a");
+        writeBytes(root_ / "res" / "UI" / "b.png", std::string("ui\0b", 4));
+        writeBytes(root_ / "secret.txt", "secret");
+        files_.setResourceRoot(root_.string());
+        files_.addSearchPath("res/");
+        files_.addSearchPath("res/UI");  // no trailing slash
+    }
+
+    fs::path root_;
+    engine::FileUtils files_{log_};
+};
+
+TEST_F(ResourceTest, PlainNamesAreFoundInResBeforeResUI) {
+    EXPECT_EQ(files_.fullPathForFilename("a.png"), (root_ / "res" / "a.png").string());
+    EXPECT_EQ(files_.fullPathForFilename("b.png"), (root_ / "res" / "UI" / "b.png").string());
+    EXPECT_EQ(files_.readFile("a.png"), "res a");
+    EXPECT_EQ(files_.readFile("b.png"), std::string("ui\0b", 4));
+    EXPECT_EQ(files_.readFile((root_ / "secret.txt").string()), "secret");
+    EXPECT_TRUE(files_.isFileExist("b.png"));
+    EXPECT_TRUE(files_.isFileExist((root_ / "secret.txt").string()));
+    EXPECT_FALSE(files_.isFileExist("c.png"));
+    EXPECT_FALSE(files_.isFileExist("UI")) << "a directory is not a file";
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ResourceTest, MissingFileIsOneErrorLinePerName) {
+    EXPECT_EQ(files_.fullPathForFilename("c.png"), "");
+    EXPECT_EQ(files_.fullPathForFilename("c.png"), "");
+    EXPECT_EQ(files_.readFile("c.png"), std::nullopt);
+    EXPECT_EQ(files_.fullPathForFilename("UI"), "");
+    EXPECT_EQ(files_.readFile((root_ / "gone.txt").string()), std::nullopt);
+    EXPECT_THAT(errors(), ElementsAre("cannot find file: c.png", "cannot find file: UI", HasSubstr("gone.txt")));
+}
+
+TEST_F(ResourceTest, NamesReachingOutOfTheSearchPathsAreRefused) {
+    // Each of these would reach secret.txt if it were followed.
+    const std::vector<std::string> refused = {"../secret.txt", "UI/../../secret.txt", "../res/../secret.txt",
+                                              (root_ / "secret.txt").string(), ".."};
+    for (const auto& name : refused) {
+        SCOPED_TRACE(name);
+        size_t before = errors().size();
+        EXPECT_EQ(files_.fullPathForFilename(name), "");
+        ASSERT_EQ(errors().size(), before + 1);
+        EXPECT_THAT(errors().back(), HasSubstr(name));
+    }
+    EXPECT_EQ(files_.readFile("../secret.txt"), std::nullopt);
+}
+
+TEST_F(FilesTest, WritesStayInsideTheWritableDirectory) {
+    engine::FileUtils files(log_);
+    const fs::path writable = base_ / "data" / "nested";
+    files.setWritablePath(writable.string());
+    EXPECT_TRUE(fs::is_directory(writable));
+    EXPECT_EQ(files.writablePath(), writable.string() + "/");
+
+    const std::string jpeg("\xff\xd8\0\xff\xd9", 5);
+    EXPECT_TRUE(files.writeWritableFile("share.jpg", jpeg));
+    EXPECT_EQ(readBytes(writable / "share.jpg"), jpeg);
+    EXPECT_TRUE(files.writeWritableFile("a..b.png", "x")) << "dots inside a name are harmless";
+    EXPECT_TRUE(errors().empty());
+
+    for (const std::string& name : std::vector<std::string>{"../escape.txt", "sub/x.txt", "", ".", "..", (base_ / "abs.txt").string()}) {
+        SCOPED_TRACE(name);
+        size_t before = errors().size();
+        EXPECT_FALSE(files.writeWritableFile(name, "x"));
+        EXPECT_EQ(errors().size(), before + 1);
+    }
+    EXPECT_FALSE(fs::exists(base_ / "data" / "escape.txt"));
+    EXPECT_FALSE(fs::exists(base_ / "abs.txt"));
+    EXPECT_THAT(names(writable), ElementsAre("a..b.png", "share.jpg"));
+
+    fs::remove_all(writable);
+    size_t before = errors().size();
+    EXPECT_FALSE(files.writeWritableFile("share.jpg", jpeg));
+    ASSERT_EQ(errors().size(), before + 1);
+    EXPECT_THAT(errors().back(), HasSubstr("No such file or directory"));
+}
+
+TEST(DefaultResourceRoot, HoldsTheResourceDirectory) {
+    EXPECT_TRUE(fs::is_directory(fs::path(engine::FileUtils::defaultResourceRoot()) / "res"));
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include "engine/Log.h"
+#include "engine/Trace.h"
+#include "native/AppActivity.h"
+#include "native/AppController.h"
+#include "native/BridgeJNI.h"
+#include "native/DesktopHost.h"
+#include "native/RecordingHost.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+using native::HostArgs;
+using native::HostResult;
+using nlohmann::json;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+// One wrapper operation and the host call it must make.
+struct Operation {
+    std::function<void(native::NativeHost&)> invoke;
+    std::string hostClass;
+    std::string method;
+    std::string signature;
+    json args;
+};
+
+std::vector<Operation> allOperations() {
+    using native::AppActivity;
+    using native::AppController;
+    using native::BridgeJNI;
+    auto none = json::array();
+    auto record = json::object();
+    return {
+        {[](auto& h) { BridgeJNI(h).showInterstritial(); }, "BridgeJNI", "showInterstritial", "()V", none},
+        {[](auto& h) { BridgeJNI(h).rate(); }, "BridgeJNI", "rate", "()V", none},
+        {[](auto& h) { BridgeJNI(h).gotoMore(); }, "BridgeJNI", "gotoMore", "()V", none},
+        {[](auto& h) { BridgeJNI(h).sendMsgToTimeLine(7); }, "BridgeJNI", "sendMsgToTimeLine", "(I)V", {7}},
+        {[](auto& h) { BridgeJNI(h).sendMsgToFaceBook(0); }, "BridgeJNI", "sendMsgToFaceBook", "(I)V", {0}},
+        {[](auto& h) { BridgeJNI(h).rateMARLO(); }, "BridgeJNI", "rateMARLO", "()V", none},
+        {[](auto& h) { BridgeJNI(h).ratePENDA(); }, "BridgeJNI", "ratePENDA", "()V", none},
+        {[](auto& h) { BridgeJNI(h).rateRUBIN(); }, "BridgeJNI", "rateRUBIN", "()V", none},
+        {[](auto& h) { BridgeJNI(h).rateVELTA(); }, "BridgeJNI", "rateVELTA", "()V", none},
+        {[](auto& h) { BridgeJNI(h).rateDACOR(); }, "BridgeJNI", "rateDACOR", "()V", none},
+        {[](auto& h) { BridgeJNI(h).hideAds(); }, "BridgeJNI", "hideAds", "()V", none},
+        {[](auto& h) { BridgeJNI(h).showAds(); }, "BridgeJNI", "showAds", "()V", none},
+        {[](auto& h) { AppActivity(h).isAppInstalledMARLO(); }, "AppActivity", "isAppInstalledMARLO", "()Z", none},
+        {[](auto& h) { AppActivity(h).isAppInstalledRUBIN(); }, "AppActivity", "isAppInstalledRUBIN", "()Z", none},
+        {[](auto& h) { AppActivity(h).isAppInstalledVELTA(); }, "AppActivity", "isAppInstalledVELTA", "()Z", none},
+        {[](auto& h) { AppActivity(h).isAppInstalledPENDA(); }, "AppActivity", "isAppInstalledPENDA", "()Z", none},
+        {[](auto& h) { AppActivity(h).isAppInstalledDACOR(); }, "AppActivity", "isAppInstalledDACOR", "()Z", none},
+        {[](auto& h) { AppController(h).showInterstitial(); }, "AppController", "showInterstitial", "", record},
+        {[](auto& h) { AppController(h).submitLeaderboard1(42); }, "AppController", "submitLeaderboard1", "",
+         {{"score", 42}}},
+        {[](auto& h) { AppController(h).showGameCenter(); }, "AppController", "showGameCenter", "", record},
+        {[](auto& h) { AppController(h).sendImageContent(3); }, "AppController", "sendImageContent", "",
+         {{"step", 3}}},
+        {[](auto& h) { AppController(h).shareAction(-1); }, "AppController", "shareAction", "", {{"step", -1}}},
+        {[](auto& h) { AppController(h).hideAds(); }, "AppController", "hideAds", "", record},
+        {[](auto& h) { AppController(h).showAds(); }, "AppController", "showAds", "", record},
+        {[](auto& h) { AppController(h).getMarloInfo(); }, "AppController", "getMarloInfo", "", record},
+        {[](auto& h) { AppController(h).getRubinInfo(); }, "AppController", "getRubinInfo", "", record},
+        {[](auto& h) { AppController(h).getVeltaInfo(); }, "AppController", "getVeltaInfo", "", record},
+        {[](auto& h) { AppController(h).getPendaInfo(); }, "AppController", "getPendaInfo", "", record},
+        {[](auto& h) { AppController(h).getDacorInfo(); }, "AppController", "getDacorInfo", "", record},
+        {[](auto& h) { AppController(h).getPackageName(); }, "AppController", "getPackageName", "", record},
+    };
+}
+
+// A trace written to a temporary file and a log whose lines the test keeps.
+class HostFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = ::testing::TempDir() + "borin_native_XXXXXX";
+        int fd = mkstemp(path_.data());
+        ASSERT_NE(fd, -1);
+        close(fd);
+        ASSERT_TRUE(trace_.open(path_));
+        log_.setSink([this](const std::string& line) { lines_.push_back(line); });
+    }
+    void TearDown() override { std::remove(path_.c_str()); }
+
+    // The trace's events of one kind, without their time stamp.
+    std::vector<json> events(const std::string& kind) const {
+        std::ifstream in(path_);
+        std::vector<json> found;
+        for (std::string line; std::getline(in, line);) {
+            json event = json::parse(line);
+            if (event["ev"] != kind) continue;
+            event.erase("t");
+            event.erase("ev");
+            found.push_back(event);
+        }
+        return found;
+    }
+
+    std::string path_;
+    engine::Trace trace_;
+    engine::Log log_{trace_};
+    std::vector<std::string> lines_;
+    native::DesktopHost host_{log_, trace_, {"MARLO", "rubin"}, "com.example.borin"};
+};
+
+TEST(HostClasses, EveryOperationCallsItsHostMethodWithItsArguments) {
+    for (const Operation& op : allOperations()) {
+        SCOPED_TRACE(op.hostClass + "." + op.method);
+        native::RecordingHost host;
+        op.invoke(host);
+        ASSERT_EQ(host.calls.size(), 1u);
+        const auto& call = host.calls[0];
+        EXPECT_EQ(call.hostClass, op.hostClass);
+        EXPECT_EQ(call.method, op.method);
+        EXPECT_EQ(call.signature, op.signature);
+        EXPECT_EQ(call.args, op.args);
+        EXPECT_EQ(call.args.type(), op.args.type());  // [] and {} differ on the bridge
+    }
+}
+
+TEST_F(HostFixture, DesktopHostAcceptsEveryCallTheHostClassesMake) {
+    for (const Operation& op : allOperations()) {
+        SCOPED_TRACE(op.hostClass + "." + op.method);
+        lines_.clear();
+        native::RecordingHost recorder;
+        op.invoke(recorder);
+        const auto& call = recorder.calls.at(0);
+        EXPECT_TRUE(host_.call(call.hostClass, call.method, call.signature, call.args).has_value());
+        EXPECT_THAT(lines_, ElementsAre(HasSubstr("host: " + op.hostClass + "." + op.method + "(")));
+    }
+    EXPECT_EQ(events("log").size(), allOperations().size());
+    for (const json& line : events("log")) EXPECT_EQ(line["level"], "info") << line;
+}
+
+TEST(HostClasses, QueriesTakeOnlyAnswersOfTheirType) {
+    native::RecordingHost host;
+    native::AppActivity activity(host);
+    native::AppController controller(host);
+
+    host.answers["isAppInstalledMARLO"] = HostResult{true};
+    host.answers["isAppInstalledRUBIN"] = HostResult{false};
+    host.answers["isAppInstalledVELTA"] = HostResult{std::string("true")};
+    host.answers["isAppInstalledPENDA"] = std::nullopt;  // the call failed
+    EXPECT_EQ(activity.isAppInstalledMARLO(), std::optional<bool>(true));
+    EXPECT_EQ(activity.isAppInstalledRUBIN(), std::optional<bool>(false));
+    EXPECT_EQ(activity.isAppInstalledVELTA(), std::nullopt);
+    EXPECT_EQ(activity.isAppInstalledPENDA(), std::nullopt);
+    EXPECT_EQ(activity.isAppInstalledDACOR(), std::nullopt);  // void answer
+
+    host.answers["getMarloInfo"] = HostResult{std::string("NO")};
+    host.answers["getRubinInfo"] = HostResult{std::string("")};
+    host.answers["getVeltaInfo"] = HostResult{true};
+    host.answers["getPendaInfo"] = std::nullopt;
+    host.answers["getPackageName"] = HostResult{std::string("com.example.borin")};
+    EXPECT_EQ(controller.getMarloInfo(), std::optional<std::string>("NO"));
+    EXPECT_EQ(controller.getRubinInfo(), std::optional<std::string>(""));
+    EXPECT_EQ(controller.getVeltaInfo(), std::nullopt);
+    EXPECT_EQ(controller.getPendaInfo(), std::nullopt);
+    EXPECT_EQ(controller.getDacorInfo(), std::nullopt);
+    EXPECT_EQ(controller.getPackageName(), std::optional<std::string>("com.example.borin"));
+}
+
+TEST(RecordingHost, KeepsCallsInOrderUntilCleared) {
+    native::RecordingHost host;
+    native::BridgeJNI(host).sendMsgToTimeLine(12);
+    native::AppController(host).shareAction(3);
+    native::BridgeJNI(host).hideAds();
+
+    EXPECT_THAT(host.methods(),
+                ElementsAre("BridgeJNI.sendMsgToTimeLine", "AppController.shareAction", "BridgeJNI.hideAds"));
+    EXPECT_EQ(host.calls[0].args, json::array({12}));
+    EXPECT_EQ(host.calls[1].args, json({{"step", 3}}));
+    host.clear();
+    EXPECT_TRUE(host.methods().empty());
+}
+
+TEST_F(HostFixture, DesktopHostAnswersFromItsSettings) {
+    native::AppActivity activity(host_);
+    native::AppController controller(host_);
+    EXPECT_EQ(activity.isAppInstalledMARLO(), std::optional<bool>(true));
+    EXPECT_EQ(activity.isAppInstalledRUBIN(), std::optional<bool>(true));  // given in lower case
+    EXPECT_EQ(activity.isAppInstalledVELTA(), std::optional<bool>(false));
+    EXPECT_EQ(activity.isAppInstalledPENDA(), std::optional<bool>(false));
+    EXPECT_EQ(activity.isAppInstalledDACOR(), std::optional<bool>(false));
+    EXPECT_EQ(controller.getMarloInfo(), std::optional<std::string>("YES"));
+    EXPECT_EQ(controller.getRubinInfo(), std::optional<std::string>("YES"));
+    EXPECT_EQ(controller.getVeltaInfo(), std::optional<std::string>("NO"));
+    EXPECT_EQ(controller.getDacorInfo(), std::optional<std::string>("NO"));
+    EXPECT_EQ(controller.getPackageName(), std::optional<std::string>("com.example.borin"));
+    auto result = host_.call("BridgeJNI", "rate", "()V", json::array());
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(*result));
+}
+
+TEST_F(HostFixture, DesktopHostLogsAndTracesEachCallAsMade) {
+    native::BridgeJNI(host_).rate();
+    native::BridgeJNI(host_).sendMsgToFaceBook(5);
+    native::AppController(host_).shareAction(3);
+    native::AppController(host_).showAds();
+
+    EXPECT_THAT(lines_, ElementsAre("host: BridgeJNI.rate()", "host: BridgeJNI.sendMsgToFaceBook(5)",
+                                    "host: AppController.shareAction({\"step\":3})", "host: AppController.showAds()"));
+    EXPECT_THAT(events("host"),
+                ElementsAre(json({{"class", "BridgeJNI"}, {"method", "rate"}, {"args", json::array()}}),
+                            json({{"class", "BridgeJNI"}, {"method", "sendMsgToFaceBook"}, {"args", {5}}}),
+                            json({{"class", "AppController"}, {"method", "shareAction"}, {"args", {{"step", 3}}}}),
+                            json({{"class", "AppController"}, {"method", "showAds"}, {"args", json::object()}})));
+}
+
+TEST_F(HostFixture, DesktopHostFailsCallsTheRealHostsWouldReject) {
+    struct Bad {
+        const char* hostClass;
+        const char* method;
+        const char* signature;
+        json args;
+    };
+    const Bad cases[] = {
+        {"BridgeJNI", "showInterstitial", "()V", json::array()},  // the iOS spelling
+        {"AppController", "showInterstritial", "", json::object()},  // the Android spelling
+        {"AppActivity", "isAppInstalledBORIN", "()Z", json::array()},
+        {"AppActivity", "getPackageName", "()Z", json::array()},  // wrong class
+        {"BridgeJNI", "sendMsgToTimeLine", "()V", json::array()},
+        {"BridgeJNI", "sendMsgToTimeLine", "(I)V", json::array()},
+        {"BridgeJNI", "sendMsgToTimeLine", "(I)V", json::array({"5"})},
+        {"BridgeJNI", "rate", "()V", json::array({1})},
+        {"BridgeJNI", "rate", "", json::object()},
+        {"AppActivity", "isAppInstalledMARLO", "()V", json::array()},
+        {"AppController", "shareAction", "", json::object()},
+        {"AppController", "shareAction", "", {{"score", 3}}},
+        {"AppController", "shareAction", "", json::array({3})},
+        {"AppController", "shareAction", "(I)V", {{"step", 3}}},
+        {"AppController", "showAds", "", {{"step", 3}}},
+    };
+    for (const Bad& bad : cases) {
+        SCOPED_TRACE(std::string(bad.hostClass) + "." + bad.method + " " + bad.signature + " " + bad.args.dump());
+        size_t errorsBefore = events("log").size();
+        EXPECT_EQ(host_.call(bad.hostClass, bad.method, bad.signature, bad.args), std::nullopt);
+        auto logged = events("log");
+        ASSERT_EQ(logged.size(), errorsBefore + 1);
+        EXPECT_EQ(logged.back()["level"], "error");
+        EXPECT_THAT(logged.back()["text"].get<std::string>(),
+                    HasSubstr(std::string(bad.hostClass) + "." + bad.method));
+    }
+    // The trace still shows what the game asked for.
+    EXPECT_EQ(events("host").size(), std::size(cases));
+}
+
+}  // namespace

@@ -1,0 +1,407 @@
+// The SDL-facing engine parts, headless: the software renderer, pictures, the texture cache, sound.
+#include "engine/Audio.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Picture.h"
+#include "engine/RenderDevice.h"
+#include "engine/TextureCache.h"
+#include "engine/Trace.h"
+#include "engine/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgba {
+    int r, g, b, a;
+    bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+std::ostream& operator<<(std::ostream& os, const Rgba& c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+}
+
+Rgba pixelAt(SDL_Surface* s, int x, int y) {
+    Uint32 value = 0;
+    SDL_LockSurface(s);
+    const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    std::memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    SDL_UnlockSurface(s);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(value, s->format, &r, &g, &b, &a);
+    return {r, g, b, a};
+}
+
+SurfacePtr solid(int w, int h, Rgba c) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    return s;
+}
+
+// A log that keeps its lines, and a scratch directory that goes away with the test.
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log.setSink([this](const std::string& line) { lines.push_back(line); });
+        dir = fs::temp_directory_path() /
+              ("borin-render-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int linesContaining(const std::string& text) const {
+        int n = 0;
+        for (const auto& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+    void writeFile(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+
+    Trace trace;
+    Log log{trace};
+    std::vector<std::string> lines;
+    fs::path dir;
+};
+
+using RenderDeviceTest = Headless;
+
+constexpr Rgba kBlack{0, 0, 0, 255};
+constexpr Color3B kSky{211, 210, 232};
+constexpr Color3B kInk{11, 12, 42};
+
+// The design area fitted into pictures of other shapes: bars where it does not reach, and y up.
+TEST_F(RenderDeviceTest, FitsTheDesignWithBarsAndYUp) {
+    struct Case {
+        int w, h;
+        std::vector<std::pair<int, int>> bars;  // picture pixels that stay black
+        int left, top, scale8;                  // where the design area lands, scale in eighths
+    };
+    const Case cases[] = {
+        {720, 1280, {{360, 0}, {360, 1279}}, 0, 1, 9},     // 1.125: one row of bar above and below
+        {1280, 1136, {{0, 500}, {319, 500}, {960, 500}}, 320, 0, 8},  // wide: bars left and right
+        {640, 1136, {}, 0, 0, 8},
+    };
+    auto device = RenderDevice::createSoftware(log);
+    ASSERT_TRUE(device);
+    const Size design{640, 1136};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SurfacePtr picture = device->renderToPicture(c.w, c.h, design, [&](Canvas& canvas) {
+            canvas.fillRect({0, 0, 640, 1136}, kSky, 255);
+            canvas.fillRect({0, 0, 320, 568}, kInk, 255);      // lower-left quarter
+            canvas.fillRect({-200, 0, 200, 1136}, kInk, 255);  // wholly outside: must not paint a bar
+        });
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->w, c.w);
+        ASSERT_EQ(picture->h, c.h);
+        for (auto [x, y] : c.bars) EXPECT_EQ(pixelAt(picture.get(), x, y), kBlack) << x << "," << y;
+        auto at = [&](double dx, double dy) {
+            double s = c.scale8 / 8.0;
+            return pixelAt(picture.get(), static_cast<int>(c.left + dx * s), static_cast<int>(c.top + (1136 - dy) * s));
+        };
+        EXPECT_EQ(at(160, 284), (Rgba{kInk.r, kInk.g, kInk.b, 255}));   // low design y: bottom of the picture
+        EXPECT_EQ(at(480, 852), (Rgba{kSky.r, kSky.g, kSky.b, 255}));
+        EXPECT_EQ(at(160, 852), (Rgba{kSky.r, kSky.g, kSky.b, 255}));
+        EXPECT_EQ(at(1, 1135), (Rgba{kSky.r, kSky.g, kSky.b, 255}));    // the top-left corner is not a bar
+    }
+}
+
+TEST_F(RenderDeviceTest, TexturesAreTintedFadedAndStretched) {
+    auto device = RenderDevice::createSoftware(log);
+    ASSERT_TRUE(device);
+    Texture white("white", solid(4, 4, {255, 255, 255, 255}));
+    Texture halfClear("half", solid(4, 4, {255, 255, 255, 128}));
+    SurfacePtr picture = device->renderToPicture(100, 100, {100, 100}, [&](Canvas& canvas) {
+        canvas.fillRect({0, 0, 100, 100}, {0, 0, 255}, 255);
+        canvas.drawTexture(white, {0, 50, 50, 50}, {255, 0, 0}, 255);    // top-left: red
+        canvas.drawTexture(white, {50, 50, 50, 50}, {255, 255, 255}, 0); // top-right: invisible
+        canvas.drawTexture(white, {0, 0, 50, 50}, {0, 255, 0}, 128);     // bottom-left: half green
+        canvas.drawTexture(halfClear, {50, 0, 50, 50}, {255, 255, 255}, 255);  // its own alpha blends
+        canvas.drawTexture(white, {10, 10, 0, 30}, {255, 0, 0}, 255);   // empty: nothing
+    });
+    ASSERT_TRUE(picture);
+    auto near = [](Rgba got, Rgba want) {
+        return std::abs(got.r - want.r) <= 2 && std::abs(got.g - want.g) <= 2 && std::abs(got.b - want.b) <= 2;
+    };
+    EXPECT_EQ(pixelAt(picture.get(), 25, 25), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(picture.get(), 75, 25), (Rgba{0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixelAt(picture.get(), 25, 75), {0, 128, 127, 255})) << pixelAt(picture.get(), 25, 75);
+    EXPECT_TRUE(near(pixelAt(picture.get(), 75, 75), {128, 128, 255, 255})) << pixelAt(picture.get(), 75, 75);
+    EXPECT_EQ(pixelAt(picture.get(), 10, 75), pixelAt(picture.get(), 25, 75));
+}
+
+// Touch mapping follows the last frame drawn to the screen, whatever pictures were made since.
+TEST_F(RenderDeviceTest, TouchMappingUsesTheFrameFit) {
+    auto device = RenderDevice::createSoftware(log);  // a 16x16 output
+    ASSERT_TRUE(device);
+    EXPECT_FALSE(device->insideDesign(8, 8));  // no frame yet
+    device->beginFrame({32, 16});              // scale 0.5, rows 0-3 and 12-15 are bars
+    ASSERT_TRUE(device->renderToPicture(50, 70, {10, 10}, [](Canvas&) {}));
+    Vec2 p = device->windowToDesign(8, 8);
+    EXPECT_DOUBLE_EQ(p.x, 17);
+    EXPECT_DOUBLE_EQ(p.y, 7);
+    EXPECT_TRUE(device->insideDesign(0, 4));
+    EXPECT_TRUE(device->insideDesign(15, 11));
+    EXPECT_FALSE(device->insideDesign(8, 3));
+    EXPECT_FALSE(device->insideDesign(8, 12));
+}
+
+TEST_F(RenderDeviceTest, ScalesPicturesFromTheLowerLeftCorner) {
+    auto device = RenderDevice::createSoftware(log);
+    ASSERT_TRUE(device);
+    // Upper half sky, lower half ink, as a screenshot of the design area would be.
+    SurfacePtr shot = solid(640, 1136, {kSky.r, kSky.g, kSky.b, 255});
+    SDL_Rect lower{0, 568, 640, 568};
+    SDL_FillRect(shot.get(), &lower, SDL_MapRGBA(shot->format, kInk.r, kInk.g, kInk.b, 255));
+    const Rgba sky{kSky.r, kSky.g, kSky.b, 255}, ink{kInk.r, kInk.g, kInk.b, 255}, clear{0, 0, 0, 0};
+
+    struct Case {
+        int w, h;
+        double scale;
+        std::vector<std::pair<std::pair<int, int>, Rgba>> expect;
+    };
+    const Case cases[] = {
+        {320, 568, 0.5, {{{160, 100}, sky}, {{160, 400}, ink}, {{0, 0}, sky}, {{319, 567}, ink}}},
+        {400, 600, 0.5, {{{10, 10}, clear}, {{350, 300}, clear}, {{10, 40}, sky}, {{310, 590}, ink}}},
+        {100, 100, 1.0, {{{50, 50}, ink}}},  // larger than the picture: its lower-left corner shows
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SurfacePtr scaled = device->scalePicture(shot.get(), c.w, c.h, c.scale);
+        ASSERT_TRUE(scaled);
+        EXPECT_EQ(scaled->w, c.w);
+        EXPECT_EQ(scaled->h, c.h);
+        EXPECT_EQ(scaled->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
+        for (const auto& [xy, want] : c.expect) EXPECT_EQ(pixelAt(scaled.get(), xy.first, xy.second), want);
+    }
+    EXPECT_FALSE(device->scalePicture(nullptr, 10, 10, 1));
+    EXPECT_EQ(linesContaining("cannot scale a picture"), 1);
+}
+
+// A texture from the cache outlives the renderer it was drawn with; a gone texture frees its copy.
+TEST_F(RenderDeviceTest, RendererCopiesFollowTheirTextures) {
+    auto kept = std::make_shared<Texture>("kept", solid(8, 8, {255, 255, 255, 255}));
+    {
+        auto device = RenderDevice::createSoftware(log);
+        ASSERT_TRUE(device);
+        auto label = std::make_shared<Texture>("label", solid(8, 8, {255, 255, 255, 255}));
+        device->beginFrame({16, 16});
+        device->drawTexture(*kept, {0, 0, 8, 8}, {255, 255, 255}, 255);
+        device->drawTexture(*label, {8, 8, 8, 8}, {255, 255, 255}, 255);
+        device->drawTexture(*label, {0, 8, 8, 8}, {255, 255, 255}, 255);
+        EXPECT_EQ(rendererCopyCount(device->sdl()), 2u);
+        label.reset();
+        device->beginFrame({16, 16});
+        EXPECT_EQ(rendererCopyCount(device->sdl()), 1u);
+    }
+    // Drawn again on a new renderer, and freed after it: the sanitizer build checks both ends.
+    auto device = RenderDevice::createSoftware(log);
+    ASSERT_TRUE(device);
+    SurfacePtr picture = device->renderToPicture(
+        8, 8, {8, 8}, [&](Canvas& canvas) { canvas.drawTexture(*kept, {0, 0, 8, 8}, {255, 0, 0}, 255); });
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(pixelAt(picture.get(), 4, 4), (Rgba{255, 0, 0, 255}));
+    EXPECT_TRUE(lines.empty());
+}
+
+using PictureTest = Headless;
+
+TEST_F(PictureTest, SavedPicturesReadBack) {
+    SurfacePtr picture = solid(64, 48, {kSky.r, kSky.g, kSky.b, 255});
+    struct Case {
+        const char* name;
+        bool (*save)(Log&, SDL_Surface*, const std::string&);
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"shot.png", [](Log& l, SDL_Surface* s, const std::string& p) { return savePng(l, s, p); }, 0},
+        {"share.jpg", [](Log& l, SDL_Surface* s, const std::string& p) { return saveJpeg(l, s, p); }, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = (dir / c.name).string();
+        writeFile(c.name, "an older picture");  // replaced whole
+        ASSERT_TRUE(c.save(log, picture.get(), path));
+        SurfacePtr back(IMG_Load(path.c_str()));
+        ASSERT_TRUE(back) << IMG_GetError();
+        EXPECT_EQ(back->w, 64);
+        EXPECT_EQ(back->h, 48);
+        Rgba got = pixelAt(back.get(), 30, 20);
+        EXPECT_NEAR(got.r, kSky.r, c.tolerance);
+        EXPECT_NEAR(got.g, kSky.g, c.tolerance);
+        EXPECT_NEAR(got.b, kSky.b, c.tolerance);
+        EXPECT_FALSE(c.save(log, picture.get(), (dir / "no-such-dir" / c.name).string()));
+        EXPECT_FALSE(c.save(log, nullptr, path));
+    }
+    EXPECT_EQ(lines.size(), 4u);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+class TextureCacheTest : public Headless {
+protected:
+    void SetUp() override {
+        Headless::SetUp();
+        files.setResourceRoot(dir.string());
+        // A palette image, so the cache has to convert it.
+        SurfacePtr png(SDL_CreateRGBSurfaceWithFormat(0, 6, 3, 8, SDL_PIXELFORMAT_INDEX8));
+        SDL_Color colours[2] = {{200, 10, 20, 255}, {0, 0, 0, 255}};
+        SDL_SetPaletteColors(png->format->palette, colours, 0, 2);
+        SDL_FillRect(png.get(), nullptr, 0);
+        ASSERT_TRUE(savePng(log, png.get(), (dir / "ball.png").string()));
+        writeFile("broken.png", "not a picture at all");
+    }
+    FileUtils files{log};
+    TextureCache cache{log, files};
+};
+
+TEST_F(TextureCacheTest, LoadsOnceAndShares) {
+    TexturePtr a = cache.get("ball.png");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, cache.get("ball.png"));
+    EXPECT_EQ(a->width(), 6);
+    EXPECT_EQ(a->height(), 3);
+    EXPECT_EQ(a->surface()->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
+    EXPECT_EQ(pixelAt(a->surface(), 2, 1), (Rgba{200, 10, 20, 255}));
+    EXPECT_EQ(cache.get((dir / "ball.png").string())->width(), 6);  // a downloaded file by its path
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(TextureCacheTest, FailuresAreOneLineAndNotRetried) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing.png", "cannot find file: missing.png"},
+        {"broken.png", "cannot load image broken.png: "},
+        {"/nowhere/promo.png", "cannot find file: /nowhere/promo.png"},
+    };
+    for (auto [name, line] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(cache.get(name));
+        EXPECT_FALSE(cache.get(name));
+        EXPECT_EQ(linesContaining(line), 1);
+    }
+    EXPECT_EQ(lines.size(), 3u);
+    // Once the file is there, forgetting the failure lets it load.
+    fs::copy_file(dir / "ball.png", dir / "missing.png");
+    EXPECT_FALSE(cache.get("missing.png"));
+    cache.forget("missing.png");
+    EXPECT_TRUE(cache.get("missing.png"));
+}
+
+class AudioTest : public Headless {
+protected:
+    void SetUp() override {
+        Headless::SetUp();
+        files.setResourceRoot(dir.string());
+        ASSERT_TRUE(trace.open((dir / "trace.jsonl").string()));
+        // A tenth of a second of 8-bit mono silence.
+        SDL_AudioSpec spec{};
+        spec.freq = 8000;
+        spec.format = AUDIO_U8;
+        spec.channels = 1;
+        std::string samples(800, '\x80');
+        std::ostringstream wav;
+        auto u32 = [&](Uint32 v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](Uint16 v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+        wav << "RIFF";
+        u32(36 + samples.size());
+        wav << "WAVEfmt ";
+        u32(16), u16(1), u16(1), u32(8000), u32(8000), u16(1), u16(8);
+        wav << "data";
+        u32(samples.size());
+        wav << samples;
+        writeFile("tick.wav", wav.str());
+        writeFile("noise.mp3", "this is no sound");
+    }
+    void TearDown() override {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Headless::TearDown();
+    }
+    std::vector<std::string> soundsTraced() {
+        std::vector<std::string> out;
+        std::ifstream in(dir / "trace.jsonl");
+        std::string line;
+        while (std::getline(in, line)) {
+            auto j = nlohmann::json::parse(line);
+            if (j["ev"] == "sound") out.push_back(j["file"]);
+        }
+        return out;
+    }
+    FileUtils files{log};
+};
+
+TEST_F(AudioTest, SilentWithoutADeviceButTraced) {
+    Audio audio(log, trace, files);
+    EXPECT_FALSE(audio.deviceOpen());
+    audio.playEffect("tick.wav");
+    audio.playEffect("gone.mp3");
+    audio.pauseMusic();
+    EXPECT_EQ(soundsTraced(), (std::vector<std::string>{"tick.wav", "gone.mp3"}));
+    EXPECT_EQ(linesContaining("cannot find file: gone.mp3"), 1);
+}
+
+TEST_F(AudioTest, PlaysOnTheDummyDevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    {
+        Audio audio(log, trace, files);
+        ASSERT_TRUE(audio.openDevice());
+        EXPECT_TRUE(audio.deviceOpen());
+        audio.playEffect("tick.wav");
+        audio.playEffect("tick.wav");
+        audio.playEffect("noise.mp3");
+        audio.playEffect("noise.mp3");
+        audio.pauseMusic();
+        EXPECT_EQ(soundsTraced().size(), 4u);
+        EXPECT_EQ(linesContaining("cannot load sound noise.mp3"), 1);
+        EXPECT_EQ(lines.size(), 1u);
+    }
+}
+
+// The desktop window on SDL's offscreen video driver.
+TEST_F(Headless, WindowFitsTheScreenAndMapsTouches) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
+    {
+        auto window = Window::create(log, "Borin", {640, 1136}, "software");
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->device().name(), "software");
+        EXPECT_EQ(linesContaining("renderer: software"), 1);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->sdl(), &w, &h);
+        SDL_Rect usable;
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+        EXPECT_LE(h, usable.h);
+        EXPECT_NEAR(static_cast<double>(w) / h, 640.0 / 1136.0, 0.01);
+        EXPECT_GT(h, usable.h / 2);
+        RenderDevice& device = window->device();
+        device.beginFrame({640, 1136});
+        device.fillRect({0, 0, 640, 1136}, kSky, 255);
+        device.present();
+        Vec2 centre = device.windowToDesign(w / 2, h / 2);
+        EXPECT_NEAR(centre.x, 320, 640.0 / w + 1);
+        EXPECT_NEAR(centre.y, 568, 1136.0 / h + 1);
+        EXPECT_TRUE(device.insideDesign(0, 0));
+        EXPECT_FALSE(window->minimized());
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,368 @@
+// The key-value store: types on disk, reads of the wrong type, damaged files, failed writes, and
+// a writer killed at random moments.
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Trace.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::HasSubstr;
+
+namespace {
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Names in `dir` that contain `part`.
+std::vector<std::string> entriesWith(const fs::path& dir, const std::string& part) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        if (name.find(part) != std::string::npos) names.push_back(name);
+    }
+    return names;
+}
+
+// A fresh data directory, with the trace kept beside it so the tests can read the log's levels.
+class StoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/borin-store-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        base_ = pattern;
+        dir_ = base_ / "data";
+        fs::create_directory(dir_);
+        path_ = (dir_ / "settings.json").string();
+        ASSERT_TRUE(trace_.open((base_ / "trace.jsonl").string()));
+        log_.setSink([](const std::string&) {});
+    }
+    void TearDown() override { fs::remove_all(base_); }
+
+    std::vector<json> events(const std::string& ev) const {
+        std::vector<json> found;
+        std::istringstream lines(readBytes(base_ / "trace.jsonl"));
+        for (std::string line; std::getline(lines, line);) {
+            json event = json::parse(line);
+            if (event["ev"] == ev) found.push_back(event);
+        }
+        return found;
+    }
+    std::vector<std::string> errors() const {
+        std::vector<std::string> texts;
+        for (const auto& event : events("log")) {
+            if (event["level"] == "error") texts.push_back(event["text"]);
+        }
+        return texts;
+    }
+
+    fs::path base_, dir_;
+    std::string path_;
+    engine::Trace trace_;
+    engine::Log log_{trace_};
+};
+
+TEST_F(StoreTest, ValuesSurviveReopenWithTheirJsonTypesAndAreTraced) {
+    {
+        engine::KeyValueStore store(log_, trace_);
+        store.open(path_);
+        store.setIntegerForKey("score", 5);
+        store.setIntegerForKey("score", 7);  // replaces
+        store.setIntegerForKey("curImgId", -1);
+        store.setBoolForKey("isPingFen", true);
+        store.setBoolForKey("firstPush", false);
+        store.setStringForKey("curDate", R"({"yday":32})");
+        store.setStringForKey("name", "中文 \"quoted\"");
+        EXPECT_EQ(store.getIntegerForKey("score", 0), 7);
+    }
+    engine::KeyValueStore reopened(log_, trace_);
+    reopened.open(path_);
+    EXPECT_EQ(reopened.getIntegerForKey("score", 0), 7);
+    EXPECT_EQ(reopened.getIntegerForKey("curImgId", 0), -1);
+    EXPECT_TRUE(reopened.getBoolForKey("isPingFen", false));
+    EXPECT_FALSE(reopened.getBoolForKey("firstPush", true));
+    EXPECT_EQ(reopened.getStringForKey("curDate", "{}"), R"({"yday":32})");
+    EXPECT_EQ(reopened.getStringForKey("name", ""), "中文 \"quoted\"");
+
+    json onDisk = json::parse(readBytes(path_));
+    EXPECT_EQ(onDisk, json::parse(R"({"score":7,"curImgId":-1,"isPingFen":true,"firstPush":false,
+        "curDate":"{\"yday\":32}","name":"中文 \"quoted\""})"));
+
+    std::vector<json> stores = events("store");
+    ASSERT_EQ(stores.size(), 7u);
+    EXPECT_EQ(stores[0]["key"], "score");
+    EXPECT_EQ(stores[0]["value"], json(5));
+    EXPECT_EQ(stores[3]["value"], json(true));
+    EXPECT_EQ(stores[5]["value"], json(R"({"yday":32})"));
+    EXPECT_TRUE(errors().empty());
+    EXPECT_TRUE(entriesWith(dir_, ".tmp-").empty());
+}
+
+TEST_F(StoreTest, ReadsOfAbsentKeysOrOtherTypesGiveTheDefault) {
+    writeBytes(path_, R"({"int":-12, "max":2147483647, "min":-2147483648, "bool":true, "text":"hi",
+        "textDigits":"5", "float":3.5, "wholeFloat":3.0, "tooBig":2147483648, "tooSmall":-2147483649,
+        "huge":18446744073709551615, "null":null, "array":[1], "object":{"a":1}})");
+    engine::KeyValueStore store(log_, trace_);
+    store.open(path_);
+
+    EXPECT_EQ(store.getIntegerForKey("int", 0), -12);
+    EXPECT_EQ(store.getIntegerForKey("max", 0), INT_MAX);
+    EXPECT_EQ(store.getIntegerForKey("min", 0), INT_MIN);
+    EXPECT_TRUE(store.getBoolForKey("bool", false));
+    EXPECT_EQ(store.getStringForKey("text", ""), "hi");
+
+    for (const char* key : {"absent", "bool", "text", "textDigits", "float", "wholeFloat", "tooBig", "tooSmall",
+                            "huge", "null", "array", "object"}) {
+        EXPECT_EQ(store.getIntegerForKey(key, 42), 42) << key;
+    }
+    for (const char* key : {"absent", "int", "text", "null", "array", "object"}) {
+        EXPECT_TRUE(store.getBoolForKey(key, true)) << key;
+        EXPECT_FALSE(store.getBoolForKey(key, false)) << key;
+    }
+    for (const char* key : {"absent", "int", "bool", "float", "null", "array", "object"}) {
+        EXPECT_EQ(store.getStringForKey(key, "{}"), "{}") << key;
+    }
+    EXPECT_EQ(store.getIntegerForKey("Int", 9), 9) << "keys are case-sensitive";
+}
+
+TEST_F(StoreTest, FileThatIsNotAJsonObjectIsSetAsideAndReadAsEmpty) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty file", ""},
+        {"truncated object", R"({"score": 5, "retryNum")"},
+        {"not JSON", "score=5\n"},
+        {"array", R"([{"score": 5}])"},
+        {"string", R"("score")"},
+        {"invalid UTF-8", "{\"score\": 5, \"name\": \"\xff\xfe\"}"},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        writeBytes(path_, bytes);
+        size_t errorsBefore = errors().size();
+
+        engine::KeyValueStore store(log_, trace_);
+        store.open(path_);
+        EXPECT_EQ(store.getIntegerForKey("score", 0), 0);
+
+        std::vector<std::string> newErrors = errors();
+        newErrors.erase(newErrors.begin(), newErrors.begin() + errorsBefore);
+        ASSERT_EQ(newErrors.size(), 1u);
+        EXPECT_THAT(newErrors[0], HasSubstr(path_));
+        EXPECT_FALSE(fs::exists(path_));
+        std::vector<std::string> aside = entriesWith(dir_, "settings.json.bad-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readBytes(dir_ / aside[0]), bytes);
+
+        store.setIntegerForKey("retryNum", 1);
+        EXPECT_EQ(json::parse(readBytes(path_)), json::parse(R"({"retryNum":1})"));
+        EXPECT_EQ(readBytes(dir_ / aside[0]), bytes) << "the set-aside file is kept";
+    }
+}
+
+TEST_F(StoreTest, SettingAsideNeverOverwritesAnEarlierBadFile) {
+    // Earlier bad files for this second and the next two, so the clock cannot step past them.
+    const long long now = std::time(nullptr);
+    for (long long t = now; t < now + 3; ++t) writeBytes(path_ + ".bad-" + std::to_string(t), "earlier");
+    writeBytes(path_ + ".bad-" + std::to_string(now) + "-1", "earlier");
+    writeBytes(path_, "{broken");
+
+    engine::KeyValueStore store(log_, trace_);
+    store.open(path_);
+
+    int earlier = 0, broken = 0;
+    for (const auto& name : entriesWith(dir_, ".bad-")) {
+        std::string bytes = readBytes(dir_ / name);
+        earlier += bytes == "earlier";
+        broken += bytes == "{broken";
+    }
+    EXPECT_EQ(earlier, 4);
+    EXPECT_EQ(broken, 1);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_THAT(errors()[0], HasSubstr(".bad-"));
+}
+
+// Ways a write can fail while the process runs as root, each with its repair.
+struct WriteFailure {
+    const char* what;
+    const char* reason;  // strerror text the error line must carry
+    std::function<void(const fs::path& dir)> cause;
+    std::function<void(const fs::path& dir)> repair;
+};
+
+TEST_F(StoreTest, FailedWriteKeepsTheValueInMemoryAndTheOldFileWhole) {
+    static rlim_t savedLimit;
+    static sighandler_t savedHandler;
+    const std::vector<WriteFailure> failures = {
+        {"data directory replaced by a file", "Not a directory",
+         [](const fs::path& dir) {
+             fs::rename(dir, dir.string() + ".away");
+             writeBytes(dir, "");
+         },
+         [](const fs::path& dir) {
+             fs::remove(dir);
+             fs::rename(dir.string() + ".away", dir);
+         }},
+        // The file size limit stands in for a full disk: the temporary is cut off part way.
+        {"disk full while writing", "File too large",
+         [](const fs::path&) {
+             rlimit limit;
+             getrlimit(RLIMIT_FSIZE, &limit);
+             savedLimit = limit.rlim_cur;
+             limit.rlim_cur = 8 * 1024;
+             savedHandler = signal(SIGXFSZ, SIG_IGN);
+             setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         [](const fs::path&) {
+             rlimit limit;
+             getrlimit(RLIMIT_FSIZE, &limit);
+             limit.rlim_cur = savedLimit;
+             setrlimit(RLIMIT_FSIZE, &limit);
+             signal(SIGXFSZ, savedHandler);
+         }},
+    };
+    // Larger than the size limit; written by hand so that the trace stays well below it.
+    const std::string pad(16 * 1024, 'p');
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        writeBytes(path_, json{{"pad", pad}, {"score", 1}}.dump());
+        const std::string old = readBytes(path_);
+        size_t errorsBefore = errors().size();
+
+        engine::KeyValueStore store(log_, trace_);
+        store.open(path_);
+        failure.cause(dir_);
+        store.setIntegerForKey("score", 2);
+        store.setStringForKey("curDate", "{}");
+        failure.repair(dir_);
+
+        EXPECT_EQ(store.getIntegerForKey("score", 0), 2);
+        EXPECT_EQ(store.getStringForKey("curDate", ""), "{}");
+        std::vector<std::string> newErrors = errors();
+        newErrors.erase(newErrors.begin(), newErrors.begin() + errorsBefore);
+        ASSERT_EQ(newErrors.size(), 2u) << "one error line per failed store";
+        EXPECT_THAT(newErrors[0], HasSubstr(path_));
+        EXPECT_THAT(newErrors[0], HasSubstr(failure.reason));
+        EXPECT_EQ(readBytes(path_), old);
+        EXPECT_TRUE(entriesWith(dir_, ".tmp-").empty());
+
+        store.setBoolForKey("isPingFen", true);
+        EXPECT_EQ(json::parse(readBytes(path_)),
+                  (json{{"pad", pad}, {"score", 2}, {"curDate", "{}"}, {"isPingFen", true}}));
+        EXPECT_EQ(errors().size(), errorsBefore + 2);
+    }
+}
+
+TEST_F(StoreTest, WithoutOpenTheStoreIsMemoryOnly) {
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    {
+        engine::KeyValueStore store(log_, trace_);
+        store.setIntegerForKey("score", 3);
+        store.setStringForKey("curDate", "x");
+        EXPECT_EQ(store.getIntegerForKey("score", 0), 3);
+        EXPECT_EQ(store.getStringForKey("curDate", ""), "x");
+    }
+    fs::current_path(cwd);
+    EXPECT_TRUE(fs::is_empty(dir_));
+    EXPECT_EQ(events("store").size(), 2u);
+    EXPECT_TRUE(errors().empty());
+}
+
+// Reads everything a dead child wrote into the pipe.
+std::vector<int> readAcknowledged(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    std::vector<int> values;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) values.push_back(std::stoi(line));
+    return values;
+}
+
+TEST_F(StoreTest, WriterKilledAtRandomMomentsAlwaysLeavesTheLastOrNextValue) {
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> delayMicros(0, 5000);
+    int onDisk = -1;  // the counter as last verified; -1: no file yet
+    int killsMidWrite = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+        std::string program = STORE_CRASH_CHILD;
+        char* argv[] = {program.data(), path_.data(), nullptr};
+        pid_t pid;
+        ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+
+        usleep(static_cast<useconds_t>(delayMicros(random)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended by itself: " << status;
+        std::vector<int> acked = readAcknowledged(fds[0]);
+        close(fds[0]);
+
+        // The child's first line is what it read back; the rest are stores that returned.
+        if (!acked.empty()) {
+            ASSERT_EQ(acked.front(), onDisk) << "the child read back something else";
+        }
+        int last = acked.empty() ? onDisk : acked.back();
+        killsMidWrite += !entriesWith(dir_, ".tmp-").empty();
+
+        int found = -1;
+        if (fs::exists(path_)) {
+            json content = json::parse(readBytes(path_), nullptr, false);
+            ASSERT_TRUE(content.is_object()) << readBytes(path_);
+            ASSERT_TRUE(content["counter"].is_number_integer()) << content.dump();
+            found = content["counter"];
+        }
+        ASSERT_TRUE(found == last || (found == last + 1 && !acked.empty()))
+            << "acknowledged " << last << ", found " << found;
+        onDisk = found;
+
+        engine::KeyValueStore store(log_, trace_);
+        store.open(path_);
+        ASSERT_EQ(store.getIntegerForKey("counter", -1), onDisk);
+        ASSERT_TRUE(entriesWith(dir_, ".tmp-").empty());
+    }
+    EXPECT_TRUE(errors().empty());
+    EXPECT_GT(onDisk, 0) << "the children never got to store";
+    EXPECT_GT(killsMidWrite, 0) << "no kill landed inside a write";
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "engine/Log.h"
+#include "engine/Trace.h"
+#include "engine/UrlOpener.h"
+
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+using engine::TargetPlatform;
+using nlohmann::json;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+// An opener over a trace in a temporary file and a log whose lines the test keeps; the system
+// browser is replaced by a recorder.
+class UrlFixture {
+protected:
+    void start() {
+        path_ = ::testing::TempDir() + "borin_url_XXXXXX";
+        int fd = mkstemp(path_.data());
+        ASSERT_NE(fd, -1);
+        close(fd);
+        ASSERT_TRUE(trace_.open(path_));
+        log_.setSink([this](const std::string& line) { lines_.push_back(line); });
+        opener_.setOpener([this](const std::string& url) {
+            opened_.push_back(url);
+            if (!openerWorks_) SDL_SetError("no browser here");
+            return openerWorks_;
+        });
+    }
+    void stop() { std::remove(path_.c_str()); }
+
+    std::vector<std::string> tracedUrls() const {
+        std::ifstream in(path_);
+        std::vector<std::string> urls;
+        for (std::string line; std::getline(in, line);) {
+            json event = json::parse(line);
+            if (event["ev"] == "url") urls.push_back(event["url"]);
+        }
+        return urls;
+    }
+
+    std::string path_;
+    engine::Trace trace_;
+    engine::Log log_{trace_};
+    engine::UrlOpener opener_{log_, trace_};
+    std::vector<std::string> lines_;
+    std::vector<std::string> opened_;
+    bool openerWorks_ = true;
+};
+
+class UrlTest : public UrlFixture, public ::testing::Test {
+protected:
+    void SetUp() override { start(); }
+    void TearDown() override { stop(); }
+};
+
+struct UrlCase {
+    const char* name;
+    std::string url;
+    TargetPlatform platform;
+    const char* opens;  // the URL handed to the browser, nullptr when refused
+};
+
+const char* const kRefused = nullptr;
+
+const UrlCase kUrlCases[] = {
+    {"HttpOnDesktop", "http://example.com/a?b=1", TargetPlatform::Other, "http://example.com/a?b=1"},
+    {"HttpsUpperCaseScheme", "HTTPS://Example.com/x", TargetPlatform::Other, "HTTPS://Example.com/x"},
+    {"HttpsOnAndroid", "https://example.com", TargetPlatform::Android, "https://example.com"},
+    {"HttpsOnIPad", "https://example.com/", TargetPlatform::IPad, "https://example.com/"},
+    {"MarketOnAndroid", "market://details?id=com.example.marlo", TargetPlatform::Android,
+     "market://details?id=com.example.marlo"},
+    {"MarketOnIPhone", "market://details?id=com.example.marlo", TargetPlatform::IPhone,
+     "market://details?id=com.example.marlo"},
+    {"MarketOnDesktop", "market://details?id=com.example.marlo", TargetPlatform::Other, kRefused},
+    {"ItmsAppsOnIPad", "itms-apps://itunes.apple.com/app/id123?mt=8", TargetPlatform::IPad,
+     "itms-apps://itunes.apple.com/app/id123?mt=8"},
+    {"ItmsOnAndroid", "itms://itunes.apple.com/app/id1", TargetPlatform::Android, "itms://itunes.apple.com/app/id1"},
+    {"ItmsAppsOnDesktopAsHttps", "itms-apps://itunes.apple.com/app/id123?mt=8", TargetPlatform::Other,
+     "https://itunes.apple.com/app/id123?mt=8"},
+    {"ItmsUpperCaseOnDesktopAsHttps", "ITMS://itunes.apple.com/app/id1", TargetPlatform::Other,
+     "https://itunes.apple.com/app/id1"},
+    {"FileOnDesktop", "file:///etc/passwd", TargetPlatform::Other, kRefused},
+    {"FileOnAndroid", "file:///etc/passwd", TargetPlatform::Android, kRefused},
+    {"Javascript", "javascript:alert(1)", TargetPlatform::IPhone, kRefused},
+    {"OtherScheme", "ftp://example.com/x", TargetPlatform::Android, kRefused},
+    {"SchemeWithHttpPrefix", "httpx://example.com", TargetPlatform::Other, kRefused},
+    {"NoScheme", "example.com/a", TargetPlatform::Other, kRefused},
+    {"EmptySchemeName", "://example.com", TargetPlatform::Other, kRefused},
+    {"Empty", "", TargetPlatform::Other, kRefused},
+    {"NoHost", "https://", TargetPlatform::Other, kRefused},
+    {"EmptyHost", "http:///etc/passwd", TargetPlatform::Other, kRefused},
+    {"ItmsWithoutHostOnDesktop", "itms:///app", TargetPlatform::Other, kRefused},
+    {"Space", "https://example.com/a b", TargetPlatform::Other, kRefused},
+    {"LeadingSpace", " https://example.com", TargetPlatform::Other, kRefused},
+    {"Newline", "https://example.com/\n--x", TargetPlatform::Android, kRefused},
+    {"Delete", "https://example.com/\x7f", TargetPlatform::Other, kRefused},
+    {"NulByte", std::string("https://example.com/\0x", 22), TargetPlatform::Other, kRefused},
+};
+
+class UrlCases : public UrlFixture, public ::testing::TestWithParam<UrlCase> {
+protected:
+    void SetUp() override { start(); }
+    void TearDown() override { stop(); }
+};
+
+TEST_P(UrlCases, OpensOrRefuses) {
+    const UrlCase& c = GetParam();
+    opener_.setPlatform(c.platform);
+    bool ok = opener_.open(c.url);
+    if (c.opens) {
+        EXPECT_TRUE(ok);
+        EXPECT_THAT(opened_, ElementsAre(c.opens));
+        EXPECT_THAT(tracedUrls(), ElementsAre(c.url));  // as the game asked, not as rewritten
+        EXPECT_THAT(lines_, IsEmpty());
+    } else {
+        EXPECT_FALSE(ok);
+        EXPECT_THAT(opened_, IsEmpty());
+        EXPECT_THAT(tracedUrls(), IsEmpty());
+        ASSERT_EQ(lines_.size(), 1u);
+        EXPECT_EQ(lines_[0].rfind("refused to open URL: ", 0), 0u) << lines_[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SchemeByPlatform, UrlCases, ::testing::ValuesIn(kUrlCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UrlTest, HeadlessTracesButNeverOpens) {
+    opener_.setHeadless(true);
+    EXPECT_TRUE(opener_.open("https://example.com/promo"));
+    EXPECT_TRUE(opener_.open("itms-apps://itunes.apple.com/app/id1"));  // rewritten, still traced as asked
+    EXPECT_FALSE(opener_.open("file:///etc/passwd"));
+    EXPECT_THAT(opened_, IsEmpty());
+    EXPECT_THAT(tracedUrls(), ElementsAre("https://example.com/promo", "itms-apps://itunes.apple.com/app/id1"));
+}
+
+TEST_F(UrlTest, FailedOpenIsAnErrorWithTheReason) {
+    openerWorks_ = false;
+    EXPECT_FALSE(opener_.open("https://example.com"));
+    EXPECT_THAT(opened_, ElementsAre("https://example.com"));
+    EXPECT_THAT(lines_, ElementsAre("could not open URL: https://example.com: no browser here"));
+}
+
+TEST_F(UrlTest, RefusedUrlCannotForgeLogLines) {
+    EXPECT_FALSE(opener_.open("javascript:x\n{\"ev\":\"url\"}\r\x1b[2J"));
+    EXPECT_THAT(lines_, ElementsAre("refused to open URL: javascript:x\\x0a{\"ev\":\"url\"}\\x0d\\x1b[2J"));
+    // Exactly one trace line came of it: the error itself.
+    std::ifstream in(path_);
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line)) ++count;
+    EXPECT_EQ(count, 1);
+}
+
+}  // namespace
