@@ -311,10 +311,6 @@ protected:
         files.setResourceRoot(dir.string());
         ASSERT_TRUE(trace.open((dir / "trace.jsonl").string()));
         // A tenth of a second of 8-bit mono silence.
-        SDL_AudioSpec spec{};
-        spec.freq = 8000;
-        spec.format = AUDIO_U8;
-        spec.channels = 1;
         std::string samples(800, '\x80');
         std::ostringstream wav;
         auto u32 = [&](Uint32 v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
@@ -374,30 +370,56 @@ TEST_F(AudioTest, PlaysOnTheDummyDevice) {
     }
 }
 
-// The desktop window on SDL's offscreen video driver.
-TEST_F(Headless, WindowFitsTheScreenAndMapsTouches) {
+// The desktop window on SDL's offscreen video driver, which has OpenGL when Mesa's EGL is there.
+TEST_F(Headless, WindowsFitTheScreenLetterboxAndMapTouches) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
-    {
-        auto window = Window::create(log, "Borin", {640, 1136}, "software");
+    for (const char* choice : {"software", "gpu", "auto"}) {
+        SCOPED_TRACE(choice);
+        lines.clear();
+        auto window = Window::create(log, "Borin", {640, 1136}, choice);
         ASSERT_TRUE(window);
-        EXPECT_EQ(window->device().name(), "software");
-        EXPECT_EQ(linesContaining("renderer: software"), 1);
+        RenderDevice& device = window->device();
+        ASSERT_EQ(linesContaining("renderer: "), 1);
+        const std::string& said = lines.back();
+        if (std::string(choice) == "software") {
+            EXPECT_EQ(device.name(), "software");
+        }
+        // Never a CPU rasteriser behind OpenGL on auto: SDL's software renderer beats it.
+        if (std::string(choice) == "auto" && device.name() != "software") {
+            EXPECT_EQ(said.find("llvmpipe"), std::string::npos) << said;
+            EXPECT_EQ(said.find("softpipe"), std::string::npos) << said;
+        }
+
         int w = 0, h = 0;
         SDL_GetWindowSize(window->sdl(), &w, &h);
         SDL_Rect usable;
         ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
         EXPECT_LE(h, usable.h);
+        EXPECT_GT(h, usable.h * 3 / 4);
         EXPECT_NEAR(static_cast<double>(w) / h, 640.0 / 1136.0, 0.01);
-        EXPECT_GT(h, usable.h / 2);
-        RenderDevice& device = window->device();
+
+        // Made wider than the design: bars left and right.
+        SDL_SetWindowSize(window->sdl(), 800, 710);
+        SDL_PumpEvents();
         device.beginFrame({640, 1136});
         device.fillRect({0, 0, 640, 1136}, kSky, 255);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(device.sdl(), &ow, &oh);
+        ASSERT_EQ(ow, 800);
+        SurfacePtr shown(SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_EQ(SDL_RenderReadPixels(device.sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, shown->pixels, shown->pitch), 0);
         device.present();
-        Vec2 centre = device.windowToDesign(w / 2, h / 2);
-        EXPECT_NEAR(centre.x, 320, 640.0 / w + 1);
-        EXPECT_NEAR(centre.y, 568, 1136.0 / h + 1);
-        EXPECT_TRUE(device.insideDesign(0, 0));
+        // The offscreen driver's OpenGL surface keeps its first size, so only the window surface shows it.
+        if (device.name() == "software") {
+            EXPECT_EQ(pixelAt(shown.get(), 100, 355), kBlack);
+            EXPECT_EQ(pixelAt(shown.get(), 400, 355), (Rgba{kSky.r, kSky.g, kSky.b, 255}));
+        }
+        EXPECT_FALSE(device.insideDesign(100, 355));
+        EXPECT_TRUE(device.insideDesign(400, 355));
+        Vec2 centre = device.windowToDesign(400, 355);
+        EXPECT_NEAR(centre.x, 320, 2);
+        EXPECT_NEAR(centre.y, 568, 2);
         EXPECT_FALSE(window->minimized());
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

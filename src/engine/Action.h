@@ -29,10 +29,20 @@ public:
     // Runs `update`, starting the action first when needed.
     double advance(Node* target, double dt);
 
+    // Frames are numbered by the director. An action started during a frame first steps in the next:
+    // the time of the frame it was started in had passed before it existed.
+    static void beginFrame() { ++currentFrame_; }
+    void stampStart() { startFrame_ = currentFrame_; }
+    bool startedThisFrame() const { return startFrame_ == currentFrame_; }
+
 protected:
     Node* target_ = nullptr;
     bool done_ = false;
     bool started_ = false;
+
+private:
+    static inline unsigned long long currentFrame_ = 0;
+    unsigned long long startFrame_ = 0;
 };
 
 // A linear change of one property from its value at the start to a target derived from that value.

@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include "Action.h"
 #include "Audio.h"
 #include "ErrorReport.h"
 #include "FileUtils.h"
@@ -12,6 +13,7 @@
 
 #include <SDL_image.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace engine {
@@ -53,7 +55,11 @@ Engine::Engine(const EngineOptions& options)
 
     files_ = std::make_unique<FileUtils>(log_);
     files_->setResourceRoot(options_.resourceRoot.empty() ? FileUtils::defaultResourceRoot() : options_.resourceRoot);
-    files_->setWritablePath(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
+    // Absolute, so the paths the game logs and hands to the host mean the same from anywhere.
+    std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(dataDir, ec);
+    files_->setWritablePath(ec ? dataDir : absolute.string());
     store_ = std::make_unique<KeyValueStore>(log_, trace_);
     store_->open(files_->writablePath() + "settings.json");
 
@@ -98,6 +104,8 @@ void Engine::frame(double dt) {
     trace_.setTime(gameTime_);
     if (gameClock_) gameClock_->advance(dt);
 
+    scheduler_.beginFrame();
+    Action::beginFrame();
     auto touches = std::move(pendingTouches_);
     pendingTouches_.clear();
     for (const auto& t : touches) touches_.dispatch(t.phase, t.id, t.location, director_.runningScene());

@@ -136,7 +136,9 @@ Rect Node::boundingBox() const {
 }
 
 void Node::runAction(std::shared_ptr<Action> action) {
-    if (action) actions_.push_back(std::move(action));
+    if (!action) return;
+    action->stampStart();
+    actions_.push_back(std::move(action));
 }
 
 void Node::stopAllActions() { actions_.clear(); }
@@ -147,6 +149,7 @@ void Node::stepActions(double dt) {
     Ptr self = shared_from_this();
     auto running = actions_;
     for (auto& a : running) {
+        if (a->startedThisFrame()) continue;
         if (std::find(actions_.begin(), actions_.end(), a) == actions_.end()) continue;
         a->advance(this, dt);
     }

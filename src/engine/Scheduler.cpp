@@ -35,10 +35,12 @@ bool Scheduler::isScheduled(TimerHandle handle) const {
     return false;
 }
 
-void Scheduler::tick(double dt) {
-    // Timers started before this frame take part; those a callback starts now begin next frame.
+void Scheduler::beginFrame() {
     for (auto& t : added_) timers_.push_back(std::move(t));
     added_.clear();
+}
+
+void Scheduler::tick(double dt) {
     if (!held_) {
         for (size_t i = 0; i < timers_.size(); ++i) {
             if (timers_[i].cancelled) continue;

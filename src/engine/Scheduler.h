@@ -13,7 +13,7 @@ class Scheduler {
 public:
     using Callback = std::function<void(double dt)>;
 
-    // Called every frame with the frame's dt, from the frame after this call.
+    // Called every frame with the frame's dt, from the next frame on.
     TimerHandle scheduleEveryFrame(Callback callback);
     // Called each time `interval` seconds have accumulated; at most once a frame, keeping the remainder.
     TimerHandle scheduleInterval(Callback callback, double interval);
@@ -24,6 +24,9 @@ public:
     void setScriptEntryPause(bool held) { held_ = held; }
     bool isHeld() const { return held_; }
 
+    // Timers started before this call take part in the frame that begins now; those started during
+    // a frame wait for the next one, since that frame's time had passed before they existed.
+    void beginFrame();
     // Fires the timers for one frame; each callback runs under the error report.
     void tick(double dt);
 
@@ -38,7 +41,7 @@ private:
     TimerHandle add(Callback callback, double interval);
 
     std::vector<Timer> timers_;
-    std::vector<Timer> added_;  // started during this frame's tick; they join from the next frame
+    std::vector<Timer> added_;  // started since the frame began; they join at the next one
     TimerHandle nextHandle_ = 1;
     bool held_ = false;
 };

@@ -6,13 +6,17 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace engine;
 
 namespace {
 constexpr int kFinger = 5;
-constexpr double kSegment = 0.1;  // s between decisions in the look-ahead
-constexpr int kDepth = 10;        // decisions looked ahead: one second
+constexpr double kSegment = 0.15;  // s between decisions in the look-ahead
+constexpr int kDepth = 8;          // decisions looked ahead: 1.2 s
+constexpr double kAimClearance = 80;  // units above a floor apex or below a ceiling apex
+constexpr double kAimLead = 40;       // a spike whose apex is this far behind the ball no longer counts
+constexpr double kSpeedWeight = 0.15; // end slow rather than fast: units of aim per unit/s
 constexpr double kStep = 1.0 / 60;
 constexpr double kMenuWait = 1.2;  // s a player takes to find the play button
 const double kMargins[] = {22, 12, 4, 0};
@@ -72,50 +76,65 @@ void AutoPlayer::play(MainScene& scene, double dt) {
         for (int i = 0; i < 3; ++i) s.outline[i] = tri->arr_original[i] + tri->position();
         spikes_.push_back(s);
     }
+    aim_ = aimHeight();
     bool hold = fingerDown_;
     for (double margin : kMargins) {
-        bool choice = hold;
-        if (plan(y, vy, touched_, margin, choice) >= kDepth * kSegment) {
-            hold = choice;
-            break;
-        }
+        bool choice = fingerDown_;
+        Outcome best = plan(y, vy, touched_, margin, choice);
         hold = choice;
+        if (best.survived >= kDepth * kSegment - 1e-9) break;
     }
     setFinger(hold);
 }
 
-double AutoPlayer::plan(double y, double vy, bool touched, double margin, bool& best) const {
-    double longest = -1;
-    // Keep doing what we do when it is safe: fewer taps, smoother flight.
-    for (bool hold : {best, !best}) {
-        double lasts = search(y, vy, touched, hold, 0, 0, margin);
-        if (lasts > longest) {
-            longest = lasts;
-            best = hold;
-        }
-        if (lasts >= kDepth * kSegment) break;
+double AutoPlayer::aimHeight() const {
+    for (const Spike& s : spikes_) {
+        // A floor spike's base lies on the bottom edge; its apex is the third vertex, a ceiling spike's the first.
+        bool floor = s.outline[1].y == 0;
+        const Vec2& apex = floor ? s.outline[2] : s.outline[0];
+        if (apex.x + kAimLead < ballX_) continue;
+        return floor ? std::min(apex.y + kAimClearance, height_ - kAimClearance)
+                     : std::max(apex.y - kAimClearance, kAimClearance);
     }
-    return longest;
+    return height_ / 2;
 }
 
-double AutoPlayer::search(double y, double vy, bool touched, bool hold, int depth, double t, double margin) const {
+bool AutoPlayer::Outcome::betterThan(const Outcome& o) const {
+    if (std::abs(survived - o.survived) > 1e-9) return survived > o.survived;
+    return cost < o.cost;
+}
+
+AutoPlayer::Outcome AutoPlayer::plan(double y, double vy, bool touched, double margin, bool& hold) const {
+    Outcome best;
+    bool first = hold;
+    for (bool h : {first, !first}) {
+        Outcome o = search(y, vy, touched, h, 0, 0, margin);
+        if (o.betterThan(best)) {
+            best = o;
+            hold = h;
+        }
+    }
+    return best;
+}
+
+AutoPlayer::Outcome AutoPlayer::search(double y, double vy, bool touched, bool hold, int depth, double t,
+                                       double margin) const {
     touched = touched || hold;
     double acc = hold ? 800 : (touched ? -800 : 0);
     for (double s = 0; s < kSegment - 1e-9; s += kStep) {
         vy += acc * kStep;
         y += vy * kStep;
         t += kStep;
-        if (!clear(y, t, margin)) return t;
+        if (!clear(y, t, margin)) return {t, 0};
     }
-    if (depth + 1 >= kDepth) return t;
-    double longest = t;
+    if (depth + 1 >= kDepth) return {t, std::abs(y - aim_) + kSpeedWeight * std::abs(vy)};
+    Outcome best;
     for (bool next : {hold, !hold}) {
-        longest = std::max(longest, search(y, vy, touched, next, depth + 1, t, margin));
-        if (longest >= kDepth * kSegment) break;
+        Outcome o = search(y, vy, touched, next, depth + 1, t, margin);
+        if (o.betterThan(best)) best = o;
     }
-    return longest;
+    return best;
 }
-
 bool AutoPlayer::clear(double y, double t, double margin) const {
     if (y < margin || y > height_ - margin) return false;
     double shift = MainScene::kScrollSpeed * t;

@@ -25,11 +25,19 @@ private:
     void play(MainScene& scene, double dt);
     void useMenu(engine::Scene& scene, double dt);
     void setFinger(bool down);
-    // How long the ball stays clear of everything, up to the horizon, if the finger follows `first`
-    // now and the best choices after; fills `best` with that first choice.
-    double plan(double y, double vy, bool touched, double margin, bool& best) const;
-    double search(double y, double vy, bool touched, bool hold, int depth, double t, double margin) const;
+    // The outcome of a line of flight: how long it stays clear, then how far it ends from the height
+    // a player would aim for.
+    struct Outcome {
+        double survived = -1;
+        double cost = 0;
+        bool betterThan(const Outcome& o) const;
+    };
+    // The best line of flight over the horizon; `hold` gets its first choice.
+    Outcome plan(double y, double vy, bool touched, double margin, bool& hold) const;
+    Outcome search(double y, double vy, bool touched, bool hold, int depth, double t, double margin) const;
     bool clear(double y, double t, double margin) const;
+    // Above the next floor spike, below the next ceiling spike, mid-screen when none is in sight.
+    double aimHeight() const;
 
     engine::Engine& engine_;
     const engine::Scene* scene_ = nullptr;
@@ -40,4 +48,5 @@ private:
     std::vector<Spike> spikes_;
     double ballX_ = 0;
     double height_ = 0;
+    double aim_ = 0;
 };
