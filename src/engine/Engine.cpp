@@ -99,6 +99,12 @@ void Engine::queueTouch(TouchPhase phase, int touchId, Vec2 location) {
     pendingTouches_.push_back({phase, touchId, location});
 }
 
+void Engine::dispatchTouches() {
+    auto touches = std::move(pendingTouches_);
+    pendingTouches_.clear();
+    for (const auto& t : touches) touches_.dispatch(t.phase, t.id, t.location, director_.runningScene());
+}
+
 void Engine::frame(double dt) {
     gameTime_ += dt;
     trace_.setTime(gameTime_);
@@ -106,10 +112,7 @@ void Engine::frame(double dt) {
 
     scheduler_.beginFrame();
     Action::beginFrame();
-    auto touches = std::move(pendingTouches_);
-    pendingTouches_.clear();
-    for (const auto& t : touches) touches_.dispatch(t.phase, t.id, t.location, director_.runningScene());
-
+    dispatchTouches();
     director_.update(dt);
 
     if (window_ && director_.runningScene()) {

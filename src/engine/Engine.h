@@ -76,6 +76,8 @@ public:
 
     // Queues a touch for the next frame's input step; `location` is in design units.
     void queueTouch(TouchPhase phase, int touchId, Vec2 location);
+    // The input step: delivers the queued touches to the running scene.
+    void dispatchTouches();
 
     // The running scene drawn into a picture of `width` x `height` pixels.
     SurfacePtr renderRunningScene(int width, int height);

@@ -145,13 +145,12 @@ void Node::stopAllActions() { actions_.clear(); }
 
 void Node::stepActions(double dt) {
     if (actions_.empty()) return;
-    // A call-back may add actions, stop them or remove this node; step a snapshot and keep it alive.
+    // A call-back may add actions, stop them or remove this node: keep both alive while stepping, and
+    // walk by index, since the list may grow (new actions wait for the next frame) or be emptied.
     Ptr self = shared_from_this();
-    auto running = actions_;
-    for (auto& a : running) {
-        if (a->startedThisFrame()) continue;
-        if (std::find(actions_.begin(), actions_.end(), a) == actions_.end()) continue;
-        a->advance(this, dt);
+    for (size_t i = 0; i < actions_.size(); ++i) {
+        std::shared_ptr<Action> a = actions_[i];
+        if (!a->startedThisFrame()) a->advance(this, dt);
     }
     actions_.erase(std::remove_if(actions_.begin(), actions_.end(), [](const auto& a) { return a->isDone(); }),
                    actions_.end());

@@ -56,6 +56,7 @@ MainScene::MainScene() : Scene("MainScene") {
 
     bool chinese = app.engine().device().language() == Language::Chinese;
     _explain = Label::create(chinese ? "点击或长按" : "TAP&HOLD", "Arial-BoldMT", 30);
+    _explain->setColor(kSpikeTint);  // dark ink reads well on the light course
     _explain->setPosition(W / 2, H / 2 + H / 8);
     _uiNode->addChild(_explain, 1, kHintTag);
 
@@ -68,6 +69,13 @@ MainScene::MainScene() : Scene("MainScene") {
     Scheduler& timers = app.engine().scheduler();
     _Update = timers.scheduleEveryFrame([this](double dt) { Update(dt); });
     _addScore = timers.scheduleInterval([this](double) { rushScore(); }, kScoreInterval);
+}
+
+MainScene::~MainScene() {
+    // The crash and gameOver stop these; a run dropped any other way must not leave them calling in.
+    Scheduler& timers = MyApp::get().engine().scheduler();
+    timers.unschedule(_Update);
+    timers.unschedule(_addScore);
 }
 
 void MainScene::reset() {

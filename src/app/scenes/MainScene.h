@@ -27,6 +27,7 @@ public:
     static constexpr int kHintFadedTag = 888;
 
     MainScene();
+    ~MainScene() override;
 
     void reset();
     bool onTouch(engine::TouchPhase phase, double x, double y);

@@ -61,6 +61,11 @@ Menu::Menu(const std::string& className) : Scene(className), app_(MyApp::get()) 
     H = app_.config().CONFIG_SCREEN_HEIGHT;
 }
 
+Menu::~Menu() {
+    // Play stops the shake timer; a menu dropped any other way must not leave it calling in.
+    app_.engine().scheduler().unschedule(_shake);
+}
+
 void Menu::createUiRoot() {
     lock = false;
     _uiNode = Node::create();

@@ -27,6 +27,8 @@ public:
     // The layout file for a design height.
     static std::string layoutFileFor(int designHeight);
 
+    ~Menu() override;
+
     void onOK(engine::LayoutButton& button, engine::TouchPhase type);
     void shareButtonPressed(int steps);
     void iconShake();

@@ -1,0 +1,287 @@
+// The application shell: design size per device, the object registry and its error report, the first
+// scenes, the sound flag at launch, and the settings file.
+#include "TestEngine.h"
+
+#include "app/scenes/LogoScene.h"
+#include "engine/ErrorReport.h"
+#include "engine/Sprite.h"
+
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+using testing_support::GameFixture;
+
+namespace {
+
+std::string errorOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+testing_support::EngineSetup on(const std::string& device) {
+    testing_support::EngineSetup setup;
+    setup.device = device;
+    return setup;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// ---- design size ----
+
+TEST(DeviceModelRule, DesignSizeFollowsModelAndScreenHeight) {
+    struct Case {
+        std::string model;
+        int w, h;
+        int startW, startH;  // the configured size before the rule runs
+        int wantW, wantH;
+    };
+    const Case cases[] = {
+        {"ipad", 1536, 2048, 640, 1136, 768, 1024},
+        {"ipad", 768, 1024, 640, 1136, 768, 1024},
+        {"ipad", 640, 960, 640, 1136, 768, 1024},  // the iPhone 4 height means nothing on an iPad
+        {"iphone", 640, 960, 640, 1136, 640, 960},
+        {"iphone", 320, 960, 640, 1136, 640, 960},  // only the height counts
+        {"iphone", 640, 1136, 640, 1136, 640, 1136},
+        {"iphone", 750, 1334, 640, 1136, 640, 1136},
+        {"iphone", 960, 640, 640, 1136, 640, 1136},
+        {"iphone", 640, 961, 600, 1000, 600, 1000},  // "unchanged" is the configured size
+        {"android", 720, 1280, 640, 1136, 640, 1136},
+        {"android", 640, 960, 640, 1136, 640, 1136},
+        {"android", 720, 1280, 600, 1000, 640, 1136},  // android is always 640 x 1136
+        {"desktop", 640, 960, 640, 1136, 640, 1136},
+        {"desktop", 1536, 2048, 600, 1000, 600, 1000},
+        {"", 640, 960, 640, 1136, 640, 1136},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model + " " + std::to_string(c.w) + "x" + std::to_string(c.h) + " from " +
+                     std::to_string(c.startW) + "x" + std::to_string(c.startH));
+        Config config;
+        config.CONFIG_SCREEN_WIDTH = c.startW;
+        config.CONFIG_SCREEN_HEIGHT = c.startH;
+        engine::Size rule = deviceModelRule(config, c.w, c.h, c.model);
+        EXPECT_EQ(rule.width, c.wantW);
+        EXPECT_EQ(rule.height, c.wantH);
+
+        // Start-up keeps the result as the final design size that other code reads.
+        engine::Size fitted = fitDesignSize(config, c.w, c.h, c.model);
+        EXPECT_EQ(fitted.width, c.wantW);
+        EXPECT_EQ(fitted.height, c.wantH);
+        EXPECT_EQ(config.CONFIG_SCREEN_WIDTH, c.wantW);
+        EXPECT_EQ(config.CONFIG_SCREEN_HEIGHT, c.wantH);
+    }
+}
+
+// ---- registry ----
+
+class RegistryTest : public GameFixture {
+protected:
+    void SetUp() override { startGame({}, false); }
+};
+
+TEST_F(RegistryTest, SecondSetObjectFailsAndKeepsTheFirst) {
+    auto first = std::make_shared<int>(1);
+    auto second = std::make_shared<int>(2);
+    EXPECT_FALSE(app->isObjectExists("http"));
+    app->setObject("http", first);
+    EXPECT_EQ(errorOf([&] { app->setObject("http", second); }), "MyApp:setObject() - id \"http\" already exists");
+    EXPECT_TRUE(app->isObjectExists("http"));
+    EXPECT_EQ(app->getObject("http"), first);
+}
+
+TEST_F(RegistryTest, UnknownIdIsNotThere) {
+    app->setObject("http", std::make_shared<int>(1));
+    EXPECT_FALSE(app->isObjectExists("nope"));
+    EXPECT_FALSE(app->isObjectExists("HTTP"));  // ids are case-sensitive
+    EXPECT_EQ(errorOf([&] { app->getObject("nope"); }), "MyApp:getObject() - id \"nope\" not exists");
+    EXPECT_FALSE(app->isObjectExists("nope")) << "a failed lookup registers nothing";
+}
+
+TEST_F(RegistryTest, RegistryErrorsReachTheErrorReport) {
+    app->setObject("http", std::make_shared<int>(1));
+    struct Case {
+        std::function<void()> call;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[&] { app->setObject("http", std::make_shared<int>(2)); }, "MyApp:setObject() - id \"http\" already exists"},
+        {[&] { app->getObject("nope"); }, "MyApp:getObject() - id \"nope\" not exists"},
+    };
+    const std::string rule(40, '-');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        logLines.clear();
+        bool after = false;
+        engine::runGuarded([&] {
+            c.call();
+            after = true;
+        });
+        EXPECT_FALSE(after) << "the callback ends at the error";
+        ASSERT_EQ(logLines.size(), 1u);
+        auto lines = splitLines(logLines[0]);
+        ASSERT_GE(lines.size(), 5u) << logLines[0];
+        EXPECT_EQ(lines[0], rule);
+        EXPECT_EQ(lines[1], "ERROR: " + c.message);
+        EXPECT_EQ(lines[2], "");
+        EXPECT_EQ(lines.back(), rule);
+        // Innermost first, from where the error was raised: frames inside the guarded call come before
+        // runGuarded itself (optimised code may leave those frames unnamed).
+        size_t guard = 0;
+        for (size_t i = 3; i + 1 < lines.size(); ++i) {
+            EXPECT_FALSE(lines[i].empty()) << "trace line " << i;
+            if (!guard && lines[i].find("runGuarded") != std::string::npos) guard = i;
+        }
+        EXPECT_GT(guard, 4u) << logLines[0];
+    }
+    // The report goes to the console as error lines.
+    auto errors = trace("log");
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const nlohmann::json& j) {
+        return j["level"] == "error" && j["text"] == "ERROR: MyApp:getObject() - id \"nope\" not exists";
+    }));
+}
+
+// ---- start-up ----
+
+struct StartCase {
+    std::string device;
+    std::vector<std::pair<std::string, double>> scenes;  // over the first two seconds
+};
+
+class StartUpTest : public GameFixture, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartUpTest, FirstScenes) {
+    startGame(on(GetParam().device));
+    runFrames(120);
+    std::vector<std::pair<std::string, double>> seen;
+    for (auto& j : trace("scene")) seen.emplace_back(j["name"].get<std::string>(), j["t"].get<double>());
+    ASSERT_EQ(seen.size(), GetParam().scenes.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].first, GetParam().scenes[i].first);
+        EXPECT_NEAR(seen[i].second, GetParam().scenes[i].second, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, StartUpTest,
+                         testing::Values(StartCase{"android", {{"LogoScene", 0}, {"TitleScene", 0.5}}},
+                                         StartCase{"iphone", {{"TitleScene", 0}}},
+                                         StartCase{"iphone4", {{"TitleScene", 0}}},
+                                         StartCase{"ipad", {{"TitleScene", 0}}},
+                                         StartCase{"desktop", {{"TitleScene", 0}}}),
+                         [](const auto& info) { return info.param.device; });
+
+class LogoTest : public GameFixture {
+protected:
+    // The logo scene's one picture, as the player sees it.
+    void expectLogoCentred(double w, double h) {
+        auto* logo = dynamic_cast<LogoScene*>(scene());
+        ASSERT_NE(logo, nullptr);
+        ASSERT_EQ(logo->_uiNode->children().size(), 1u);
+        auto* sprite = dynamic_cast<engine::Sprite*>(logo->_uiNode->children()[0].get());
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->imageName(), "Default-568h.png");
+        EXPECT_EQ(sprite->scale().x, 1);
+        EXPECT_EQ(sprite->scale().y, 1);
+        engine::Size s = sprite->contentSize();
+        EXPECT_EQ(s.width, 640);  // the image's own size
+        EXPECT_EQ(s.height, 1136);
+        engine::Vec2 centre = sprite->convertToWorldSpace({s.width / 2, s.height / 2});
+        EXPECT_DOUBLE_EQ(centre.x, w / 2);
+        EXPECT_DOUBLE_EQ(centre.y, h / 2);
+    }
+};
+
+TEST_F(LogoTest, AndroidLogoStandsExactlyThirtyFrames) {
+    startGame(on("android"));
+    ASSERT_EQ(scene()->className(), "LogoScene");
+    expectLogoCentred(640, 1136);
+    for (auto& j : trace("log")) EXPECT_NE(j["level"], "error") << j["text"];
+    runFrames(29);
+    EXPECT_EQ(scene()->className(), "LogoScene");
+    runFrames(1);
+    EXPECT_EQ(scene()->className(), "TitleScene");
+}
+
+TEST_F(LogoTest, LogoIsCentredInTheDesignAreaWhateverItsSize) {
+    startGame(on("ipad"), false);
+    app->run();
+    app->enterScene("LogoScene");
+    runFrames(1);
+    expectLogoCentred(768, 1024);
+}
+
+// ---- sound at launch ----
+
+class LaunchTest : public GameFixture {};
+
+TEST_F(LaunchTest, SoundIsOnAtLaunchWhateverWasStored) {
+    for (bool stored : {false, true}) {
+        SCOPED_TRACE(stored);
+        std::string dir = testing_support::makeTempDir();
+        writeSettings(dir, {{"ISPLAYINGMUSIC", stored}, {"score", 3}});
+        startGame({"iphone", engine::Language::Other, 1700000000, dir});
+        EXPECT_TRUE(app->_isPlayingMusic);
+        engine::Node* button = scene()->findByName("Bt_NqShengYin_ON01");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->dump()["image"], "Bt_NqShengYin_ON01.png");
+        app.reset();
+        eng.reset();
+    }
+}
+
+// ---- settings file ----
+
+std::vector<std::string> allSettings(const Settings& s) {
+    return {s.PROMO_HOST_IP,     s.PROMO_HOST_DOMAIN, s.HTTP_SIG,        s.PACKAGE_NAME,
+            s.STORE_URL_BORIN,   s.STORE_URL_PENDA,   s.STORE_URL_MARLO, s.STORE_URL_RUBIN,
+            s.STORE_URL_VELTA,   s.STORE_URL_DACOR,   s.STORE_URL_RATING, s.STORE_URL_MAKER};
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SettingsFileTest : public testing_support::EngineFixture {};
+
+TEST_F(SettingsFileTest, UnusableFileKeepsEveryDefaultAndIsLeftAlone) {
+    const std::vector<std::string> contents = {"not json {", "[1, 2]", "\"PROMO_HOST_IP\"", "", "{\"HTTP_SIG\": "};
+    const auto defaults = allSettings(Settings{});
+    for (const auto& text : contents) {
+        SCOPED_TRACE(text);
+        std::string path = dataDir + "config.json";
+        std::ofstream(path, std::ios::binary) << text;
+        logLines.clear();
+        Settings s = loadSettings(eng->log(), path);
+        EXPECT_EQ(allSettings(s), defaults);
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_THAT(logLines[0], testing::HasSubstr(path));
+        EXPECT_EQ(readFile(path), text);
+    }
+    logLines.clear();
+    EXPECT_EQ(allSettings(loadSettings(eng->log(), dataDir + "absent.json")), defaults);
+    EXPECT_EQ(logLines.size(), 1u) << "a named file that is missing is worth a line";
+}
+
+TEST_F(SettingsFileTest, NamedMembersReplaceTheirDefaultsOnly) {
+    std::string path = dataDir + "config.json";
+    std::ofstream(path) << R"({"PROMO_HOST_IP": "10.0.0.1:80", "STORE_URL_MAKER": "https://example.org/m"})";
+    Settings s = loadSettings(eng->log(), path);
+    Settings want;
+    want.PROMO_HOST_IP = "10.0.0.1:80";
+    want.STORE_URL_MAKER = "https://example.org/m";
+    EXPECT_EQ(allSettings(s), allSettings(want));
+    EXPECT_TRUE(logLines.empty());
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// The real program on its command line: refusals, headless runs, scripts, traces, dumps, pictures, and
+// damaged or missing files.
+#include "TestEngine.h"
+
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#ifndef BORIN_EXE
+#error "BORIN_EXE must name the game's executable"
+#endif
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing_support::readTrace;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string shellQuote(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+// Each test gets its own directory: the run's data dir under it, and its outputs next to that.
+class CliTest : public testing::Test {
+protected:
+    void SetUp() override {
+        work = testing_support::makeTempDir();
+        ASSERT_FALSE(work.empty());
+        data = work + "data/";
+        fs::create_directory(data);
+    }
+
+    Result run(const std::vector<std::string>& args, const std::string& exe = BORIN_EXE) {
+        std::string cmd = shellQuote(exe) + " --headless --data-dir " + shellQuote(data);
+        for (const auto& a : args) cmd += " " + shellQuote(a);
+        cmd += " >" + shellQuote(work + "stdout.txt") + " 2>" + shellQuote(work + "stderr.txt") + " </dev/null";
+        int raw = std::system(cmd.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        r.out = readFile(work + "stdout.txt");
+        r.err = readFile(work + "stderr.txt");
+        return r;
+    }
+
+    std::vector<std::pair<std::string, double>> scenes(const std::string& tracePath) {
+        std::vector<std::pair<std::string, double>> out;
+        for (auto& j : readTrace(tracePath))
+            if (j["ev"] == "scene") out.emplace_back(j["name"].get<std::string>(), j["t"].get<double>());
+        return out;
+    }
+
+    std::vector<std::string> errorLines(const std::string& tracePath) {
+        std::vector<std::string> out;
+        for (auto& j : readTrace(tracePath))
+            if (j["ev"] == "log" && j["level"] == "error") out.push_back(j["text"]);
+        return out;
+    }
+
+    std::string work, data;
+};
+
+using Scenes = std::vector<std::pair<std::string, double>>;
+
+TEST_F(CliTest, BadCommandLineIsOneLineAndStatusTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {{"--device", "nokia"}, "--device"},
+        {{"--fps", "0"}, "--fps"},
+        {{"--screen", "12"}, "--screen"},
+        {{"--screen", "640x"}, "--screen"},
+        {{"--screen", "640x1136x2"}, "--screen"},
+        {{"--lang", "fr"}, "--lang"},
+        {{"--renderer", "metal"}, "--renderer"},
+        {{"--seconds", "-1"}, "--seconds"},
+        {{"--no-such-option"}, "--no-such-option"},
+        {{"--script", "/nonexistent/script.txt"}, "--script"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        std::vector<std::string> args = {"--seconds", "0"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.back(), '\n');
+        EXPECT_THAT(r.err, HasSubstr(c.mentions));
+        EXPECT_FALSE(fs::exists(data + "settings.json")) << "the game did not start";
+    }
+}
+
+TEST_F(CliTest, ScriptLineThatDoesNotParseIsNamedAndStops) {
+    std::string script = work + "input.txt";
+    writeFile(script, "# warm up\n0.1 down\n0.2 hop 3\n0.3 up\n");
+    Result r = run({"--seconds", "1", "--script", script, "--trace", work + "trace.jsonl"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr(script + ":3: cannot parse: 0.2 hop 3"));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(scenes(work + "trace.jsonl").empty()) << "no frame ran";
+}
+
+TEST_F(CliTest, AndroidShowsTheLogoForHalfASecond) {
+    Result r = run({"--device", "android", "--seconds", "1", "--trace", work + "trace.jsonl"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"LogoScene", 0.0}, {"TitleScene", 0.5}}));
+    EXPECT_THAT(errorLines(work + "trace.jsonl"), testing::IsEmpty());
+}
+
+TEST_F(CliTest, ZeroSecondsRunsNoFrame) {
+    Result r = run({"--seconds", "0", "--trace", work + "trace.jsonl"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto events = readTrace(work + "trace.jsonl");
+    EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"TitleScene", 0.0}}));
+    for (auto& j : events) EXPECT_EQ(j["t"].get<double>(), 0.0) << j.dump();
+}
+
+TEST_F(CliTest, TraceToStandardOutput) {
+    Result r = run({"--device", "iphone", "--seconds", "0.1", "--trace", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    writeFile(work + "out.jsonl", r.out);
+    EXPECT_EQ(scenes(work + "out.jsonl"), (Scenes{{"TitleScene", 0.0}}));
+}
+
+TEST_F(CliTest, ScriptedTapOnPlayEntersThePlaySceneInThatFrame) {
+    std::string script = work + "input.txt";
+    writeFile(script, "0.5 tap Bt_NqKaiShi01\n");
+    Result r = run({"--seconds", "0.75", "--script", script, "--trace", work + "trace.jsonl"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"TitleScene", 0.0}, {"MainScene", 0.5}}));
+}
+
+TEST_F(CliTest, ScriptQuitEndsTheRunEarly) {
+    std::string script = work + "input.txt";
+    writeFile(script, "0.25 quit\n5 tap Bt_NqKaiShi01\n");
+    Result r = run({"--seconds", "10", "--script", script, "--trace", work + "trace.jsonl"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto events = readTrace(work + "trace.jsonl");
+    ASSERT_FALSE(events.empty());
+    double last = 0;
+    for (auto& j : events) last = std::max(last, j["t"].get<double>());
+    EXPECT_LE(last, 0.25 + 1e-9);
+}
+
+// Every node in the dump carries the same members.
+void expectDumpShape(const nlohmann::json& node) {
+    static const char* const members[] = {"type", "name",    "tag",     "x",     "y",    "anchor",  "size",
+                                          "scale", "z",      "opacity", "visible", "image", "text", "children"};
+    ASSERT_TRUE(node.is_object());
+    for (const char* m : members) EXPECT_TRUE(node.contains(m)) << m << " in " << node.dump();
+    EXPECT_TRUE(node["type"].is_string());
+    EXPECT_EQ(node["anchor"].size(), 2u);
+    EXPECT_EQ(node["size"].size(), 2u);
+    EXPECT_EQ(node["scale"].size(), 2u);
+    ASSERT_TRUE(node["children"].is_array());
+    for (const auto& child : node["children"]) expectDumpShape(child);
+}
+
+TEST_F(CliTest, DumpIsTheRunningSceneAsNestedJson) {
+    std::string dump = work + "tree.json";
+    Result r = run({"--device", "android", "--seconds", "0.25", "--dump", dump});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto root = nlohmann::json::parse(readFile(dump), nullptr, false);
+    ASSERT_FALSE(root.is_discarded()) << readFile(dump);
+    expectDumpShape(root);
+    EXPECT_EQ(root["type"], "Scene");
+    // The logo scene: a plain root without a name, holding the logo centred and unscaled.
+    ASSERT_EQ(root["children"].size(), 1u);
+    const auto& ui = root["children"][0];
+    EXPECT_EQ(ui["type"], "Node");
+    EXPECT_EQ(ui["name"], "");
+    ASSERT_EQ(ui["children"].size(), 1u);
+    const auto& logo = ui["children"][0];
+    EXPECT_EQ(logo["type"], "Sprite");
+    EXPECT_EQ(logo["image"], "Default-568h.png");
+    EXPECT_EQ(logo["x"], 320);
+    EXPECT_EQ(logo["y"], 568);
+    EXPECT_EQ(logo["anchor"], nlohmann::json::array({0.5, 0.5}));
+    EXPECT_EQ(logo["scale"], nlohmann::json::array({1, 1}));
+    EXPECT_EQ(logo["size"], nlohmann::json::array({640, 1136}));
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return {-1, -1};
+    auto be32 = [&](size_t at) {
+        int v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST_F(CliTest, ScreenshotHasTheScreensPixelSize) {
+    struct Case {
+        std::vector<std::string> args;
+        int w, h;
+    };
+    const Case cases[] = {
+        {{"--device", "iphone"}, 640, 1136},
+        {{"--device", "android"}, 720, 1280},
+        {{"--device", "iphone4"}, 640, 960},
+        {{"--device", "android", "--screen", "1080x1920"}, 1080, 1920},
+        {{"--screen", "500x700"}, 500, 700},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::string png = work + "shot" + std::to_string(n++) + ".png";
+        SCOPED_TRACE(png);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--seconds", "0.1", "--screenshot", png});
+        Result r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(pngSize(readFile(png)), std::make_pair(c.w, c.h));
+        fs::remove_all(data);
+        fs::create_directory(data);
+    }
+}
+
+TEST_F(CliTest, ConfigThatIsNotJsonIsLoggedAndLeftAlone) {
+    std::string config = work + "borin.json";
+    const std::string text = "PROMO_HOST_IP = 10.0.0.1\n";
+    writeFile(config, text);
+    Result r = run({"--seconds", "0.1", "--config", config, "--trace", work + "trace.jsonl"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto errors = errorLines(work + "trace.jsonl");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr(config));
+    EXPECT_EQ(readFile(config), text);
+    EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"TitleScene", 0.0}}));
+}
+
+TEST_F(CliTest, BrokenStoreIsSetAsideAndTheGameGoesOn) {
+    const std::string broken = "{\"score\": 41, \"retryNum\": ";
+    writeFile(data + "settings.json", broken);
+    std::string script = work + "input.txt";
+    writeFile(script, "0.25 tap Bt_NqKaiShi01\n");
+    Result r = run({"--seconds", "0.5", "--script", script, "--trace", work + "trace.jsonl"});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    std::vector<std::string> setAside;
+    for (auto& e : fs::directory_iterator(data))
+        if (e.path().filename().string().rfind("settings.json.bad-", 0) == 0) setAside.push_back(e.path().string());
+    ASSERT_EQ(setAside.size(), 1u);
+    EXPECT_EQ(readFile(setAside[0]), broken) << "the player's data is kept as it was";
+    if (fs::exists(data + "settings.json")) {
+        auto now = nlohmann::json::parse(readFile(data + "settings.json"), nullptr, false);
+        EXPECT_TRUE(now.is_object()) << "whatever the store writes afterwards is valid";
+    }
+
+    auto errors = errorLines(work + "trace.jsonl");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_THAT(errors[0], HasSubstr("settings.json"));
+    EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"TitleScene", 0.0}, {"MainScene", 0.25}}));
+}
+
+TEST_F(CliTest, MissingResourcesAreLoggedNeverFatal) {
+    // A copy of the program beside an empty res/ finds none of its files.
+    std::string exe = work + "bare/borin";
+    fs::create_directories(work + "bare/res");
+    fs::copy_file(BORIN_EXE, exe);
+    std::string script = work + "input.txt";
+    writeFile(script, "0.6 tap Bt_NqKaiShi01\n0.7 down\n0.9 up\n");
+    for (const std::string device : {"android", "desktop"}) {
+        SCOPED_TRACE(device);
+        std::string trace = work + device + ".jsonl";
+        std::string png = work + device + ".png";
+        Result r = run({"--device", device, "--seconds", "1", "--script", script, "--trace", trace, "--screenshot", png},
+                       exe);
+        EXPECT_EQ(r.status, 0) << r.err;
+        auto errors = errorLines(trace);
+        ASSERT_FALSE(errors.empty());
+        std::string all;
+        for (auto& e : errors) all += e + "\n";
+        EXPECT_THAT(all, HasSubstr(device == "android" ? "Default-568h.png" : "mainLy1.json"));
+        // Only the logo scene can be built without files; its last frame is still drawn.
+        if (device == "android") {
+            EXPECT_EQ(pngSize(readFile(png)), std::make_pair(720, 1280));
+        }
+    }
+}
+
+}  // namespace
