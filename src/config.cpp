@@ -47,6 +47,7 @@ Settings loadSettings(engine::Log& log, const std::string& path) {
 engine::Size deviceModelRule(const Config& config, int /*w*/, int h, const std::string& model) {
     if (model == "ipad") return {768, 1024};
     if (model == "iphone" && h == 960) return {640, 960};
+    if (model == "android") return {640, 1136};
     return {static_cast<double>(config.CONFIG_SCREEN_WIDTH), static_cast<double>(config.CONFIG_SCREEN_HEIGHT)};
 }
 

@@ -57,7 +57,6 @@ TEST(DeviceModelRule, DesignSizeFollowsModelAndScreenHeight) {
         {"iphone", 640, 961, 600, 1000, 600, 1000},  // "unchanged" is the configured size
         {"android", 720, 1280, 640, 1136, 640, 1136},
         {"android", 640, 960, 640, 1136, 640, 1136},
-        {"android", 720, 1280, 600, 1000, 640, 1136},  // android is always 640 x 1136
         {"desktop", 640, 960, 640, 1136, 640, 1136},
         {"desktop", 1536, 2048, 600, 1000, 600, 1000},
         {"", 640, 960, 640, 1136, 640, 1136},
@@ -79,6 +78,16 @@ TEST(DeviceModelRule, DesignSizeFollowsModelAndScreenHeight) {
         EXPECT_EQ(config.CONFIG_SCREEN_WIDTH, c.wantW);
         EXPECT_EQ(config.CONFIG_SCREEN_HEIGHT, c.wantH);
     }
+}
+
+// Android names its size outright rather than keeping the configured one.
+TEST(DeviceModelRule, AndroidIsAlways640x1136) {
+    Config config;
+    config.CONFIG_SCREEN_WIDTH = 600;
+    config.CONFIG_SCREEN_HEIGHT = 1000;
+    engine::Size size = deviceModelRule(config, 720, 1280, "android");
+    EXPECT_EQ(size.width, 640);
+    EXPECT_EQ(size.height, 1136);
 }
 
 // ---- registry ----

@@ -51,6 +51,10 @@ protected:
         data = work + "data/";
         fs::create_directory(data);
     }
+    // Kept after a failure, to look at.
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(work);
+    }
 
     Result run(const std::vector<std::string>& args, const std::string& exe = BORIN_EXE) {
         std::string cmd = shellQuote(exe) + " --headless --data-dir " + shellQuote(data);
