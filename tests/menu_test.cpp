@@ -335,7 +335,9 @@ TEST_F(MenuTest, ShakesOneAfterAnotherAndEndWhereTheyBegan) {
             ASSERT_FALSE(movingFrames[n].empty());
         }
         // The first tick's shakes start 0, 0.5 and 1.0 s after it; each lasts about 0.24 s.
+        // The timer started with the screen, 21 frames before the game-over screen's count began.
         int first = movingFrames[shaking[0]].front();
+        EXPECT_NEAR(first, (screen == Screen::Title ? 181 : 160), 1) << "the first tick comes 3 s after the start";
         EXPECT_NEAR(movingFrames[shaking[1]].front() - first, 30, 1);
         EXPECT_NEAR(movingFrames[shaking[2]].front() - first, 60, 1);
         // The ticks come every 3 s: each button moves in three separate bursts in 10.5 s.
@@ -373,7 +375,19 @@ TEST_F(MenuTest, LayoutFollowsTheDesignHeight) {
         start(on(d.device));
         EXPECT_EQ(menu()->uiNode->contentSize().width, d.w);
         EXPECT_EQ(menu()->uiNode->contentSize().height, d.h);
-        EXPECT_EQ(menu()->uiNode->tag(), Menu::kLayoutRootTag);
+        // Under the nameless UI root: the layout root and, behind it, the full-screen background.
+        engine::Node* uiRoot = menu()->_uiNode.get();
+        EXPECT_EQ(uiRoot->name(), "");
+        EXPECT_EQ(menu()->uiNode->parent(), uiRoot);
+        EXPECT_EQ(uiRoot->getChildByTag(Menu::kLayoutRootTag), menu()->uiNode);
+        engine::Node* background = uiRoot->getChildByTag(Menu::kBackgroundTag);
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(background->zOrder(), -1);
+        EXPECT_EQ(background->color(), (engine::Color3B{175, 169, 219}));
+        EXPECT_EQ(background->opacity(), 255);
+        EXPECT_EQ(background->contentSize(), (engine::Size{d.w, d.h}));
+        // Each button carries its role's tag, whatever the file gave it.
+        for (int tag = 1; tag <= 6; ++tag) EXPECT_EQ(widget(kAllButtons[tag - 1])->tag(), tag);
         app.reset();
         eng.reset();
     }

@@ -1,0 +1,248 @@
+// The game-over screen: its entrance, the interstitial, the game-over title, the scores and the record.
+#include "TestEngine.h"
+
+#include "app/scenes/GameOverScene.h"
+#include "engine/Label.h"
+#include "engine/LayoutButton.h"
+#include "engine/Sprite.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+using engine::Language;
+using engine::TouchPhase;
+using engine::Vec2;
+using nlohmann::json;
+using testing_support::EngineSetup;
+
+namespace {
+
+EngineSetup on(const std::string& device, const std::string& dataDir = "") {
+    EngineSetup s;
+    s.device = device;
+    s.dataDir = dataDir;
+    return s;
+}
+
+class GameOverTest : public testing_support::GameFixture {
+protected:
+    void start(const EngineSetup& setup) {
+        host = native::RecordingHost{};  // the host outlives each game a test starts
+        startGame(setup);
+        for (int i = 0; i < 60 && scene()->className() != "TitleScene"; ++i) runFrames(1);
+        ASSERT_EQ(scene()->className(), "TitleScene");
+    }
+    // The end of a run as the crash leaves it: score and record set, then the screen entered.
+    void enterGameOver(int score, bool newRecord) {
+        app->_gameScore = score;
+        app->_newRecord = newRecord;
+        app->enterGameOverScene();
+        runFrames(1);
+        ASSERT_EQ(scene()->className(), "GameOverScene");
+    }
+    GameOverScene* screen() const { return dynamic_cast<GameOverScene*>(scene()); }
+    engine::Node* widget(const std::string& name) const {
+        return dynamic_cast<Menu*>(scene())->uiNode->getChildByName(name);
+    }
+    Vec2 centre(const std::string& name) const {
+        engine::Node* n = widget(name);
+        auto s = n->contentSize();
+        return n->convertToWorldSpace({s.width / 2, s.height / 2});
+    }
+    void press(const std::string& name) {
+        eng->queueTouch(TouchPhase::Began, 1, centre(name));
+        runFrames(1);
+    }
+    // The label a score plate carries.
+    engine::Label* plateLabel(const std::string& plate) const {
+        for (const auto& c : widget(plate)->children())
+            if (auto* l = dynamic_cast<engine::Label*>(c.get())) return l;
+        return nullptr;
+    }
+    std::vector<json> stores(const std::string& key) const {
+        std::vector<json> out;
+        for (auto& e : trace("store"))
+            if (e["key"] == key) out.push_back(e["value"]);
+        return out;
+    }
+    std::vector<native::RecordingHost::Call> callsTo(const std::string& method) const {
+        std::vector<native::RecordingHost::Call> out;
+        for (auto& c : host.calls)
+            if (c.method == method) out.push_back(c);
+        return out;
+    }
+    // Leaves a run alone until it crashes and its game-over screen is up.
+    void hoverToCrash() {
+        for (int i = 0; i < 10 * 60 && scene()->className() != "GameOverScene"; ++i) runFrames(1);
+        ASSERT_EQ(scene()->className(), "GameOverScene");
+    }
+};
+
+TEST_F(GameOverTest, GrowsFromTheTopCentreWithLiveButtons) {
+    struct Case {
+        const char* device;
+        double w, h;
+    };
+    for (Case c : {Case{"iphone", 640, 1136}, Case{"iphone4", 640, 960}, Case{"ipad", 768, 1024}}) {
+        SCOPED_TRACE(c.device);
+        start(on(c.device));
+        enterGameOver(5, false);
+        engine::Node* root = screen()->uiNode;
+        EXPECT_EQ(root->anchor(), (Vec2{0.5, 1}));
+        EXPECT_EQ(root->position(), (Vec2{c.w / 2, c.h}));
+        EXPECT_EQ(root->scale(), (Vec2{0.001, 0.001}));
+
+        runFrames(9);
+        EXPECT_NEAR(root->scale().x, 0.5, 0.01);
+        // Half grown, the buttons already act where they are drawn.
+        host.clear();
+        press("Bt_NqPaiMing01");
+        EXPECT_THAT(host.methods(), testing::ElementsAre("AppController.showGameCenter"));
+
+        runFrames(9);
+        EXPECT_NEAR(root->scale().x, 1, 1e-9);
+        EXPECT_NEAR(root->scale().y, 1, 1e-9);
+        EXPECT_EQ(root->position(), (Vec2{c.w / 2, c.h})) << "the entrance only scales";
+        app.reset();
+        eng.reset();
+    }
+}
+
+TEST_F(GameOverTest, AsksForAnInterstitialBeforeAnythingElse) {
+    struct Case {
+        const char* device;
+        const char* call;  // nullptr: none
+    };
+    for (Case c : {Case{"android", "BridgeJNI.showInterstritial"}, Case{"iphone", "AppController.showInterstitial"},
+                   Case{"ipad", "AppController.showInterstitial"}, Case{"desktop", nullptr}}) {
+        SCOPED_TRACE(c.device);
+        start(on(c.device));
+        // Every sibling installed, so the icon's queries come after and change nothing.
+        for (const char* m : {"isAppInstalledMARLO", "isAppInstalledRUBIN", "isAppInstalledVELTA",
+                              "isAppInstalledPENDA", "isAppInstalledDACOR"})
+            host.answers[m] = native::HostResult{true};
+        for (int screenNo = 1; screenNo <= 2; ++screenNo) {
+            host.clear();
+            enterGameOver(3, false);
+            auto methods = host.methods();
+            if (c.call) {
+                ASSERT_FALSE(methods.empty());
+                EXPECT_EQ(methods.front(), c.call);
+                EXPECT_EQ(std::count(methods.begin(), methods.end(), c.call), 1) << "screen " << screenNo;
+            } else {
+                EXPECT_THAT(methods, testing::IsEmpty());
+            }
+        }
+        app.reset();
+        eng.reset();
+    }
+}
+
+TEST_F(GameOverTest, GameOverTitleTakesThePlaceOfTheTitleImage) {
+    for (const char* device : {"iphone", "iphone4", "ipad"}) {
+        SCOPED_TRACE(device);
+        start(on(device));
+        EXPECT_TRUE(widget("Sp_NqBiaoTi01")->isVisible()) << "the title screen keeps its title image";
+
+        enterGameOver(3, false);
+        engine::Node* title = widget("Sp_NqBiaoTi01");
+        EXPECT_FALSE(title->isVisible());
+        std::vector<engine::Sprite*> gameOverTitles;
+        for (const auto& c : title->parent()->children())
+            if (auto* s = dynamic_cast<engine::Sprite*>(c.get()); s && s->imageName() == "Sp_NqBeiJing03.png")
+                gameOverTitles.push_back(s);
+        ASSERT_EQ(gameOverTitles.size(), 1u);
+        EXPECT_EQ(gameOverTitles[0]->position(), title->position());
+        EXPECT_EQ(gameOverTitles[0]->zOrder(), 9);
+        EXPECT_TRUE(gameOverTitles[0]->isVisible());
+        app.reset();
+        eng.reset();
+    }
+}
+
+TEST_F(GameOverTest, ScorePlatesShowTheRunAndTheBestBeforeIt) {
+    struct Case {
+        const char* device;
+        bool submits;
+    };
+    for (Case c : {Case{"android", false}, Case{"iphone", true}, Case{"ipad", true}, Case{"desktop", false}}) {
+        SCOPED_TRACE(c.device);
+        std::string dir = testing_support::makeTempDir();
+        writeSettings(dir, {{"score", 30}});
+        start(on(c.device, dir));
+        EXPECT_EQ(plateLabel("Sp_NqBeiJing02")->string(), "0");
+        EXPECT_EQ(plateLabel("Sp_NqBeiJing01")->string(), "30");
+
+        // A record: the plates show the new score and the old best, the new best is kept and submitted once.
+        enterGameOver(50, true);
+        runFrames(60);
+        EXPECT_EQ(plateLabel("Sp_NqBeiJing02")->string(), "50");
+        EXPECT_EQ(plateLabel("Sp_NqBeiJing01")->string(), "30");
+        EXPECT_EQ(stores("score"), std::vector<json>{50});
+        auto submits = callsTo("submitLeaderboard1");
+        if (c.submits) {
+            ASSERT_EQ(submits.size(), 1u);
+            EXPECT_EQ(submits[0].hostClass, "AppController");
+            EXPECT_EQ(submits[0].args, (json{{"score", 50}}));
+        } else {
+            EXPECT_THAT(submits, testing::IsEmpty());
+        }
+
+        // The next run, no record: the plates show it against the new best; nothing is stored or sent.
+        enterGameOver(10, false);
+        EXPECT_EQ(plateLabel("Sp_NqBeiJing02")->string(), "10");
+        EXPECT_EQ(plateLabel("Sp_NqBeiJing01")->string(), "50");
+        EXPECT_EQ(stores("score").size(), 1u);
+        EXPECT_EQ(callsTo("submitLeaderboard1").size(), submits.size());
+        app.reset();
+        eng.reset();
+    }
+}
+
+TEST_F(GameOverTest, ScoreLabelsAreSmallBlackAndGrowLeftwards) {
+    start(on("iphone"));
+    enterGameOver(1234, false);
+    for (const char* plate : {"Sp_NqBeiJing02", "Sp_NqBeiJing01"}) {
+        SCOPED_TRACE(plate);
+        engine::Label* label = plateLabel(plate);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->scale(), (Vec2{0.7, 0.7}));
+        EXPECT_EQ(label->color(), (engine::Color3B{0, 0, 0}));
+        EXPECT_EQ(label->anchor(), (Vec2{1, 0}));
+        EXPECT_EQ(label->zOrder(), 1);
+    }
+    EXPECT_EQ(plateLabel("Sp_NqBeiJing02")->string(), "1234");
+    EXPECT_EQ(plateLabel("Sp_NqBeiJing01")->string(), "0") << "a fresh install has no best";
+}
+
+// Two runs left to crash on their own score the same: the first beats the empty best, the second
+// only equals it and is no record.
+TEST_F(GameOverTest, PlayedRunsStoreARecordOnlyWhenBeaten) {
+    start(on("iphone"));
+    press("Bt_NqKaiShi01");
+    hoverToCrash();
+    auto crashes = trace("crash");
+    ASSERT_EQ(crashes.size(), 1u);
+    int first = crashes[0]["score"];
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(app->_newRecord);
+    EXPECT_EQ(plateLabel("Sp_NqBeiJing02")->string(), std::to_string(first));
+    EXPECT_EQ(plateLabel("Sp_NqBeiJing01")->string(), "0");
+    EXPECT_EQ(stores("score"), std::vector<json>{first});
+    EXPECT_EQ(callsTo("submitLeaderboard1").size(), 1u);
+
+    runFrames(30);
+    press("Bt_NqKaiShi01");
+    ASSERT_EQ(scene()->className(), "MainScene");
+    hoverToCrash();
+    crashes = trace("crash");
+    ASSERT_EQ(crashes.size(), 2u);
+    ASSERT_EQ(crashes[1]["score"], first) << "both runs should hover to the same score";
+    EXPECT_FALSE(app->_newRecord);
+    EXPECT_EQ(plateLabel("Sp_NqBeiJing01")->string(), std::to_string(first));
+    EXPECT_EQ(stores("score").size(), 1u);
+    EXPECT_EQ(callsTo("submitLeaderboard1").size(), 1u);
+}
+
+}  // namespace
