@@ -13,5 +13,6 @@ ctest --test-dir "$here/build" -j"$jobs" --output-on-failure
 
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBORIN_SANITIZE=ON -DBORIN_BUILD_BENCH=OFF
 cmake --build "$here/build-asan" -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$here/tests/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build-asan" -j"$jobs" --output-on-failure

@@ -329,12 +329,17 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsAlwaysLeavesTheLastOrNextValue) {
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
 
+        // The random moment counts from the child's first line, so a slow start (a sanitizer build)
+        // does not use up the delay before the child gets to store anything.
+        std::string firstLine;
+        for (char c = 0; c != '\n' && read(fds[0], &c, 1) == 1;) firstLine += c;
         usleep(static_cast<useconds_t>(delayMicros(random)));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended by itself: " << status;
         std::vector<int> acked = readAcknowledged(fds[0]);
+        if (!firstLine.empty() && firstLine.back() == '\n') acked.insert(acked.begin(), std::stoi(firstLine));
         close(fds[0]);
 
         // The child's first line is what it read back; the rest are stores that returned.

@@ -1,0 +1,337 @@
+// The rating prompt: the counter over game-over screens, the answers on each target, its look.
+#include "TestEngine.h"
+
+#include "app/scenes/GameOverScene.h"
+#include "engine/KeyValueStore.h"
+#include "engine/LayerColor.h"
+#include "engine/PushButton.h"
+
+#include <gmock/gmock.h>
+
+
+using engine::Language;
+using engine::TouchPhase;
+using engine::Vec2;
+using nlohmann::json;
+using testing_support::EngineSetup;
+
+namespace {
+
+EngineSetup on(const std::string& device, Language language = Language::Other, const std::string& dataDir = "") {
+    EngineSetup s;
+    s.device = device;
+    s.language = language;
+    s.dataDir = dataDir;
+    return s;
+}
+
+const char* const kMenuButtons[] = {"Bt_NqPingFen01", "Bt_NqKaiShi01", "Bt_NqShengYin_ON01",
+                                    "Bt_NqPaiMing01", "Bt_NqGenDuo01",  "Bt_NqFenXiang01"};
+
+class RatingTest : public testing_support::GameFixture {
+protected:
+    // Starts on the title with these saved settings.
+    void start(const EngineSetup& setup, const json& settings = json::object()) {
+        host = native::RecordingHost{};
+        EngineSetup s = setup;
+        s.dataDir = testing_support::makeTempDir();
+        writeSettings(s.dataDir, settings);
+        startGame(s);
+        for (int i = 0; i < 60 && scene()->className() != "TitleScene"; ++i) runFrames(1);
+        ASSERT_EQ(scene()->className(), "TitleScene");
+    }
+    void nextGameOver() {
+        app->_gameScore = 2;
+        app->_newRecord = false;
+        app->enterGameOverScene();
+        runFrames(1);
+        ASSERT_EQ(scene()->className(), "GameOverScene");
+    }
+    GameOverScene* screen() const { return dynamic_cast<GameOverScene*>(scene()); }
+    engine::Node* mask() const { return screen()->_uiNode->getChildByTag(0); }
+    engine::Node* dialog() const { return screen()->_uiNode->getChildByTag(1); }
+    bool promptShown() const { return mask() && mask()->isVisible() && dialog() && dialog()->isVisible(); }
+    int retryNum() const { return eng->store().getIntegerForKey("retryNum", -1); }
+    Vec2 centreOf(engine::Node* n) const {
+        auto s = n->contentSize();
+        return n->convertToWorldSpace({s.width / 2, s.height / 2});
+    }
+    void pressMenuButton(const std::string& name) {
+        eng->queueTouch(TouchPhase::Began, 1, centreOf(dynamic_cast<Menu*>(scene())->uiNode->getChildByName(name)));
+        runFrames(1);
+    }
+    size_t mark() const { return trace().size(); }
+    // Sounds, stores and links since `from`, without their times.
+    std::vector<json> events(size_t from) const {
+        auto all = trace();
+        std::vector<json> out;
+        for (size_t i = from; i < all.size(); ++i) {
+            const std::string ev = all[i]["ev"];
+            if (ev != "sound" && ev != "store" && ev != "url") continue;
+            json e = all[i];
+            e.erase("t");
+            out.push_back(e);
+        }
+        return out;
+    }
+};
+
+json sound(const std::string& file) { return {{"ev", "sound"}, {"file", file}}; }
+json stored(const std::string& key, json value) { return {{"ev", "store"}, {"key", key}, {"value", value}}; }
+json opened(const std::string& url) { return {{"ev", "url"}, {"url", url}}; }
+
+// One game-over screen from each saved state; with MARLO missing, an icon is on offer whenever it is tried.
+TEST_F(RatingTest, EachScreenTakesOneStepOfTheStateTable) {
+    struct Case {
+        json settings;
+        int retryAfter;
+        bool prompt;
+        bool icon;
+    };
+    const Case cases[] = {
+        {json::object(), 1, false, true},
+        {{{"retryNum", 18}, {"isPingFen", false}}, 19, false, true},
+        {{{"retryNum", 19}}, 0, true, false},
+        {{{"retryNum", 25}, {"isPingFen", false}}, 0, true, false},
+        {{{"retryNum", 19}, {"isPingFen", true}}, 20, false, false},
+        {{{"retryNum", 40}, {"isPingFen", true}}, 41, false, false},
+        {{{"retryNum", 5}, {"isPingFen", true}}, 6, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.dump());
+        start(on("android"), c.settings);
+        host.answers["isAppInstalledMARLO"] = native::HostResult{false};
+        nextGameOver();
+        EXPECT_EQ(retryNum(), c.retryAfter);
+        EXPECT_EQ(promptShown(), c.prompt);
+        EXPECT_EQ(scene()->findByName("SiblingIcon") != nullptr, c.icon);
+        EXPECT_EQ(eng->store().getBoolForKey("isPingFen", false), c.settings.value("isPingFen", false))
+            << "the screen itself never changes the flag";
+        app.reset();
+        eng.reset();
+    }
+}
+
+TEST_F(RatingTest, PromptComesEveryTwentiethScreenUntilTheAnswerIsYes) {
+    start(on("desktop"));
+    auto screens = [&](int count, int firstRetry) {
+        for (int i = 0; i < count; ++i) {
+            nextGameOver();
+            ASSERT_FALSE(promptShown()) << "screen with counter " << firstRetry + i;
+            ASSERT_EQ(retryNum(), firstRetry + i);
+        }
+    };
+    screens(19, 1);
+    nextGameOver();
+    EXPECT_TRUE(promptShown()) << "twentieth screen";
+    EXPECT_EQ(retryNum(), 0) << "reset as the prompt opens, before any answer";
+
+    tap("PingFenNo");
+    EXPECT_FALSE(promptShown());
+    EXPECT_FALSE(eng->store().getBoolForKey("isPingFen", true));
+    screens(19, 1);
+    nextGameOver();
+    EXPECT_TRUE(promptShown()) << "twenty screens after the no";
+
+    tap("PingFenYes");
+    EXPECT_TRUE(eng->store().getBoolForKey("isPingFen", false));
+    screens(45, 1);  // past 20 and never reset again
+}
+
+TEST_F(RatingTest, RateButtonOfEitherMenuEndsThePrompts) {
+    for (bool onTitle : {true, false}) {
+        SCOPED_TRACE(onTitle ? "title" : "game over");
+        start(on("iphone"), {{"retryNum", 17}});
+        if (!onTitle) nextGameOver();
+        pressMenuButton("Bt_NqPingFen01");
+        EXPECT_TRUE(eng->store().getBoolForKey("isPingFen", false));
+        int retry = retryNum();
+        for (int i = 1; i <= 6; ++i) {
+            nextGameOver();
+            EXPECT_FALSE(promptShown());
+            EXPECT_EQ(retryNum(), retry + i);
+        }
+        app.reset();
+        eng.reset();
+    }
+}
+
+TEST_F(RatingTest, AnswersOnEachTarget) {
+    struct Case {
+        const char* device;
+        const char* button;
+        bool soundOn;
+        std::vector<json> events;  // sounds, stores and links
+        std::vector<std::string> calls;
+    };
+    const Settings links;
+    const Case cases[] = {
+        {"android", "PingFenYes", true, {sound("anniu.mp3"), stored("isPingFen", true)}, {"BridgeJNI.rate"}},
+        {"iphone", "PingFenYes", true, {sound("anniu.mp3"), stored("isPingFen", true), opened(links.STORE_URL_RATING)}, {}},
+        {"ipad", "PingFenYes", true, {sound("anniu.mp3"), stored("isPingFen", true), opened(links.STORE_URL_RATING)}, {}},
+        {"desktop", "PingFenYes", true, {sound("anniu.mp3"), stored("isPingFen", true)}, {}},
+        {"android", "PingFenNo", true, {sound("Button.wav"), stored("isPingFen", false)}, {}},
+        {"iphone", "PingFenNo", true, {sound("Button.wav"), stored("isPingFen", false)}, {}},
+        {"desktop", "PingFenNo", true, {sound("Button.wav"), stored("isPingFen", false)}, {}},
+        {"android", "PingFenYes", false, {stored("isPingFen", true)}, {"BridgeJNI.rate"}},
+        {"ipad", "PingFenYes", false, {stored("isPingFen", true), opened(links.STORE_URL_RATING)}, {}},
+        {"iphone", "PingFenNo", false, {stored("isPingFen", false)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " " + c.button + (c.soundOn ? "" : " sound off"));
+        start(on(c.device), {{"retryNum", 19}});
+        app->_isPlayingMusic = c.soundOn;
+        nextGameOver();
+        ASSERT_TRUE(promptShown());
+        runFrames(30);
+
+        host.clear();
+        size_t from = mark();
+        tap(c.button);
+        EXPECT_EQ(events(from), c.events);
+        EXPECT_EQ(host.methods(), c.calls);
+        // Hidden, not removed; the menu works again.
+        ASSERT_NE(mask(), nullptr);
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_FALSE(mask()->isVisible());
+        EXPECT_FALSE(dialog()->isVisible());
+        host.clear();
+        pressMenuButton("Bt_NqFenXiang01");
+        EXPECT_EQ(host.methods().size(), 1u) << "share acts after the answer";
+        app.reset();
+        eng.reset();
+    }
+}
+
+TEST_F(RatingTest, MenuButtonsIgnoreTouchesWhileThePromptIsUp) {
+    start(on("iphone"), {{"retryNum", 19}});
+    nextGameOver();
+    ASSERT_TRUE(promptShown());
+    runFrames(20);
+    host.clear();
+    size_t from = mark();
+    for (const char* name : kMenuButtons) pressMenuButton(name);
+    EXPECT_THAT(events(from), testing::IsEmpty());
+    EXPECT_THAT(host.methods(), testing::IsEmpty());
+    EXPECT_EQ(scene()->className(), "GameOverScene");
+    EXPECT_TRUE(app->_isPlayingMusic);
+    // The shake goes on beneath the mask.
+    bool shook = false;
+    auto* share = screen()->uiNode->getChildByName("Bt_NqFenXiang01");
+    for (int i = 0; i < 4 * 60 && !shook; ++i) {
+        runFrames(1);
+        shook = share->numberOfRunningActions() > 0;
+    }
+    EXPECT_TRUE(shook);
+}
+
+TEST_F(RatingTest, AnswerButtonsClickOnlyWhenTheTouchEndsOnThem) {
+    start(on("desktop"), {{"retryNum", 19}});
+    nextGameOver();
+    ASSERT_TRUE(promptShown());
+    engine::Node* yes = scene()->findByName("PingFenYes");
+    Vec2 on = centreOf(yes);
+    Vec2 off = centreOf(dialog());
+    off.y += dialog()->contentSize().height * 0.3;  // on the dialog, above the buttons
+    eng->queueTouch(TouchPhase::Began, 1, on);
+    eng->queueTouch(TouchPhase::Moved, 1, off);
+    eng->queueTouch(TouchPhase::Ended, 1, off);
+    eng->queueTouch(TouchPhase::Began, 2, off);
+    eng->queueTouch(TouchPhase::Moved, 2, on);
+    eng->queueTouch(TouchPhase::Ended, 2, on);
+    runFrames(1);
+    EXPECT_TRUE(promptShown());
+    EXPECT_FALSE(eng->store().getBoolForKey("isPingFen", false));
+    tap("PingFenYes");
+    EXPECT_FALSE(promptShown());
+    EXPECT_TRUE(eng->store().getBoolForKey("isPingFen", false));
+}
+
+TEST_F(RatingTest, PromptLooksByLanguage) {
+    struct Case {
+        Language language;
+        const char* dialog;
+        const char* yes;
+        const char* yesPressed;
+        const char* no;
+        const char* noPressed;
+    };
+    for (Case c : {Case{Language::Chinese, "pinfenBgCN.png", "button_yesCN.png", "button_yesCN_P.png",
+                        "button_noCN.png", "button_noCN_P.png"},
+                   Case{Language::Other, "pinfenBg.png", "button_yes.png", "button_yes_P.png", "button_no.png",
+                        "button_no_P.png"}}) {
+        SCOPED_TRACE(c.dialog);
+        start(on("iphone", c.language), {{"retryNum", 19}});
+        nextGameOver();
+        ASSERT_TRUE(promptShown());
+        const double W = 640, H = 1136;
+
+        auto* m = dynamic_cast<engine::LayerColor*>(mask());
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->zOrder(), 20000);
+        EXPECT_EQ(m->color(), (engine::Color3B{0, 0, 0}));
+        EXPECT_EQ(m->opacity(), 200);
+        EXPECT_EQ(m->contentSize(), (engine::Size{W, H}));
+        EXPECT_EQ(m->position(), (Vec2{0, 0}));
+
+        auto* d = dynamic_cast<engine::Sprite*>(dialog());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->imageName(), c.dialog);
+        EXPECT_EQ(d->zOrder(), 20001);
+        EXPECT_TRUE(d->isTouchEnabled());
+        EXPECT_EQ(d->position().x, W / 2);
+        EXPECT_GT(d->position().y, H / 2);
+        EXPECT_LT(d->position().y, H * 0.75);
+
+        auto* yes = dynamic_cast<engine::PushButton*>(scene()->findByName("PingFenYes"));
+        auto* no = dynamic_cast<engine::PushButton*>(scene()->findByName("PingFenNo"));
+        ASSERT_NE(yes, nullptr);
+        ASSERT_NE(no, nullptr);
+        EXPECT_EQ(yes->parent(), d);
+        EXPECT_EQ(no->parent(), d);
+        EXPECT_EQ(yes->imageName(), c.yes);
+        EXPECT_EQ(no->imageName(), c.no);
+        // Yes right of the middle, no left of it, side by side in the lower half.
+        double mid = d->contentSize().width / 2;
+        EXPECT_GT(yes->position().x, mid);
+        EXPECT_LT(no->position().x, mid);
+        EXPECT_EQ(yes->position().y, no->position().y);
+        EXPECT_LT(yes->position().y, d->contentSize().height / 2);
+
+        // Held down, each shows its pressed image.
+        eng->queueTouch(TouchPhase::Began, 1, centreOf(yes));
+        eng->queueTouch(TouchPhase::Began, 2, centreOf(no));
+        runFrames(1);
+        EXPECT_EQ(yes->imageName(), c.yesPressed);
+        EXPECT_EQ(no->imageName(), c.noPressed);
+        eng->queueTouch(TouchPhase::Cancelled, 1, centreOf(yes));
+        eng->queueTouch(TouchPhase::Cancelled, 2, centreOf(no));
+        runFrames(1);
+        EXPECT_EQ(yes->imageName(), c.yes);
+        EXPECT_TRUE(promptShown()) << "a cancelled touch answers nothing";
+        app.reset();
+        eng.reset();
+    }
+}
+
+TEST_F(RatingTest, OpeningAgainShowsTheSamePrompt) {
+    start(on("desktop"), {{"retryNum", 19}});
+    nextGameOver();
+    tap("PingFenNo");
+    ASSERT_FALSE(promptShown());
+    screen()->PingFen();
+    EXPECT_TRUE(promptShown());
+    int masks = 0, dialogs = 0;
+    for (const auto& c : screen()->_uiNode->children()) {
+        masks += c->tag() == 0;
+        dialogs += c->tag() == 1;
+    }
+    EXPECT_EQ(masks, 1);
+    EXPECT_EQ(dialogs, 1);
+    // Re-opened, the menu buttons are off again.
+    host.clear();
+    pressMenuButton("Bt_NqFenXiang01");
+    EXPECT_THAT(host.methods(), testing::IsEmpty());
+}
+
+}  // namespace

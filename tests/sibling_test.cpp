@@ -1,0 +1,267 @@
+// The sibling-game icon of the game-over screen: which game, where it goes over time, what a click opens.
+#include "TestEngine.h"
+
+#include "app/scenes/GameOverScene.h"
+#include "engine/PushButton.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <set>
+
+using engine::Vec2;
+using native::HostResult;
+using testing_support::EngineSetup;
+
+namespace {
+
+EngineSetup on(const std::string& device) {
+    EngineSetup s;
+    s.device = device;
+    return s;
+}
+
+const char* const kAndroidQueries[] = {"isAppInstalledMARLO", "isAppInstalledRUBIN", "isAppInstalledVELTA",
+                                       "isAppInstalledPENDA", "isAppInstalledDACOR"};
+const char* const kIosQueries[] = {"getMarloInfo", "getRubinInfo", "getVeltaInfo", "getPendaInfo", "getDacorInfo"};
+
+using Answers = std::map<std::string, std::optional<HostResult>>;
+
+class SiblingTest : public testing_support::GameFixture {
+protected:
+    void start(const std::string& device, const Answers& answers = {}) {
+        host = native::RecordingHost{};
+        host.answers = answers;
+        startGame(on(device));
+        for (int i = 0; i < 60 && scene()->className() != "TitleScene"; ++i) runFrames(1);
+        ASSERT_EQ(scene()->className(), "TitleScene");
+    }
+    void nextGameOver() {
+        app->_gameScore = 4;
+        app->_newRecord = false;
+        app->enterGameOverScene();
+        runFrames(1);
+        ASSERT_EQ(scene()->className(), "GameOverScene");
+    }
+    GameOverScene* screen() const { return dynamic_cast<GameOverScene*>(scene()); }
+    engine::PushButton* icon() const { return dynamic_cast<engine::PushButton*>(scene()->findByName("SiblingIcon")); }
+    // The icon image of the game-over screen now up, or "" for none.
+    std::string iconImage() const { return icon() ? icon()->imageName() : ""; }
+    void restart() {
+        app.reset();
+        eng.reset();
+    }
+};
+
+Answers allAndroid(std::optional<HostResult> answer) {
+    Answers a;
+    for (const char* q : kAndroidQueries) a[q] = answer;
+    return a;
+}
+Answers allIos(std::optional<HostResult> answer) {
+    Answers a;
+    for (const char* q : kIosQueries) a[q] = answer;
+    return a;
+}
+
+TEST_F(SiblingTest, AsksTheHostInOrderAndOnlyOnPhones) {
+    struct Case {
+        const char* device;
+        std::vector<std::string> queries;
+    };
+    std::vector<std::string> android, ios;
+    for (const char* q : kAndroidQueries) android.push_back(std::string("AppActivity.") + q);
+    for (const char* q : kIosQueries) ios.push_back(std::string("AppController.") + q);
+    for (const Case& c : {Case{"android", android}, Case{"iphone", ios}, Case{"ipad", ios}, Case{"desktop", {}}}) {
+        SCOPED_TRACE(c.device);
+        start(c.device);
+        host.clear();
+        nextGameOver();
+        std::vector<std::string> queries;
+        for (const auto& m : host.methods())
+            if (m.find(".isAppInstalled") != std::string::npos || m.find("Info") != std::string::npos)
+                queries.push_back(m);
+        EXPECT_EQ(queries, c.queries);
+        restart();
+    }
+}
+
+// Only an exact "not installed" answer makes a candidate; with one candidate it is the one every time.
+TEST_F(SiblingTest, OnlyAnExactNotInstalledAnswerOffersAGame) {
+    struct Case {
+        const char* name;
+        const char* device;
+        Answers answers;
+        const char* icon;  // "" for none
+    };
+    const Case cases[] = {
+        {"android all installed", "android", allAndroid(HostResult{true}), ""},
+        {"android every query fails", "android", allAndroid(std::nullopt), ""},
+        {"android no boolean answers", "android", allAndroid(HostResult{}), ""},
+        {"iphone every query fails", "iphone", allIos(std::nullopt), ""},
+        {"ipad all installed", "ipad", allIos(HostResult{std::string("YES")}), ""},
+        {"desktop", "desktop", allAndroid(HostResult{false}), ""},
+        {"android only DACOR exactly false",
+         "android",
+         {{"isAppInstalledMARLO", HostResult{true}},
+          {"isAppInstalledRUBIN", HostResult{std::string("false")}},
+          {"isAppInstalledVELTA", std::nullopt},
+          {"isAppInstalledPENDA", HostResult{}},
+          {"isAppInstalledDACOR", HostResult{false}}},
+         "Icon_dacor114.png"},
+        {"iphone only VELTA exactly NO",
+         "iphone",
+         {{"getMarloInfo", HostResult{std::string("no")}},
+          {"getRubinInfo", HostResult{std::string("NO ")}},
+          {"getVeltaInfo", HostResult{std::string("NO")}},
+          {"getPendaInfo", HostResult{false}},
+          {"getDacorInfo", std::nullopt}},
+         "Icon_velta114.png"},
+        {"ipad only MARLO", "ipad", {{"getMarloInfo", HostResult{std::string("NO")}}}, "Icon_marlo114.png"},
+        {"android only RUBIN", "android", [] { auto a = allAndroid(HostResult{true}); a["isAppInstalledRUBIN"] = HostResult{false}; return a; }(), "Icon_rubin114.png"},
+        {"iphone only PENDA", "iphone", {{"getPendaInfo", HostResult{std::string("NO")}}}, "Icon_penda114.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.device, c.answers);
+        for (int i = 0; i < 4; ++i) {
+            nextGameOver();
+            EXPECT_EQ(iconImage(), c.icon) << "screen " << i + 1;
+        }
+        restart();
+    }
+}
+
+TEST_F(SiblingTest, PicksAmongAllCandidates) {
+    Answers a = allAndroid(HostResult{true});
+    a["isAppInstalledMARLO"] = HostResult{false};
+    a["isAppInstalledDACOR"] = HostResult{false};
+    start("android", a);
+    std::set<std::string> seen;
+    for (int i = 0; i < 15; ++i) {
+        nextGameOver();
+        ASSERT_NE(icon(), nullptr) << "screen " << i + 1;
+        seen.insert(iconImage());
+        // Only the picked one stays.
+        int buttons = 0;
+        for (const auto& c : screen()->uiNode->children()) buttons += dynamic_cast<engine::PushButton*>(c.get()) != nullptr;
+        EXPECT_EQ(buttons, 1);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"Icon_marlo114.png", "Icon_dacor114.png"}));
+}
+
+// Frames after the screen went up, which is when the icon's sequence starts.
+TEST_F(SiblingTest, SlidesInPulsesAndSlidesOut) {
+    struct Sample {
+        int frame;
+        double x;
+        double scale;
+        int opacity;  // -1: not checked
+    };
+    const Sample timeline[] = {
+        {0, -110, 1, 0},      {30, -110, 1, 128},   {60, -110, 1, 255},  {69, 110, 1, -1}, {72, 90, 1, 255},
+        {150, 90, 1, -1},     {192, 90, 1, -1},     {198, 90, 1.2, -1},  {204, 90, 0.8, -1},
+        {210, 90, 1.0, -1},   {400, 90, 1, -1},     {450, 90, 1, -1},    {453, 110, 1, -1},
+        {462, -110, 1, 255},  {900, -110, 1, 255},
+    };
+    struct Device {
+        const char* device;
+        double y;
+    };
+    for (Device d : {Device{"android", 1136 - 135.0}, Device{"iphone4", 960 - 130.0}, Device{"ipad", 1024 - 130.0}}) {
+        SCOPED_TRACE(d.device);
+        start(d.device, {{"isAppInstalledPENDA", HostResult{false}}, {"getPendaInfo", HostResult{std::string("NO")}}});
+        nextGameOver();
+        ASSERT_NE(icon(), nullptr);
+        EXPECT_EQ(icon()->parent(), screen()->uiNode);
+        EXPECT_EQ(icon()->zOrder(), 99);
+        int at = 0;
+        for (const Sample& s : timeline) {
+            runFrames(s.frame - at);
+            at = s.frame;
+            SCOPED_TRACE("frame " + std::to_string(s.frame));
+            EXPECT_NEAR(icon()->position().x, s.x, 0.5);
+            EXPECT_EQ(icon()->position().y, d.y);
+            EXPECT_NEAR(icon()->scale().x, s.scale, 0.01);
+            if (s.opacity >= 0) {
+                // Both fade-ins run from transparent together: half way is half opaque.
+                EXPECT_NEAR(icon()->opacity(), s.opacity, 1);
+            }
+        }
+        ASSERT_NE(icon(), nullptr) << "it stays out of sight, not removed";
+        restart();
+    }
+}
+
+TEST_F(SiblingTest, AClickOpensThatGamesPage) {
+    struct Case {
+        const char* game;
+        const char* androidCall;
+        std::string Settings::*link;
+    };
+    const Case cases[] = {
+        {"MARLO", "BridgeJNI.rateMARLO", &Settings::STORE_URL_MARLO},
+        {"RUBIN", "BridgeJNI.rateRUBIN", &Settings::STORE_URL_RUBIN},
+        {"VELTA", "BridgeJNI.rateVELTA", &Settings::STORE_URL_VELTA},
+        {"PENDA", "BridgeJNI.ratePENDA", &Settings::STORE_URL_PENDA},
+        {"DACOR", "BridgeJNI.rateDACOR", &Settings::STORE_URL_DACOR},
+    };
+    const std::map<std::string, std::string> iosQuery = {{"MARLO", "getMarloInfo"}, {"RUBIN", "getRubinInfo"},
+                                                         {"VELTA", "getVeltaInfo"}, {"PENDA", "getPendaInfo"},
+                                                         {"DACOR", "getDacorInfo"}};
+    for (const Case& c : cases) {
+        for (const char* device : {"android", "iphone"}) {
+            SCOPED_TRACE(std::string(c.game) + " on " + device);
+            bool android = std::string(device) == "android";
+            if (android) {
+                start(device, {{std::string("isAppInstalled") + c.game, HostResult{false}}});
+            } else {
+                start(device, {{iosQuery.at(c.game), HostResult{std::string("NO")}}});
+            }
+            nextGameOver();
+            // Once at rest, once during the pulse: there is no lock.
+            for (int frame : {120, 200}) {
+                runFrames(frame - (frame == 120 ? 0 : 120));
+                host.clear();
+                size_t urls = trace("url").size();
+                size_t sounds = trace("sound").size();
+                size_t stores = trace("store").size();
+                tap("SiblingIcon");
+                if (android) {
+                    EXPECT_EQ(host.methods(), std::vector<std::string>{c.androidCall});
+                    EXPECT_EQ(trace("url").size(), urls);
+                } else {
+                    EXPECT_THAT(host.methods(), testing::IsEmpty());
+                    auto opened = trace("url");
+                    ASSERT_EQ(opened.size(), urls + 1);
+                    EXPECT_EQ(opened.back()["url"], app->settings().*c.link);
+                }
+                EXPECT_EQ(trace("sound").size(), sounds) << "no click sound";
+                EXPECT_EQ(trace("store").size(), stores) << "nothing stored";
+            }
+            restart();
+        }
+    }
+}
+
+TEST_F(SiblingTest, NeverOnAScreenWhereThePromptOpens) {
+    std::string dir = testing_support::makeTempDir();
+    writeSettings(dir, {{"retryNum", 18}});
+    host = native::RecordingHost{};
+    host.answers = {{"getRubinInfo", HostResult{std::string("NO")}}};
+    EngineSetup s = on("iphone");
+    s.dataDir = dir;
+    startGame(s);
+    nextGameOver();
+    EXPECT_NE(icon(), nullptr) << "counter 18: icon";
+    EXPECT_EQ(screen()->_uiNode->getChildByTag(0), nullptr) << "and no prompt";
+    host.clear();
+    nextGameOver();
+    EXPECT_EQ(icon(), nullptr) << "counter 19: no icon";
+    ASSERT_NE(screen()->_uiNode->getChildByTag(0), nullptr);
+    EXPECT_TRUE(screen()->_uiNode->getChildByTag(0)->isVisible()) << "but the prompt";
+    EXPECT_THAT(host.methods(), testing::Not(testing::Contains("AppController.getRubinInfo")))
+        << "the host is not even asked";
+}
+
+}  // namespace
