@@ -15,6 +15,7 @@ public:
 
     void setTouchListener(Listener listener) { listener_ = std::move(listener); }
     void loadTextureNormal(const std::string& image);
+    void loadTexturePressed(const std::string& image) { pressed_ = image; }
     const std::string& normalImage() const { return normal_; }
 
 private:

@@ -17,6 +17,14 @@ namespace {
 const Color3B kMenuBackground{175, 169, 219};
 const char* const kSoundOn = "Bt_NqShengYin_ON01.png";
 const char* const kSoundOff = "Bt_NqShengYin_OFF01.png";
+const char* const kSoundOnPressed = "Bt_NqShengYin_ON02.png";
+const char* const kSoundOffPressed = "Bt_NqShengYin_OFF02.png";
+
+// The normal image says the state; the pressed one follows it so a press never shows the other state.
+void showSoundImage(LayoutButton& button, bool on) {
+    button.loadTextureNormal(on ? kSoundOn : kSoundOff);
+    button.loadTexturePressed(on ? kSoundOnPressed : kSoundOffPressed);
+}
 
 struct ButtonWidget {
     const char* name;
@@ -99,7 +107,7 @@ void Menu::addBackground() {
     _uiNode->addChild(background, -1, kBackgroundTag);
 }
 
-void Menu::showSoundState() { button(kSoundTag)->loadTextureNormal(app_._isPlayingMusic ? kSoundOn : kSoundOff); }
+void Menu::showSoundState() { showSoundImage(*button(kSoundTag), app_._isPlayingMusic); }
 
 void Menu::startShakeTimer() {
     _shake = app_.engine().scheduler().scheduleInterval([this](double) { iconShake(); }, kShakeInterval);
@@ -148,12 +156,12 @@ void toggleSound(MyApp& app, LayoutButton* soundButton) {
     KeyValueStore& store = app.engine().store();
     if (app._isPlayingMusic) {
         app.engine().audio().pauseMusic();
-        if (soundButton) soundButton->loadTextureNormal(kSoundOff);
+        if (soundButton) showSoundImage(*soundButton, false);
         app._isPlayingMusic = false;
         store.setBoolForKey("ISPLAYINGMUSIC", false);
     } else {
         // The game has no music to resume: the flag governs the sound effects.
-        if (soundButton) soundButton->loadTextureNormal(kSoundOn);
+        if (soundButton) showSoundImage(*soundButton, true);
         app._isPlayingMusic = true;
         store.setBoolForKey("ISPLAYINGMUSIC", true);
     }
