@@ -152,7 +152,13 @@ TEST_F(CoreTest, ParallelLastsAsLongAsItsLongestBranch) {
     auto par = parallel({fadeIn(1.0), sequence({fadeIn(1.0), moveBy(0.15, {220, 0}), moveBy(0.05, {-20, 0})})});
     EXPECT_DOUBLE_EQ(par->duration(), 1.2);
     node->runAction(sequence({par, callFunc([&] { calledAtFrame = frame; })}));
-    for (frame = 1; frame <= 80; ++frame) runFrames(1);
+    int opacityAtHalf = -1;
+    for (frame = 1; frame <= 80; ++frame) {
+        runFrames(1);
+        if (frame == 30) opacityAtHalf = node->opacity();
+    }
+    // Both fades read their start before either moves it: halfway is half opaque.
+    EXPECT_EQ(opacityAtHalf, 128);
     EXPECT_EQ(calledAtFrame, 72);
     EXPECT_EQ(node->position().x, 200);
     EXPECT_EQ(node->opacity(), 255);

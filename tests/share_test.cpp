@@ -71,6 +71,7 @@ TEST_F(ShareTest, CrashWritesAHalfSizePictureExceptOnAndroid) {
     for (const auto& c : {Case{"iphone", 320, 568}, Case{"ipad", 768, 1024}, Case{"desktop", 320, 568},
                           Case{"android", 0, 0}}) {
         SCOPED_TRACE(c.device);
+        logLines.clear();
         MainScene* run = startRun(c.device);
         ASSERT_NE(run, nullptr);
         crashNow(run);
@@ -89,18 +90,16 @@ TEST_F(ShareTest, CrashWritesAHalfSizePictureExceptOnAndroid) {
     }
 }
 
-// A hovering ball dies on the first spike, on screen: the picture shows it with the strip, the display
-// shows neither.
+// The first spike moved onto the hovering ball: the picture shows the ball over it and the strip; the
+// display shows neither.
 TEST_F(ShareTest, StripAndBallAreInThePictureButNeverOnTheDisplay) {
     MainScene* run = startRun("iphone");
     ASSERT_NE(run, nullptr);
-    while (!app->_isOver && eng->gameTime() < 5) {
-        runFrames(1);
-        // Between frames the display never holds the strip.
-        for (const auto& child : run->children()) ASSERT_LT(child->zOrder(), 20000);
-    }
+    run->arr_tri[0]->setPosition(120, 0);
+    runFrames(1);
     ASSERT_TRUE(app->_isOver);
     ASSERT_EQ(trace("crash").back()["cause"], "spike");
+    for (const auto& child : run->children()) EXPECT_LT(child->zOrder(), 20000) << "strip left behind";
 
     SurfacePtr shot = asRgba(loadShare().get());
     ASSERT_NE(shot, nullptr);
@@ -109,13 +108,15 @@ TEST_F(ShareTest, StripAndBallAreInThePictureButNeverOnTheDisplay) {
     auto at = [&](double x, double y) { return pixel(shot.get(), int(x / 2), int(567 - y / 2)); };
     EXPECT_LE(distance(at(20, 100), kBand), 12) << "strip at the bottom";
     EXPECT_LE(distance(at(620, 200), kCourse), 12) << "course above the strip";
-    EXPECT_GT(distance(at(240, 600), kCourse), 80) << "the ball, still visible";
+    Rgba ball = at(240, 568);
+    EXPECT_GT(ball.r, ball.g + 80) << "the ball, still visible, over the spike";
 
     SurfacePtr screen = asRgba(eng->renderRunningScene(640, 1136).get());
     ASSERT_NE(screen, nullptr);
     for (int y = 1136 - 120; y < 1136; ++y)
         for (int x = 0; x < 640; ++x) ASSERT_GT(distance(pixel(screen.get(), x, y), kBand), 6) << x << "," << y;
-    EXPECT_LE(distance(pixel(screen.get(), 240, 1136 - 600), kCourse), 6) << "the ball is hidden after the crash";
+    Rgba hidden = pixel(screen.get(), 240, 1136 - 568);
+    EXPECT_LT(hidden.r, 80) << "the spike shows where the ball was";
 }
 
 // Each crash draws its number from a fresh clock seed; later draws, the burst of the crash frame's

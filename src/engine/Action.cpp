@@ -20,11 +20,14 @@ double consume(double& elapsed, double duration, double dt) {
 
 double Action::advance(Node* target, double dt) {
     if (done_) return dt;
-    if (!started_) {
-        started_ = true;
-        start(target);
-    }
+    ensureStarted(target);
     return update(dt);
+}
+
+void Action::ensureStarted(Node* target) {
+    if (started_) return;
+    started_ = true;
+    start(target);
 }
 
 Tween::Tween(double duration, Property property, TargetFn target)
@@ -80,6 +83,11 @@ double Sequence::duration() const {
     return total;
 }
 
+void Sequence::start(Node* target) {
+    Action::start(target);
+    if (!actions_.empty()) actions_.front()->ensureStarted(target);
+}
+
 double Sequence::update(double dt) {
     while (current_ < actions_.size()) {
         Action& a = *actions_[current_];
@@ -96,6 +104,11 @@ double Parallel::duration() const {
     double longest = 0;
     for (const auto& a : actions_) longest = std::max(longest, a->duration());
     return longest;
+}
+
+void Parallel::start(Node* target) {
+    Action::start(target);
+    for (const auto& a : actions_) a->ensureStarted(target);
 }
 
 double Parallel::update(double dt) {

@@ -28,6 +28,8 @@ public:
     bool isStarted() const { return started_; }
     // Runs `update`, starting the action first when needed.
     double advance(Node* target, double dt);
+    // Starts the action without stepping it, so it reads its start values now.
+    void ensureStarted(Node* target);
 
     // Frames are numbered by the director. An action started during a frame first steps in the next:
     // the time of the frame it was started in had passed before it existed.
@@ -91,6 +93,8 @@ class Sequence : public Action {
 public:
     explicit Sequence(std::vector<Ptr> actions) : actions_(std::move(actions)) {}
     double duration() const override;
+    // The first action starts with the sequence; each later one when the one before it ends.
+    void start(Node* target) override;
     double update(double dt) override;
 
 private:
@@ -103,6 +107,8 @@ class Parallel : public Action {
 public:
     explicit Parallel(std::vector<Ptr> actions) : actions_(std::move(actions)) {}
     double duration() const override;
+    // Every branch reads its start values before any of them moves the target.
+    void start(Node* target) override;
     double update(double dt) override;
 
 private:

@@ -47,9 +47,13 @@ std::string Menu::layoutFileFor(int h) {
     return "mainLy1.json";
 }
 
-std::string checkMenuLayout(const Node& root, const std::string& fileName) {
+std::string checkMenuLayout(const Node& root, const std::string& fileName, Size design) {
     if (root.tag() != Menu::kLayoutRootTag)
         return fileName + ": the root widget \"" + root.name() + "\" must carry tag 3";
+    Size span{root.contentSize().width * root.scale().x, root.contentSize().height * root.scale().y};
+    if (!(span == design))
+        return fileName + ": the root widget \"" + root.name() + "\" must span the design area of " +
+               std::to_string(static_cast<int>(design.width)) + "x" + std::to_string(static_cast<int>(design.height));
     for (const auto& b : kButtons) {
         Node* w = root.getChildByName(b.name);
         if (!w) return fileName + ": widget \"" + std::string(b.name) + "\" is missing";
@@ -84,7 +88,7 @@ std::shared_ptr<Node> Menu::addLayout() {
     std::string file = layoutFileFor(static_cast<int>(H));
     LayoutResult layout = loadLayout(app_.engine().files(), file);
     if (!layout.root) throw GameError("menu layout " + layout.error);
-    std::string broken = checkMenuLayout(*layout.root, file);
+    std::string broken = checkMenuLayout(*layout.root, file, {W, H});
     if (!broken.empty()) throw GameError("menu layout " + broken);
     _uiNode->addChild(layout.root);
     return layout.root;

@@ -67,6 +67,6 @@ protected:
 // Switches the sound flag, stores the choice and shows it on the sound button (when there is one).
 void toggleSound(MyApp& app, engine::LayoutButton* soundButton);
 
-// What a menu layout must hold; a failure names the file and the widget at fault.
-// Returns an empty string when the layout meets the contract.
-std::string checkMenuLayout(const engine::Node& root, const std::string& fileName);
+// What a menu layout must hold for a design area of `design`; a failure names the file and the widget
+// at fault. Returns an empty string when the layout meets the contract.
+std::string checkMenuLayout(const engine::Node& root, const std::string& fileName, engine::Size design);
