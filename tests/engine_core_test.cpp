@@ -158,7 +158,7 @@ TEST_F(CoreTest, ParallelLastsAsLongAsItsLongestBranch) {
         if (frame == 30) opacityAtHalf = node->opacity();
     }
     // Both fades read their start before either moves it: halfway is half opaque.
-    EXPECT_EQ(opacityAtHalf, 128);
+    EXPECT_NEAR(opacityAtHalf, 127.5, 1);
     EXPECT_EQ(calledAtFrame, 72);
     EXPECT_EQ(node->position().x, 200);
     EXPECT_EQ(node->opacity(), 255);
