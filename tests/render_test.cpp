@@ -422,7 +422,7 @@ TEST_F(Headless, WindowsFitTheScreenLetterboxAndMapTouches) {
         EXPECT_NEAR(centre.y, 568, 2);
         EXPECT_FALSE(window->minimized());
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    //QUITVIDEO
 }
 
 }  // namespace

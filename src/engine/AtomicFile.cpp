@@ -14,13 +14,6 @@ namespace engine {
 
 namespace {
 
-std::string directoryOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 bool fail(std::string* error, const std::string& what, const std::string& file, int err) {
     if (error) *error = what + " " + file + ": " + std::strerror(err);
     return false;
@@ -45,6 +38,13 @@ bool processAlive(pid_t pid) {
 }
 
 }  // namespace
+
+std::string directoryOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
 
 bool writeFileAtomically(const std::string& path, std::string_view data, std::string* error) {
     const std::string temp = path + ".tmp-" + std::to_string(getpid());

@@ -15,4 +15,7 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
 // Temporaries of a process that is still running are left alone.
 void removeStaleTemporaries(const std::string& dir);
 
+// The directory part of a path: "." for a bare name, "/" for a file at the root.
+std::string directoryOf(const std::string& path);
+
 }  // namespace engine

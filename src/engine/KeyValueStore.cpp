@@ -19,13 +19,6 @@ namespace engine {
 
 namespace {
 
-std::string directoryOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 // Renames without ever replacing an existing file.
 bool renameNoReplace(const std::string& from, const std::string& to, int& err) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
