@@ -374,6 +374,9 @@ TEST_F(AudioTest, PlaysOnTheDummyDevice) {
 TEST_F(Headless, WindowsFitTheScreenLetterboxAndMapTouches) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
+    // Loaded once for the whole run: Mesa would unload its driver with the last window, taking the
+    // names of its own leaks with it, so the sanitizer build could not tell them from ours.
+    SDL_GL_LoadLibrary(nullptr);
     for (const char* choice : {"software", "gpu", "auto"}) {
         SCOPED_TRACE(choice);
         lines.clear();
@@ -422,7 +425,6 @@ TEST_F(Headless, WindowsFitTheScreenLetterboxAndMapTouches) {
         EXPECT_NEAR(centre.y, 568, 2);
         EXPECT_FALSE(window->minimized());
     }
-    //QUITVIDEO
 }
 
 }  // namespace

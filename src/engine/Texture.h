@@ -27,7 +27,7 @@ public:
     int height() const { return height_; }
     SDL_Surface* surface() const { return surface_.get(); }
 
-    // The renderer-side copy, made on first use and kept for the renderer it was made on.
+    // The renderer-side copy, made on first use; the renderer's device keeps it and frees it with itself.
     SDL_Texture* forRenderer(SDL_Renderer* renderer) const;
 
 private:
@@ -35,8 +35,6 @@ private:
     SurfacePtr surface_;
     int width_ = 0;
     int height_ = 0;
-    mutable SDL_Renderer* owner_ = nullptr;
-    mutable SdlTexturePtr gpu_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
