@@ -135,13 +135,22 @@ TEST_F(PlayTest, CourseRenewsItselfBeyondTheRightEdge) {
             EXPECT_EQ(run->arr_tri.back(), newest) << "spike made while the newest is off screen";
             EXPECT_LE(run->arr_tri.size(), count);
         }
-        // In order of x, and no spike is far beyond the right edge.
+        // Always in order of x.
         for (size_t i = 1; i < run->arr_tri.size(); ++i)
             ASSERT_LT(run->arr_tri[i - 1]->position().x, run->arr_tri[i]->position().x);
     }
     EXPECT_GT(made, 25);
-    EXPECT_GT(gaps.size(), 5u) << "spacing should be drawn, not fixed";
     EXPECT_EQ(run->centerNode->children().size(), run->arr_tri.size());
+
+    // Many more spikes than a run reaches, to see both ends of the spacing drawn.
+    for (int i = 0; i < 2000; ++i) {
+        double last = run->arr_tri.back()->position().x;
+        run->createTriangle();
+        gaps.insert(run->arr_tri.back()->position().x - last);
+    }
+    EXPECT_EQ(*gaps.begin(), 400);
+    EXPECT_EQ(*gaps.rbegin(), 500);
+    EXPECT_EQ(gaps.size(), 101u) << "every whole gap from 400 to 500";
 }
 
 TEST_F(PlayTest, DropFrameFreezesTheOtherSpikesButNotTheTrail) {
@@ -178,6 +187,44 @@ TEST_F(PlayTest, DropFrameFreezesTheOtherSpikesButNotTheTrail) {
         EXPECT_EQ(run->startPos.y, start.y);
     }
     EXPECT_EQ(drops, 3);
+}
+
+// Whatever the last run left behind, a new one starts clean, and a paused frame loop runs again.
+TEST_F(PlayTest, BuildingARunResetsTheStateOfARun) {
+    startGame();
+    app->_isOver = true;
+    app->_newRecord = true;
+    app->_gameScore = 9;
+    eng->director().pause();
+    app->enterMainScene();
+    EXPECT_FALSE(eng->director().isPaused());
+    EXPECT_FALSE(app->_isOver);
+    EXPECT_FALSE(app->_newRecord);
+    EXPECT_EQ(app->_gameScore, 0);
+    runFrames(1);
+    auto* run = dynamic_cast<MainScene*>(scene());
+    ASSERT_NE(run, nullptr);
+    EXPECT_NEAR(run->arr_tri.front()->position().x, 960 - kStep, 1e-9) << "the frame step runs";
+    for (int i = 0; i <= MainScene::kTrailSlots; ++i) EXPECT_EQ(run->arr_stone[i], nullptr);
+}
+
+// The run seeds the one generator from the clock when it is built; its draws follow from that seed.
+TEST_F(PlayTest, RunDrawsFollowFromTheClockSeed) {
+    EngineSetup s;
+    s.clockStart = 1703275234;  // seed 432572
+    MainScene* run = startRun(s);
+    ASSERT_NE(run, nullptr);
+    engine::Random replay;
+    replay.seed(432572);
+
+    run->startPos = run->stone->position() - Vec2{0, 31};
+    run->drawStone();
+    ASSERT_NE(run->arr_stone[2], nullptr);
+    EXPECT_EQ(run->arr_stone[1]->p.y, -replay.range(0, 600));
+    EXPECT_EQ(run->arr_stone[2]->p.y, replay.range(0, 600));
+    double last = run->arr_tri.back()->position().x;
+    run->createTriangle();
+    EXPECT_EQ(run->arr_tri.back()->position().x - last, replay.range(400, 500));
 }
 
 struct MusicCase {

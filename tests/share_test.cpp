@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -130,9 +131,14 @@ TEST_F(ShareTest, EveryCrashDrawsAFreshNumberFromTheClock) {
         SCOPED_TRACE("crash " + std::to_string(crash + 1));
         if (crash) run = nextRun();
         ASSERT_NE(run, nullptr);
-        std::set<Tailing*> before;
+        // Hover a second and a half off the spikes' way: the crash falls in a later second than the
+        // run's own seeding, after many draws of its own.
+        run->stone->setPosition(run->stone->position().x, 0);
+        runFrames(90);
+        // Held, so that no new particle can take the address of one culled meanwhile.
+        std::set<std::shared_ptr<Tailing>> before;
         for (auto& p : run->arr_stone)
-            if (p) before.insert(p.get());
+            if (p) before.insert(p);
         std::filesystem::remove(sharePath());
         crashNow(run);
 
@@ -145,7 +151,7 @@ TEST_F(ShareTest, EveryCrashDrawsAFreshNumberFromTheClock) {
         int laid = 0;
         for (int i = 1; i <= MainScene::kTrailSlots; ++i) {
             auto& p = run->arr_stone[i];
-            if (!p || before.count(p.get())) continue;
+            if (!p || before.count(p)) continue;
             EXPECT_EQ(std::abs(p->p.y), replay.range(0, 600)) << "slot " << i;
             ++laid;
         }

@@ -33,17 +33,14 @@ protected:
             if (run->arr_stone[i]) out.push_back(run->arr_stone[i]);
         return out;
     }
-    std::vector<Particle> newSince(const std::set<Tailing*>& seen) const {
+    // Held, not just their addresses: a culled particle's memory may be reused by a new one.
+    std::vector<Particle> newSince(const std::set<Particle>& seen) const {
         std::vector<Particle> out;
         for (auto& p : tracked())
-            if (!seen.count(p.get())) out.push_back(p);
+            if (!seen.count(p)) out.push_back(p);
         return out;
     }
-    static std::set<Tailing*> ids(const std::vector<Particle>& ps) {
-        std::set<Tailing*> out;
-        for (auto& p : ps) out.insert(p.get());
-        return out;
-    }
+    static std::set<Particle> ids(const std::vector<Particle>& ps) { return {ps.begin(), ps.end()}; }
     // Where a particle sits on the screen: the holder's origin plus its place in the holder.
     Vec2 onScreen(const Particle& p) const { return run->stoneNode->convertToWorldSpace(p->position()); }
     void crashNow() {
@@ -211,7 +208,7 @@ TEST_F(TrailTest, CullsParticlesWhoseLowerLeftCornerPassesMinus30) {
             if (!wasTracked[i]) continue;
             const auto& p = all[i];
             double corner = holderX + cornerInHolder[i];
-            bool kept = live.count(p.get()) > 0;
+            bool kept = live.count(p) > 0;
             EXPECT_EQ(kept, corner >= -30) << "frame " << frame << " corner " << corner;
             EXPECT_EQ(p->parent() != nullptr, kept);
             culled += !kept;
