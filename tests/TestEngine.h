@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/MyApp.h"
+#include "app/scenes/MainScene.h"
+#include "app/scenes/Menu.h"
 #include "config.h"
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"
@@ -14,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,14 +43,43 @@ inline engine::DeviceProfile profile(const std::string& device, engine::Language
     return p;
 }
 
-// Reads a JSON Lines trace back, one object a line.
-inline std::vector<nlohmann::json> readTrace(const std::string& path) {
+// Whole files, byte for byte.
+inline std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Makes the missing folders first, so a test can lay out a whole tree of files.
+inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Reads a JSON Lines trace back, one object a line; only the events of one kind when `event` is given.
+inline std::vector<nlohmann::json> readTrace(const std::filesystem::path& path, const std::string& event = "") {
     std::vector<nlohmann::json> lines;
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        auto j = nlohmann::json::parse(line);
+        if (event.empty() || j["ev"] == event) lines.push_back(j);
+    }
     return lines;
 }
+
+// The texts of a trace's error lines, in order.
+inline std::vector<std::string> traceErrors(const std::filesystem::path& path) {
+    std::vector<std::string> texts;
+    for (auto& j : readTrace(path, "log"))
+        if (j["level"] == "error") texts.push_back(j["text"]);
+    return texts;
+}
+
+// The six buttons of the menu layout both screens share, in layout order.
+inline constexpr const char* kMenuButtons[] = {"Bt_NqPingFen01", "Bt_NqKaiShi01", "Bt_NqShengYin_ON01",
+                                               "Bt_NqPaiMing01", "Bt_NqGenDuo01",  "Bt_NqFenXiang01"};
 
 struct EngineSetup {
     std::string device = "desktop";
@@ -54,6 +87,16 @@ struct EngineSetup {
     double clockStart = 1700000000;
     std::string dataDir;  // empty: a fresh one
 };
+
+// The set-up most tests vary: the device, its language, and a data directory to reuse ("" for a fresh one).
+inline EngineSetup on(const std::string& device, engine::Language language = engine::Language::Other,
+                      const std::string& dataDir = "") {
+    EngineSetup s;
+    s.device = device;
+    s.language = language;
+    s.dataDir = dataDir;
+    return s;
+}
 
 // A headless engine with a trace file, for tests of the engine alone.
 class EngineFixture : public ::testing::Test {
@@ -76,10 +119,19 @@ protected:
     void runFrames(int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) eng->frame(dt);
     }
-    std::vector<nlohmann::json> trace(const std::string& event = "") const {
+    std::vector<nlohmann::json> trace(const std::string& event = "") const { return readTrace(tracePath, event); }
+    size_t mark() const { return trace().size(); }
+    // The events of these kinds since `mark()` gave `from`, without their times, to compare in order.
+    std::vector<nlohmann::json> events(size_t from, const std::set<std::string>& kinds) const {
+        auto all = trace();
         std::vector<nlohmann::json> out;
-        for (auto& j : readTrace(tracePath))
-            if (event.empty() || j["ev"] == event) out.push_back(j);
+        for (size_t i = from; i < all.size(); ++i) {
+            const std::string ev = all[i]["ev"];
+            if (!kinds.count(ev)) continue;
+            nlohmann::json e = all[i];
+            e.erase("t");
+            out.push_back(e);
+        }
         return out;
     }
 
@@ -98,28 +150,78 @@ protected:
         eng.reset();
     }
     // Builds the engine and the application object; `run` enters the first scene as start-up does.
-    void startGame(const EngineSetup& setup = {}, bool run = true) {
+    // `through` stands in for `host`, for a test that wraps the recording host.
+    void startGame(const EngineSetup& setup = {}, bool run = true, native::NativeHost* through = nullptr) {
         startEngine(setup);
         config = Config{};
         auto& p = eng->device().profile();
         eng->setDesignSize(fitDesignSize(config, p.screenWidth, p.screenHeight, p.model));
-        app = std::make_unique<MyApp>(*eng, config, host);
+        app = std::make_unique<MyApp>(*eng, config, through ? *through : host);
         if (run) app->run();
+    }
+    // Android shows its logo first.
+    void waitForTitle() {
+        for (int i = 0; i < 60 && scene()->className() != "TitleScene"; ++i) runFrames(1);
+        ASSERT_EQ(scene()->className(), "TitleScene");
     }
     // Seeds settings.json before the game starts.
     static void writeSettings(const std::string& dir, const nlohmann::json& values) {
         std::ofstream(dir + "settings.json") << values.dump();
     }
     engine::Scene* scene() const { return eng->director().runningScene(); }
+    static engine::Vec2 centreOf(const engine::Node* n) {
+        auto s = n->contentSize();
+        return n->convertToWorldSpace({s.width / 2, s.height / 2});
+    }
     // A touch that begins and ends on the named node's centre in one frame, as a script's tap.
     void tap(const std::string& name) {
         engine::Node* node = scene()->findByName(name);
         ASSERT_NE(node, nullptr) << name;
-        auto s = node->contentSize();
-        auto c = node->convertToWorldSpace({s.width / 2, s.height / 2});
+        auto c = centreOf(node);
         eng->queueTouch(engine::TouchPhase::Began, 9, c);
         eng->queueTouch(engine::TouchPhase::Ended, 9, c);
         runFrames(1);
+    }
+    // A node of the running menu screen's layout, by name.
+    engine::Node* menuNode(const std::string& name) const {
+        return dynamic_cast<Menu*>(scene())->uiNode->getChildByName(name);
+    }
+    // A finger landing on a menu button and left there: a layout button acts as the touch begins.
+    void press(const std::string& name) {
+        eng->queueTouch(engine::TouchPhase::Began, 1, centreOf(menuNode(name)));
+        runFrames(1);
+    }
+    // The end of a run as the crash leaves it: score and record set, then the screen entered.
+    void enterGameOver(int score, bool newRecord = false) {
+        app->_gameScore = score;
+        app->_newRecord = newRecord;
+        app->enterGameOverScene();
+        runFrames(1);
+        ASSERT_EQ(scene()->className(), "GameOverScene");
+    }
+
+    // Starts a game and enters a run straight away.
+    MainScene* startRun(const EngineSetup& setup = {}) {
+        startGame(setup);
+        return nextRun();
+    }
+    // Enters a run from the screen that is up; after this one frame the run is the running scene.
+    MainScene* nextRun() {
+        app->enterMainScene();
+        runFrames(1);
+        auto* run = dynamic_cast<MainScene*>(scene());
+        EXPECT_NE(run, nullptr);
+        return run;
+    }
+    double W() const { return eng->designSize().width; }
+    double H() const { return eng->designSize().height; }
+    // No spike reaches y = 0: a ball put there lives until moved.
+    static void parkBall(MainScene* run) { run->stone->setPosition(run->stone->position().x, 0); }
+    // Off the top: the crash comes in the next frame.
+    void crashNow(MainScene* run) {
+        run->stone->setPosition(run->stone->position().x, eng->designSize().height + 1);
+        runFrames(1);
+        ASSERT_TRUE(app->_isOver);
     }
 
     Config config;

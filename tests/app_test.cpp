@@ -11,6 +11,8 @@
 #include <sstream>
 
 using testing_support::GameFixture;
+using testing_support::on;
+using testing_support::readBytes;
 
 namespace {
 
@@ -21,12 +23,6 @@ std::string errorOf(const std::function<void()>& fn) {
         return e.what();
     }
     return "(no error)";
-}
-
-testing_support::EngineSetup on(const std::string& device) {
-    testing_support::EngineSetup setup;
-    setup.device = device;
-    return setup;
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -254,13 +250,6 @@ std::vector<std::string> allSettings(const Settings& s) {
             s.STORE_URL_VELTA,   s.STORE_URL_DACOR,   s.STORE_URL_RATING, s.STORE_URL_MAKER};
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class SettingsFileTest : public testing_support::EngineFixture {};
 
 TEST_F(SettingsFileTest, UnusableFileKeepsEveryDefaultAndIsLeftAlone) {
@@ -275,7 +264,7 @@ TEST_F(SettingsFileTest, UnusableFileKeepsEveryDefaultAndIsLeftAlone) {
         EXPECT_EQ(allSettings(s), defaults);
         ASSERT_EQ(logLines.size(), 1u);
         EXPECT_THAT(logLines[0], testing::HasSubstr(path));
-        EXPECT_EQ(readFile(path), text);
+        EXPECT_EQ(readBytes(path), text);
     }
     logLines.clear();
     EXPECT_EQ(allSettings(loadSettings(eng->log(), dataDir + "absent.json")), defaults);

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #ifndef BORIN_EXE
 #error "BORIN_EXE must name the game's executable"
@@ -18,18 +16,12 @@
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
+using testing_support::readBytes;
 using testing_support::readTrace;
+using testing_support::traceErrors;
+using testing_support::writeBytes;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string shellQuote(const std::string& arg) {
     std::string q = "'";
@@ -63,8 +55,8 @@ protected:
         int raw = std::system(cmd.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        r.out = readFile(work + "stdout.txt");
-        r.err = readFile(work + "stderr.txt");
+        r.out = readBytes(work + "stdout.txt");
+        r.err = readBytes(work + "stderr.txt");
         return r;
     }
 
@@ -72,13 +64,6 @@ protected:
         std::vector<std::pair<std::string, double>> out;
         for (auto& j : readTrace(tracePath))
             if (j["ev"] == "scene") out.emplace_back(j["name"].get<std::string>(), j["t"].get<double>());
-        return out;
-    }
-
-    std::vector<std::string> errorLines(const std::string& tracePath) {
-        std::vector<std::string> out;
-        for (auto& j : readTrace(tracePath))
-            if (j["ev"] == "log" && j["level"] == "error") out.push_back(j["text"]);
         return out;
     }
 
@@ -119,7 +104,7 @@ TEST_F(CliTest, BadCommandLineIsOneLineAndStatusTwo) {
 
 TEST_F(CliTest, ScriptLineThatDoesNotParseIsNamedAndStops) {
     std::string script = work + "input.txt";
-    writeFile(script, "# warm up\n0.1 down\n0.2 hop 3\n0.3 up\n");
+    writeBytes(script, "# warm up\n0.1 down\n0.2 hop 3\n0.3 up\n");
     Result r = run({"--seconds", "1", "--script", script, "--trace", work + "trace.jsonl"});
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, HasSubstr(script + ":3: cannot parse: 0.2 hop 3"));
@@ -131,7 +116,7 @@ TEST_F(CliTest, AndroidShowsTheLogoForHalfASecond) {
     Result r = run({"--device", "android", "--seconds", "1", "--trace", work + "trace.jsonl"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"LogoScene", 0.0}, {"TitleScene", 0.5}}));
-    EXPECT_THAT(errorLines(work + "trace.jsonl"), testing::IsEmpty());
+    EXPECT_THAT(traceErrors(work + "trace.jsonl"), testing::IsEmpty());
 }
 
 TEST_F(CliTest, ZeroSecondsRunsNoFrame) {
@@ -145,13 +130,13 @@ TEST_F(CliTest, ZeroSecondsRunsNoFrame) {
 TEST_F(CliTest, TraceToStandardOutput) {
     Result r = run({"--device", "iphone", "--seconds", "0.1", "--trace", "-"});
     ASSERT_EQ(r.status, 0) << r.err;
-    writeFile(work + "out.jsonl", r.out);
+    writeBytes(work + "out.jsonl", r.out);
     EXPECT_EQ(scenes(work + "out.jsonl"), (Scenes{{"TitleScene", 0.0}}));
 }
 
 TEST_F(CliTest, ScriptedTapOnPlayEntersThePlaySceneInThatFrame) {
     std::string script = work + "input.txt";
-    writeFile(script, "0.5 tap Bt_NqKaiShi01\n");
+    writeBytes(script, "0.5 tap Bt_NqKaiShi01\n");
     Result r = run({"--seconds", "0.75", "--script", script, "--trace", work + "trace.jsonl"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"TitleScene", 0.0}, {"MainScene", 0.5}}));
@@ -159,7 +144,7 @@ TEST_F(CliTest, ScriptedTapOnPlayEntersThePlaySceneInThatFrame) {
 
 TEST_F(CliTest, ScriptQuitEndsTheRunEarly) {
     std::string script = work + "input.txt";
-    writeFile(script, "0.25 quit\n5 tap Bt_NqKaiShi01\n");
+    writeBytes(script, "0.25 quit\n5 tap Bt_NqKaiShi01\n");
     Result r = run({"--seconds", "10", "--script", script, "--trace", work + "trace.jsonl"});
     ASSERT_EQ(r.status, 0) << r.err;
     auto events = readTrace(work + "trace.jsonl");
@@ -187,8 +172,8 @@ TEST_F(CliTest, DumpIsTheRunningSceneAsNestedJson) {
     std::string dump = work + "tree.json";
     Result r = run({"--device", "android", "--seconds", "0.25", "--dump", dump});
     ASSERT_EQ(r.status, 0) << r.err;
-    auto root = nlohmann::json::parse(readFile(dump), nullptr, false);
-    ASSERT_FALSE(root.is_discarded()) << readFile(dump);
+    auto root = nlohmann::json::parse(readBytes(dump), nullptr, false);
+    ASSERT_FALSE(root.is_discarded()) << readBytes(dump);
     expectDumpShape(root);
     EXPECT_EQ(root["type"], "Scene");
     // The logo scene: a plain root without a name, holding the logo centred and unscaled.
@@ -239,7 +224,7 @@ TEST_F(CliTest, ScreenshotHasTheScreensPixelSize) {
         args.insert(args.end(), {"--seconds", "0.1", "--screenshot", png});
         Result r = run(args);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(pngSize(readFile(png)), std::make_pair(c.w, c.h));
+        EXPECT_EQ(pngSize(readBytes(png)), std::make_pair(c.w, c.h));
         fs::remove_all(data);
         fs::create_directory(data);
     }
@@ -248,21 +233,21 @@ TEST_F(CliTest, ScreenshotHasTheScreensPixelSize) {
 TEST_F(CliTest, ConfigThatIsNotJsonIsLoggedAndLeftAlone) {
     std::string config = work + "borin.json";
     const std::string text = "PROMO_HOST_IP = 10.0.0.1\n";
-    writeFile(config, text);
+    writeBytes(config, text);
     Result r = run({"--seconds", "0.1", "--config", config, "--trace", work + "trace.jsonl"});
     EXPECT_EQ(r.status, 0) << r.err;
-    auto errors = errorLines(work + "trace.jsonl");
+    auto errors = traceErrors(work + "trace.jsonl");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], HasSubstr(config));
-    EXPECT_EQ(readFile(config), text);
+    EXPECT_EQ(readBytes(config), text);
     EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"TitleScene", 0.0}}));
 }
 
 TEST_F(CliTest, BrokenStoreIsSetAsideAndTheGameGoesOn) {
     const std::string broken = "{\"score\": 41, \"retryNum\": ";
-    writeFile(data + "settings.json", broken);
+    writeBytes(data + "settings.json", broken);
     std::string script = work + "input.txt";
-    writeFile(script, "0.25 tap Bt_NqKaiShi01\n");
+    writeBytes(script, "0.25 tap Bt_NqKaiShi01\n");
     Result r = run({"--seconds", "0.5", "--script", script, "--trace", work + "trace.jsonl"});
     ASSERT_EQ(r.status, 0) << r.err;
 
@@ -270,13 +255,13 @@ TEST_F(CliTest, BrokenStoreIsSetAsideAndTheGameGoesOn) {
     for (auto& e : fs::directory_iterator(data))
         if (e.path().filename().string().rfind("settings.json.bad-", 0) == 0) setAside.push_back(e.path().string());
     ASSERT_EQ(setAside.size(), 1u);
-    EXPECT_EQ(readFile(setAside[0]), broken) << "the player's data is kept as it was";
+    EXPECT_EQ(readBytes(setAside[0]), broken) << "the player's data is kept as it was";
     if (fs::exists(data + "settings.json")) {
-        auto now = nlohmann::json::parse(readFile(data + "settings.json"), nullptr, false);
+        auto now = nlohmann::json::parse(readBytes(data + "settings.json"), nullptr, false);
         EXPECT_TRUE(now.is_object()) << "whatever the store writes afterwards is valid";
     }
 
-    auto errors = errorLines(work + "trace.jsonl");
+    auto errors = traceErrors(work + "trace.jsonl");
     ASSERT_FALSE(errors.empty());
     EXPECT_THAT(errors[0], HasSubstr("settings.json"));
     EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"TitleScene", 0.0}, {"MainScene", 0.25}}));
@@ -288,7 +273,7 @@ TEST_F(CliTest, MissingResourcesAreLoggedNeverFatal) {
     fs::create_directories(work + "bare/res");
     fs::copy_file(BORIN_EXE, exe);
     std::string script = work + "input.txt";
-    writeFile(script, "0.6 tap Bt_NqKaiShi01\n0.7 down\n0.9 up\n");
+    writeBytes(script, "0.6 tap Bt_NqKaiShi01\n0.7 down\n0.9 up\n");
     for (const std::string device : {"android", "desktop"}) {
         SCOPED_TRACE(device);
         std::string trace = work + device + ".jsonl";
@@ -296,14 +281,14 @@ TEST_F(CliTest, MissingResourcesAreLoggedNeverFatal) {
         Result r = run({"--device", device, "--seconds", "1", "--script", script, "--trace", trace, "--screenshot", png},
                        exe);
         EXPECT_EQ(r.status, 0) << r.err;
-        auto errors = errorLines(trace);
+        auto errors = traceErrors(trace);
         ASSERT_FALSE(errors.empty());
         std::string all;
         for (auto& e : errors) all += e + "\n";
         EXPECT_THAT(all, HasSubstr(device == "android" ? "Default-568h.png" : "mainLy1.json"));
         // Only the logo scene can be built without files; its last frame is still drawn.
         if (device == "android") {
-            EXPECT_EQ(pngSize(readFile(png)), std::make_pair(720, 1280));
+            EXPECT_EQ(pngSize(readBytes(png)), std::make_pair(720, 1280));
         }
     }
 }

@@ -1,6 +1,5 @@
 // The end of a run: the point-in-spike test, leaving the screen, and the second between crash and game over.
 #include "TestEngine.h"
-#include "app/scenes/MainScene.h"
 #include "engine/LayerColor.h"
 
 #include <algorithm>
@@ -58,18 +57,6 @@ TEST(PointInSpike, CrossingRule) {
 
 class CrashTest : public GameFixture {
 protected:
-    MainScene* startRun(const EngineSetup& setup = {}) {
-        startGame(setup);
-        app->enterMainScene();
-        runFrames(1);
-        auto* run = dynamic_cast<MainScene*>(scene());
-        EXPECT_NE(run, nullptr);
-        return run;
-    }
-    double W() const { return eng->designSize().width; }
-    double H() const { return eng->designSize().height; }
-    // No spike reaches y = 0: a ball put there lives until moved.
-    static void parkBall(MainScene* run) { run->stone->setPosition(run->stone->position().x, 0); }
     // Runs until the game time reaches `t`.
     void runUntil(double t) {
         while (eng->gameTime() + 1e-9 < t) runFrames(1);

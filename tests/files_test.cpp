@@ -1,4 +1,6 @@
 // Atomic whole-file writes, stale temporaries, resource lookup and the writable directory.
+#include "TestEngine.h"
+
 #include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -14,26 +16,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing_support::readBytes;
+using testing_support::writeBytes;
 
 namespace {
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::vector<std::string> names(const fs::path& dir) {
     std::vector<std::string> found;
@@ -55,15 +45,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(base_); }
 
-    std::vector<std::string> errors() const {
-        std::vector<std::string> texts;
-        std::istringstream lines(readBytes(base_ / "trace.jsonl"));
-        for (std::string line; std::getline(lines, line);) {
-            json event = json::parse(line);
-            if (event["ev"] == "log" && event["level"] == "error") texts.push_back(event["text"]);
-        }
-        return texts;
-    }
+    std::vector<std::string> errors() const { return testing_support::traceErrors(base_ / "trace.jsonl"); }
 
     fs::path base_, dir_;
     engine::Trace trace_;

@@ -11,52 +11,24 @@
 #include <algorithm>
 
 using engine::Language;
-using engine::TouchPhase;
 using engine::Vec2;
 using nlohmann::json;
 using testing_support::EngineSetup;
+using testing_support::on;
 
 namespace {
-
-EngineSetup on(const std::string& device, const std::string& dataDir = "") {
-    EngineSetup s;
-    s.device = device;
-    s.dataDir = dataDir;
-    return s;
-}
 
 class GameOverTest : public testing_support::GameFixture {
 protected:
     void start(const EngineSetup& setup) {
         host = native::RecordingHost{};  // the host outlives each game a test starts
         startGame(setup);
-        for (int i = 0; i < 60 && scene()->className() != "TitleScene"; ++i) runFrames(1);
-        ASSERT_EQ(scene()->className(), "TitleScene");
-    }
-    // The end of a run as the crash leaves it: score and record set, then the screen entered.
-    void enterGameOver(int score, bool newRecord) {
-        app->_gameScore = score;
-        app->_newRecord = newRecord;
-        app->enterGameOverScene();
-        runFrames(1);
-        ASSERT_EQ(scene()->className(), "GameOverScene");
+        waitForTitle();
     }
     GameOverScene* screen() const { return dynamic_cast<GameOverScene*>(scene()); }
-    engine::Node* widget(const std::string& name) const {
-        return dynamic_cast<Menu*>(scene())->uiNode->getChildByName(name);
-    }
-    Vec2 centre(const std::string& name) const {
-        engine::Node* n = widget(name);
-        auto s = n->contentSize();
-        return n->convertToWorldSpace({s.width / 2, s.height / 2});
-    }
-    void press(const std::string& name) {
-        eng->queueTouch(TouchPhase::Began, 1, centre(name));
-        runFrames(1);
-    }
     // The label a score plate carries.
     engine::Label* plateLabel(const std::string& plate) const {
-        for (const auto& c : widget(plate)->children())
+        for (const auto& c : menuNode(plate)->children())
             if (auto* l = dynamic_cast<engine::Label*>(c.get())) return l;
         return nullptr;
     }
@@ -143,10 +115,10 @@ TEST_F(GameOverTest, GameOverTitleTakesThePlaceOfTheTitleImage) {
     for (const char* device : {"iphone", "iphone4", "ipad"}) {
         SCOPED_TRACE(device);
         start(on(device));
-        EXPECT_TRUE(widget("Sp_NqBiaoTi01")->isVisible()) << "the title screen keeps its title image";
+        EXPECT_TRUE(menuNode("Sp_NqBiaoTi01")->isVisible()) << "the title screen keeps its title image";
 
         enterGameOver(3, false);
-        engine::Node* title = widget("Sp_NqBiaoTi01");
+        engine::Node* title = menuNode("Sp_NqBiaoTi01");
         EXPECT_FALSE(title->isVisible());
         std::vector<engine::Sprite*> gameOverTitles;
         for (const auto& c : title->parent()->children())
@@ -170,7 +142,7 @@ TEST_F(GameOverTest, ScorePlatesShowTheRunAndTheBestBeforeIt) {
         SCOPED_TRACE(c.device);
         std::string dir = testing_support::makeTempDir();
         writeSettings(dir, {{"score", 30}});
-        start(on(c.device, dir));
+        start(on(c.device, Language::Other, dir));
         EXPECT_EQ(plateLabel("Sp_NqBeiJing02")->string(), "0");
         EXPECT_EQ(plateLabel("Sp_NqBeiJing01")->string(), "30");
 

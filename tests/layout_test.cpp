@@ -15,11 +15,10 @@ using engine::GameError;
 using nlohmann::json;
 using testing::HasSubstr;
 using testing_support::EngineSetup;
+using testing_support::kMenuButtons;
 
 namespace {
 
-const char* const kButtons[] = {"Bt_NqPingFen01", "Bt_NqKaiShi01", "Bt_NqShengYin_ON01",
-                                "Bt_NqPaiMing01", "Bt_NqGenDuo01",  "Bt_NqFenXiang01"};
 const char* const kImages[] = {"Sp_NqBeiJing02", "Sp_NqBeiJing01", "Sp_NqBiaoTi01"};
 
 json button(const std::string& name, double x, double y) {
@@ -33,7 +32,7 @@ json image(const std::string& name, double x, double y) {
 json validLayout() {
     json children = json::array();
     double x = 60;
-    for (const char* b : kButtons) {
+    for (const char* b : kMenuButtons) {
         children.push_back(button(b, x, 150));
         x += 100;
     }
@@ -141,8 +140,8 @@ TEST_F(LayoutTest, ShippedLayoutsMeetTheContract) {
 
         // Every widget has its art, lies on screen, and no two buttons share a spot a finger could land on.
         std::vector<engine::Rect> buttonBoxes;
-        for (const char* name : kButtons) buttonBoxes.push_back(root.getChildByName(name)->boundingBox());
-        for (const char* name : kButtons) EXPECT_GT(root.getChildByName(name)->contentSize().width, 0) << name;
+        for (const char* name : kMenuButtons) buttonBoxes.push_back(root.getChildByName(name)->boundingBox());
+        for (const char* name : kMenuButtons) EXPECT_GT(root.getChildByName(name)->contentSize().width, 0) << name;
         for (const char* name : kImages) EXPECT_GT(root.getChildByName(name)->contentSize().width, 0) << name;
         for (const auto& kid : root.children()) {
             engine::Rect r = kid->boundingBox();
@@ -156,7 +155,7 @@ TEST_F(LayoutTest, ShippedLayoutsMeetTheContract) {
                 const auto &a = buttonBoxes[i], &b = buttonBoxes[j];
                 bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
                              b.y + b.height <= a.y;
-                EXPECT_TRUE(apart) << kButtons[i] << " overlaps " << kButtons[j];
+                EXPECT_TRUE(apart) << kMenuButtons[i] << " overlaps " << kMenuButtons[j];
             }
     }
     EXPECT_THAT(logLines, testing::IsEmpty());

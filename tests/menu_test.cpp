@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <set>
 #include <tuple>
 
 using engine::Language;
@@ -17,6 +18,8 @@ using engine::TouchPhase;
 using engine::Vec2;
 using nlohmann::json;
 using testing_support::EngineSetup;
+using testing_support::kMenuButtons;
+using testing_support::on;
 
 namespace {
 
@@ -35,71 +38,26 @@ json stored(const std::string& key, json value) { return {{"ev", "store"}, {"key
 json opened(const std::string& url) { return {{"ev", "url"}, {"url", url}}; }
 json hostCall(const std::string& call, json args) { return {{"ev", "host"}, {"call", call}, {"args", args}}; }
 
-EngineSetup on(const std::string& device, Language language = Language::Other, const std::string& dataDir = "") {
-    EngineSetup s;
-    s.device = device;
-    s.language = language;
-    s.dataDir = dataDir;
-    return s;
-}
-
 enum class Screen { Title, GameOver };
 const char* screenName(Screen s) { return s == Screen::Title ? "Title" : "GameOver"; }
 
-const char* const kAllButtons[] = {"Bt_NqPingFen01", "Bt_NqKaiShi01", "Bt_NqShengYin_ON01",
-                                   "Bt_NqPaiMing01", "Bt_NqGenDuo01",  "Bt_NqFenXiang01"};
+// What a button may do: click, store, open a link, call the host.
+const std::set<std::string> kActs = {"sound", "store", "url", "host"};
 
 class MenuTest : public testing_support::GameFixture {
 protected:
     void start(const EngineSetup& setup) {
-        startEngine(setup);
-        config = Config{};
-        auto& p = eng->device().profile();
-        eng->setDesignSize(fitDesignSize(config, p.screenWidth, p.screenHeight, p.model));
-        app = std::make_unique<MyApp>(*eng, config, tracing);
-        app->run();
-        // Android shows its logo first.
-        for (int i = 0; i < 60 && scene()->className() != "TitleScene"; ++i) runFrames(1);
-        ASSERT_EQ(scene()->className(), "TitleScene");
+        startGame(setup, true, &tracing);
+        waitForTitle();
     }
     void open(Screen screen, int score = 37) {
         if (screen == Screen::GameOver) {
-            app->_gameScore = score;
-            app->_newRecord = false;
-            app->enterGameOverScene();
-            runFrames(1);
-            ASSERT_EQ(scene()->className(), "GameOverScene");
+            enterGameOver(score);
             runFrames(20);  // past the entrance
         }
     }
     Menu* menu() const { return dynamic_cast<Menu*>(scene()); }
-    LayoutButton* widget(const std::string& name) const {
-        return dynamic_cast<LayoutButton*>(menu()->uiNode->getChildByName(name));
-    }
-    Vec2 centre(const std::string& name) const {
-        engine::Node* n = menu()->uiNode->getChildByName(name);
-        auto s = n->contentSize();
-        return n->convertToWorldSpace({s.width / 2, s.height / 2});
-    }
-    // A finger landing on the button, as a layout button acts.
-    void press(const std::string& name) {
-        eng->queueTouch(TouchPhase::Began, 1, centre(name));
-        runFrames(1);
-    }
-    size_t mark() const { return trace().size(); }
-    // The clicks, stores, links and host calls since `from`, without their times.
-    std::vector<json> events(size_t from) const {
-        auto all = trace();
-        std::vector<json> out;
-        for (size_t i = from; i < all.size(); ++i) {
-            const std::string ev = all[i]["ev"];
-            if (ev != "sound" && ev != "store" && ev != "url" && ev != "host") continue;
-            json e = all[i];
-            e.erase("t");
-            out.push_back(e);
-        }
-        return out;
-    }
+    LayoutButton* widget(const std::string& name) const { return dynamic_cast<LayoutButton*>(menuNode(name)); }
 
     TracingHost tracing;
 };
@@ -173,7 +131,7 @@ TEST_P(MenuButtonTest, EachPressGivesItsClickStoresAndCalls) {
         SCOPED_TRACE(row.widget);
         size_t from = mark();
         press(row.widget);
-        EXPECT_EQ(events(from), row.expected(context));
+        EXPECT_EQ(events(from, kActs), row.expected(context));
     }
     EXPECT_EQ(scene()->className(), "MainScene");
 }
@@ -196,19 +154,19 @@ TEST_F(MenuTest, OnlyTheLandingOfAFingerActs) {
         open(screen);
         // Moves, lifts and cancels reach the handler and do nothing, on every button.
         size_t from = mark();
-        for (const char* name : kAllButtons)
+        for (const char* name : kMenuButtons)
             for (TouchPhase phase : {TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled})
                 menu()->onOK(*widget(name), phase);
         runFrames(1);
-        EXPECT_THAT(events(from), testing::IsEmpty());
+        EXPECT_THAT(events(from, kActs), testing::IsEmpty());
         EXPECT_FALSE(menu()->lock);
 
         // A finger that lands on share and slides off acts once, at the landing.
         from = mark();
-        Vec2 on = centre("Bt_NqFenXiang01");
+        Vec2 on = centreOf(menuNode("Bt_NqFenXiang01"));
         eng->queueTouch(TouchPhase::Began, 2, on);
         runFrames(1);
-        EXPECT_EQ(events(from).size(), 2u) << "click and share at the landing";
+        EXPECT_EQ(events(from, kActs).size(), 2u) << "click and share at the landing";
         from = mark();
         eng->queueTouch(TouchPhase::Moved, 2, {on.x, on.y + 300});
         eng->queueTouch(TouchPhase::Ended, 2, {on.x, on.y + 300});
@@ -218,7 +176,7 @@ TEST_F(MenuTest, OnlyTheLandingOfAFingerActs) {
         eng->queueTouch(TouchPhase::Moved, 3, on);
         eng->queueTouch(TouchPhase::Ended, 3, on);
         runFrames(1);
-        EXPECT_THAT(events(from), testing::IsEmpty());
+        EXPECT_THAT(events(from, kActs), testing::IsEmpty());
 
         app.reset();
         eng.reset();
@@ -240,22 +198,23 @@ TEST_F(MenuTest, AfterPlayNothingActsWhileTheOldMenuRuns) {
         // Every finger lands in the same frame: play first, then all the others.
         size_t from = mark();
         int id = 1;
-        eng->queueTouch(TouchPhase::Began, id++, centre("Bt_NqKaiShi01"));
-        for (const char* name : kAllButtons)
-            if (std::string(name) != "Bt_NqKaiShi01") eng->queueTouch(TouchPhase::Began, id++, centre(name));
+        eng->queueTouch(TouchPhase::Began, id++, centreOf(menuNode("Bt_NqKaiShi01")));
+        for (const char* name : kMenuButtons)
+            if (std::string(name) != "Bt_NqKaiShi01")
+                eng->queueTouch(TouchPhase::Began, id++, centreOf(menuNode(name)));
         runFrames(1);
-        EXPECT_EQ(events(from), std::vector<json>{click()});
+        EXPECT_EQ(events(from, kActs), std::vector<json>{click()});
         EXPECT_TRUE(oldMenu->lock);
         EXPECT_EQ(scene()->className(), "MainScene");
 
         // Kept alive on purpose: the shake must stop because of play, not because the menu is gone.
         EXPECT_FALSE(eng->scheduler().isScheduled(shake));
         from = mark();
-        for (const char* name : kAllButtons)
+        for (const char* name : kMenuButtons)
             oldMenu->onOK(*dynamic_cast<LayoutButton*>(oldMenu->uiNode->getChildByName(name)), TouchPhase::Began);
-        EXPECT_THAT(events(from), testing::IsEmpty());
+        EXPECT_THAT(events(from, kActs), testing::IsEmpty());
         runFrames(4 * 60);
-        for (const char* name : kAllButtons)
+        for (const char* name : kMenuButtons)
             EXPECT_EQ(oldMenu->uiNode->getChildByName(name)->numberOfRunningActions(), 0u) << name << " shook after play";
 
         old.reset();
@@ -273,13 +232,13 @@ TEST_F(MenuTest, SoundToggleIsHeardGoingOffAndSilentComingOn) {
 
     size_t from = mark();
     press(sound);
-    EXPECT_EQ(events(from), (std::vector<json>{click(), stored("ISPLAYINGMUSIC", false)}));
+    EXPECT_EQ(events(from, kActs), (std::vector<json>{click(), stored("ISPLAYINGMUSIC", false)}));
     EXPECT_FALSE(app->_isPlayingMusic);
     EXPECT_EQ(widget(sound)->normalImage(), "Bt_NqShengYin_OFF01.png");
 
     from = mark();
     press("Bt_NqGenDuo01");
-    EXPECT_EQ(events(from), std::vector<json>{opened(app->settings().STORE_URL_MAKER)}) << "no click with the sound off";
+    EXPECT_EQ(events(from, kActs), std::vector<json>{opened(app->settings().STORE_URL_MAKER)}) << "no click with the sound off";
 
     // A screen built while the sound is off shows it so, and stays silent.
     app->enterGameOverScene();
@@ -288,13 +247,13 @@ TEST_F(MenuTest, SoundToggleIsHeardGoingOffAndSilentComingOn) {
 
     from = mark();
     press(sound);
-    EXPECT_EQ(events(from), std::vector<json>{stored("ISPLAYINGMUSIC", true)});
+    EXPECT_EQ(events(from, kActs), std::vector<json>{stored("ISPLAYINGMUSIC", true)});
     EXPECT_TRUE(app->_isPlayingMusic);
     EXPECT_EQ(widget(sound)->normalImage(), "Bt_NqShengYin_ON01.png");
 
     from = mark();
     press("Bt_NqGenDuo01");
-    EXPECT_EQ(events(from), (std::vector<json>{click(), opened(app->settings().STORE_URL_MAKER)}));
+    EXPECT_EQ(events(from, kActs), (std::vector<json>{click(), opened(app->settings().STORE_URL_MAKER)}));
 }
 
 TEST_F(MenuTest, EveryLaunchStartsWithTheSoundOn) {
@@ -305,7 +264,7 @@ TEST_F(MenuTest, EveryLaunchStartsWithTheSoundOn) {
     EXPECT_EQ(widget("Bt_NqShengYin_ON01")->normalImage(), "Bt_NqShengYin_ON01.png");
     size_t from = mark();
     press("Bt_NqPaiMing01");
-    EXPECT_EQ(events(from), (std::vector<json>{click(), hostCall("AppController.showGameCenter", json::object())}));
+    EXPECT_EQ(events(from, kActs), (std::vector<json>{click(), hostCall("AppController.showGameCenter", json::object())}));
 }
 
 // ---- Button shake.
@@ -319,12 +278,12 @@ TEST_F(MenuTest, ShakesOneAfterAnotherAndEndWhereTheyBegan) {
         const char* const shaking[] = {"Bt_NqFenXiang01", "Bt_NqPingFen01", "Bt_NqGenDuo01"};
         const char* const still[] = {"Bt_NqKaiShi01", "Bt_NqShengYin_ON01", "Bt_NqPaiMing01"};
         std::map<std::string, Vec2> home;
-        for (const char* n : kAllButtons) home[n] = widget(n)->position();
+        for (const char* n : kMenuButtons) home[n] = widget(n)->position();
 
         std::map<std::string, std::vector<int>> movingFrames;
         for (int f = 1; f <= 630; ++f) {
             runFrames(1);
-            for (const char* n : kAllButtons)
+            for (const char* n : kMenuButtons)
                 if (!(widget(n)->position() == home[n])) movingFrames[n].push_back(f);
         }
         for (const char* n : still) EXPECT_THAT(movingFrames[n], testing::IsEmpty()) << n;
@@ -387,7 +346,7 @@ TEST_F(MenuTest, LayoutFollowsTheDesignHeight) {
         EXPECT_EQ(background->opacity(), 255);
         EXPECT_EQ(background->contentSize(), (engine::Size{d.w, d.h}));
         // Each button carries its role's tag, whatever the file gave it.
-        for (int tag = 1; tag <= 6; ++tag) EXPECT_EQ(widget(kAllButtons[tag - 1])->tag(), tag);
+        for (int tag = 1; tag <= 6; ++tag) EXPECT_EQ(widget(kMenuButtons[tag - 1])->tag(), tag);
         app.reset();
         eng.reset();
     }

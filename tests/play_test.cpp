@@ -1,6 +1,5 @@
 // One run of the play scene: its node tree, the course of spikes, the score tick, the hint and the touch.
 #include "TestEngine.h"
-#include "app/scenes/MainScene.h"
 #include "engine/Sprite.h"
 
 #include <algorithm>
@@ -15,31 +14,13 @@ using engine::TouchPhase;
 using engine::Vec2;
 using testing_support::EngineSetup;
 using testing_support::GameFixture;
+using testing_support::on;
 
 // The scroll of one 60 fps frame, computed as the frame step computes it.
 const double kStep = 240 * (1.0 / 60);
 
-EngineSetup onDevice(const std::string& device) {
-    EngineSetup s;
-    s.device = device;
-    return s;
-}
-
 class PlayTest : public GameFixture {
 protected:
-    // Enters a run from the title screen; after this one frame the run is the running scene.
-    MainScene* startRun(const EngineSetup& setup = {}) {
-        startGame(setup);
-        app->enterMainScene();
-        runFrames(1);
-        auto* run = dynamic_cast<MainScene*>(scene());
-        EXPECT_NE(run, nullptr);
-        return run;
-    }
-    double W() const { return eng->designSize().width; }
-    double H() const { return eng->designSize().height; }
-    // Floor spikes never reach y = 0 and ceiling spikes never reach it either: a ball there lives forever.
-    static void parkBall(MainScene* run) { run->stone->setPosition(run->stone->position().x, 0); }
     void touch(TouchPhase phase, Vec2 at = {320, 568}) {
         eng->queueTouch(phase, 1, at);
         runFrames(1);
@@ -64,7 +45,7 @@ const DesignCase kDesigns[] = {
 TEST_F(PlayTest, SpikesTakeTheImageOfTheDesignHeightAndTheirOutline) {
     for (const auto& c : kDesigns) {
         SCOPED_TRACE(c.device);
-        MainScene* run = startRun(onDevice(c.device));
+        MainScene* run = startRun(on(c.device));
         ASSERT_NE(run, nullptr);
         ASSERT_EQ(W(), c.w);
         ASSERT_EQ(H(), c.h);
@@ -239,9 +220,7 @@ TEST_F(PlayTest, ScoreTicksEveryThreeSecondsFromConstruction) {
         runFrames(30);  // built half a second into the launch, not at its start
         app->_isPlayingMusic = c.music;
         double built = eng->gameTime();
-        app->enterMainScene();
-        runFrames(1);
-        auto* run = dynamic_cast<MainScene*>(scene());
+        MainScene* run = nextRun();
         ASSERT_NE(run, nullptr);
         parkBall(run);
         EXPECT_EQ(run->scoreLab->string(), "0");
@@ -329,7 +308,7 @@ TEST_F(PlayTest, TouchPhasesSteerTheBallWhereverTheFingerIs) {
 TEST_F(PlayTest, NodeTreeOfARun) {
     for (const auto& c : kDesigns) {
         SCOPED_TRACE(c.device);
-        MainScene* run = startRun(onDevice(c.device));
+        MainScene* run = startRun(on(c.device));
         ASSERT_NE(run, nullptr);
         const double w = c.w, h = c.h;
         auto& ui = *run->_uiNode;

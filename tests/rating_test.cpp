@@ -8,25 +8,17 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
 
 using engine::Language;
 using engine::TouchPhase;
 using engine::Vec2;
 using nlohmann::json;
 using testing_support::EngineSetup;
+using testing_support::kMenuButtons;
+using testing_support::on;
 
 namespace {
-
-EngineSetup on(const std::string& device, Language language = Language::Other, const std::string& dataDir = "") {
-    EngineSetup s;
-    s.device = device;
-    s.language = language;
-    s.dataDir = dataDir;
-    return s;
-}
-
-const char* const kMenuButtons[] = {"Bt_NqPingFen01", "Bt_NqKaiShi01", "Bt_NqShengYin_ON01",
-                                    "Bt_NqPaiMing01", "Bt_NqGenDuo01",  "Bt_NqFenXiang01"};
 
 class RatingTest : public testing_support::GameFixture {
 protected:
@@ -37,44 +29,17 @@ protected:
         s.dataDir = testing_support::makeTempDir();
         writeSettings(s.dataDir, settings);
         startGame(s);
-        for (int i = 0; i < 60 && scene()->className() != "TitleScene"; ++i) runFrames(1);
-        ASSERT_EQ(scene()->className(), "TitleScene");
-    }
-    void nextGameOver() {
-        app->_gameScore = 2;
-        app->_newRecord = false;
-        app->enterGameOverScene();
-        runFrames(1);
-        ASSERT_EQ(scene()->className(), "GameOverScene");
+        waitForTitle();
     }
     GameOverScene* screen() const { return dynamic_cast<GameOverScene*>(scene()); }
     engine::Node* mask() const { return screen()->_uiNode->getChildByTag(0); }
     engine::Node* dialog() const { return screen()->_uiNode->getChildByTag(1); }
     bool promptShown() const { return mask() && mask()->isVisible() && dialog() && dialog()->isVisible(); }
     int retryNum() const { return eng->store().getIntegerForKey("retryNum", -1); }
-    Vec2 centreOf(engine::Node* n) const {
-        auto s = n->contentSize();
-        return n->convertToWorldSpace({s.width / 2, s.height / 2});
-    }
-    void pressMenuButton(const std::string& name) {
-        eng->queueTouch(TouchPhase::Began, 1, centreOf(dynamic_cast<Menu*>(scene())->uiNode->getChildByName(name)));
-        runFrames(1);
-    }
-    size_t mark() const { return trace().size(); }
-    // Sounds, stores and links since `from`, without their times.
-    std::vector<json> events(size_t from) const {
-        auto all = trace();
-        std::vector<json> out;
-        for (size_t i = from; i < all.size(); ++i) {
-            const std::string ev = all[i]["ev"];
-            if (ev != "sound" && ev != "store" && ev != "url") continue;
-            json e = all[i];
-            e.erase("t");
-            out.push_back(e);
-        }
-        return out;
-    }
 };
+
+// What the prompt's answers may do: sounds, stores and links.
+const std::set<std::string> kActs = {"sound", "store", "url"};
 
 json sound(const std::string& file) { return {{"ev", "sound"}, {"file", file}}; }
 json stored(const std::string& key, json value) { return {{"ev", "store"}, {"key", key}, {"value", value}}; }
@@ -101,7 +66,7 @@ TEST_F(RatingTest, EachScreenTakesOneStepOfTheStateTable) {
         SCOPED_TRACE(c.settings.dump());
         start(on("android"), c.settings);
         host.answers["isAppInstalledMARLO"] = native::HostResult{false};
-        nextGameOver();
+        enterGameOver(2);
         EXPECT_EQ(retryNum(), c.retryAfter);
         EXPECT_EQ(promptShown(), c.prompt);
         EXPECT_EQ(scene()->findByName("SiblingIcon") != nullptr, c.icon);
@@ -116,13 +81,13 @@ TEST_F(RatingTest, PromptComesEveryTwentiethScreenUntilTheAnswerIsYes) {
     start(on("desktop"));
     auto screens = [&](int count, int firstRetry) {
         for (int i = 0; i < count; ++i) {
-            nextGameOver();
+            enterGameOver(2);
             ASSERT_FALSE(promptShown()) << "screen with counter " << firstRetry + i;
             ASSERT_EQ(retryNum(), firstRetry + i);
         }
     };
     screens(19, 1);
-    nextGameOver();
+    enterGameOver(2);
     EXPECT_TRUE(promptShown()) << "twentieth screen";
     EXPECT_EQ(retryNum(), 0) << "reset as the prompt opens, before any answer";
 
@@ -130,7 +95,7 @@ TEST_F(RatingTest, PromptComesEveryTwentiethScreenUntilTheAnswerIsYes) {
     EXPECT_FALSE(promptShown());
     EXPECT_FALSE(eng->store().getBoolForKey("isPingFen", true));
     screens(19, 1);
-    nextGameOver();
+    enterGameOver(2);
     EXPECT_TRUE(promptShown()) << "twenty screens after the no";
 
     tap("PingFenYes");
@@ -142,12 +107,12 @@ TEST_F(RatingTest, RateButtonOfEitherMenuEndsThePrompts) {
     for (bool onTitle : {true, false}) {
         SCOPED_TRACE(onTitle ? "title" : "game over");
         start(on("iphone"), {{"retryNum", 17}});
-        if (!onTitle) nextGameOver();
-        pressMenuButton("Bt_NqPingFen01");
+        if (!onTitle) enterGameOver(2);
+        press("Bt_NqPingFen01");
         EXPECT_TRUE(eng->store().getBoolForKey("isPingFen", false));
         int retry = retryNum();
         for (int i = 1; i <= 6; ++i) {
-            nextGameOver();
+            enterGameOver(2);
             EXPECT_FALSE(promptShown());
             EXPECT_EQ(retryNum(), retry + i);
         }
@@ -181,14 +146,14 @@ TEST_F(RatingTest, AnswersOnEachTarget) {
         SCOPED_TRACE(std::string(c.device) + " " + c.button + (c.soundOn ? "" : " sound off"));
         start(on(c.device), {{"retryNum", 19}});
         app->_isPlayingMusic = c.soundOn;
-        nextGameOver();
+        enterGameOver(2);
         ASSERT_TRUE(promptShown());
         runFrames(30);
 
         host.clear();
         size_t from = mark();
         tap(c.button);
-        EXPECT_EQ(events(from), c.events);
+        EXPECT_EQ(events(from, kActs), c.events);
         EXPECT_EQ(host.methods(), c.calls);
         // Hidden, not removed; the menu works again.
         ASSERT_NE(mask(), nullptr);
@@ -196,7 +161,7 @@ TEST_F(RatingTest, AnswersOnEachTarget) {
         EXPECT_FALSE(mask()->isVisible());
         EXPECT_FALSE(dialog()->isVisible());
         host.clear();
-        pressMenuButton("Bt_NqFenXiang01");
+        press("Bt_NqFenXiang01");
         EXPECT_EQ(host.methods().size(), 1u) << "share acts after the answer";
         app.reset();
         eng.reset();
@@ -205,13 +170,13 @@ TEST_F(RatingTest, AnswersOnEachTarget) {
 
 TEST_F(RatingTest, MenuButtonsIgnoreTouchesWhileThePromptIsUp) {
     start(on("iphone"), {{"retryNum", 19}});
-    nextGameOver();
+    enterGameOver(2);
     ASSERT_TRUE(promptShown());
     runFrames(20);
     host.clear();
     size_t from = mark();
-    for (const char* name : kMenuButtons) pressMenuButton(name);
-    EXPECT_THAT(events(from), testing::IsEmpty());
+    for (const char* name : kMenuButtons) press(name);
+    EXPECT_THAT(events(from, kActs), testing::IsEmpty());
     EXPECT_THAT(host.methods(), testing::IsEmpty());
     EXPECT_EQ(scene()->className(), "GameOverScene");
     EXPECT_TRUE(app->_isPlayingMusic);
@@ -227,7 +192,7 @@ TEST_F(RatingTest, MenuButtonsIgnoreTouchesWhileThePromptIsUp) {
 
 TEST_F(RatingTest, AnswerButtonsClickOnlyWhenTheTouchEndsOnThem) {
     start(on("desktop"), {{"retryNum", 19}});
-    nextGameOver();
+    enterGameOver(2);
     ASSERT_TRUE(promptShown());
     engine::Node* yes = scene()->findByName("PingFenYes");
     Vec2 on = centreOf(yes);
@@ -262,7 +227,7 @@ TEST_F(RatingTest, PromptLooksByLanguage) {
                         "button_no_P.png"}}) {
         SCOPED_TRACE(c.dialog);
         start(on("iphone", c.language), {{"retryNum", 19}});
-        nextGameOver();
+        enterGameOver(2);
         ASSERT_TRUE(promptShown());
         const double W = 640, H = 1136;
 
@@ -316,7 +281,7 @@ TEST_F(RatingTest, PromptLooksByLanguage) {
 
 TEST_F(RatingTest, OpeningAgainShowsTheSamePrompt) {
     start(on("desktop"), {{"retryNum", 19}});
-    nextGameOver();
+    enterGameOver(2);
     tap("PingFenNo");
     ASSERT_FALSE(promptShown());
     screen()->PingFen();
@@ -330,7 +295,7 @@ TEST_F(RatingTest, OpeningAgainShowsTheSamePrompt) {
     EXPECT_EQ(dialogs, 1);
     // Re-opened, the menu buttons are off again.
     host.clear();
-    pressMenuButton("Bt_NqFenXiang01");
+    press("Bt_NqFenXiang01");
     EXPECT_THAT(host.methods(), testing::IsEmpty());
 }
 

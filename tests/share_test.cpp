@@ -1,6 +1,5 @@
 // The share picture taken at a crash, the clock seed behind its number, and the hint's text on screen.
 #include "TestEngine.h"
-#include "app/scenes/MainScene.h"
 #include "engine/Device.h"
 
 #include <SDL.h>
@@ -19,6 +18,7 @@ namespace {
 using engine::SurfacePtr;
 using testing_support::EngineSetup;
 using testing_support::GameFixture;
+using testing_support::on;
 
 struct Rgba {
     int r, g, b, a;
@@ -39,26 +39,6 @@ const Rgba kCourse{211, 210, 232, 255};
 
 class ShareTest : public GameFixture {
 protected:
-    MainScene* startRun(const std::string& device, double clock = 1700000000) {
-        EngineSetup s;
-        s.device = device;
-        s.clockStart = clock;
-        startGame(s);
-        return nextRun();
-    }
-    MainScene* nextRun() {
-        app->enterMainScene();
-        runFrames(1);
-        auto* run = dynamic_cast<MainScene*>(scene());
-        EXPECT_NE(run, nullptr);
-        return run;
-    }
-    // Off the top: the crash comes in the next frame.
-    void crashNow(MainScene* run) {
-        run->stone->setPosition(run->stone->position().x, eng->designSize().height + 1);
-        runFrames(1);
-        ASSERT_TRUE(app->_isOver);
-    }
     std::string sharePath() const { return eng->files().writablePath() + "share.jpg"; }
     SurfacePtr loadShare() const { return SurfacePtr(IMG_Load(sharePath().c_str())); }
     int logged(const std::string& line) const { return static_cast<int>(std::count(logLines.begin(), logLines.end(), line)); }
@@ -73,7 +53,7 @@ TEST_F(ShareTest, CrashWritesAHalfSizePictureExceptOnAndroid) {
                           Case{"android", 0, 0}}) {
         SCOPED_TRACE(c.device);
         logLines.clear();
-        MainScene* run = startRun(c.device);
+        MainScene* run = startRun(on(c.device));
         ASSERT_NE(run, nullptr);
         crashNow(run);
         if (!c.w) {
@@ -94,7 +74,7 @@ TEST_F(ShareTest, CrashWritesAHalfSizePictureExceptOnAndroid) {
 // The first spike moved onto the hovering ball: the picture shows the ball over it and the strip; the
 // display shows neither.
 TEST_F(ShareTest, StripAndBallAreInThePictureButNeverOnTheDisplay) {
-    MainScene* run = startRun("iphone");
+    MainScene* run = startRun(on("iphone"));
     ASSERT_NE(run, nullptr);
     run->arr_tri[0]->setPosition(120, 0);
     runFrames(1);
@@ -123,7 +103,9 @@ TEST_F(ShareTest, StripAndBallAreInThePictureButNeverOnTheDisplay) {
 // Each crash draws its number from a fresh clock seed; later draws, the burst of the crash frame's
 // particles, follow from that seed.
 TEST_F(ShareTest, EveryCrashDrawsAFreshNumberFromTheClock) {
-    MainScene* run = startRun("iphone", 1703275234);
+    EngineSetup setup = on("iphone");
+    setup.clockStart = 1703275234;
+    MainScene* run = startRun(setup);
     ASSERT_NE(run, nullptr);
     std::vector<SurfacePtr> pictures;
     std::set<int> numbers;
@@ -200,10 +182,7 @@ TEST_F(ShareTest, HintIsDrawnInTheDeviceLanguage) {
     };
     for (const auto& c : {Case{engine::Language::Chinese, "点击或长按"}, Case{engine::Language::Other, "TAP&HOLD"}}) {
         SCOPED_TRACE(c.text);
-        EngineSetup s;
-        s.device = "iphone";
-        s.language = c.language;
-        startGame(s);
+        startGame(on("iphone", c.language));
         MainScene* run = nextRun();
         ASSERT_NE(run, nullptr);
         const auto& hint = *run->_explain;

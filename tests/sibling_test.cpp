@@ -9,17 +9,11 @@
 #include <map>
 #include <set>
 
-using engine::Vec2;
 using native::HostResult;
 using testing_support::EngineSetup;
+using testing_support::on;
 
 namespace {
-
-EngineSetup on(const std::string& device) {
-    EngineSetup s;
-    s.device = device;
-    return s;
-}
 
 const char* const kAndroidQueries[] = {"isAppInstalledMARLO", "isAppInstalledRUBIN", "isAppInstalledVELTA",
                                        "isAppInstalledPENDA", "isAppInstalledDACOR"};
@@ -33,15 +27,7 @@ protected:
         host = native::RecordingHost{};
         host.answers = answers;
         startGame(on(device));
-        for (int i = 0; i < 60 && scene()->className() != "TitleScene"; ++i) runFrames(1);
-        ASSERT_EQ(scene()->className(), "TitleScene");
-    }
-    void nextGameOver() {
-        app->_gameScore = 4;
-        app->_newRecord = false;
-        app->enterGameOverScene();
-        runFrames(1);
-        ASSERT_EQ(scene()->className(), "GameOverScene");
+        waitForTitle();
     }
     GameOverScene* screen() const { return dynamic_cast<GameOverScene*>(scene()); }
     engine::PushButton* icon() const { return dynamic_cast<engine::PushButton*>(scene()->findByName("SiblingIcon")); }
@@ -76,7 +62,7 @@ TEST_F(SiblingTest, AsksTheHostInOrderAndOnlyOnPhones) {
         SCOPED_TRACE(c.device);
         start(c.device);
         host.clear();
-        nextGameOver();
+        enterGameOver(4);
         std::vector<std::string> queries;
         for (const auto& m : host.methods())
             if (m.find(".isAppInstalled") != std::string::npos || m.find("Info") != std::string::npos)
@@ -125,7 +111,7 @@ TEST_F(SiblingTest, OnlyAnExactNotInstalledAnswerOffersAGame) {
         SCOPED_TRACE(c.name);
         start(c.device, c.answers);
         for (int i = 0; i < 4; ++i) {
-            nextGameOver();
+            enterGameOver(4);
             EXPECT_EQ(iconImage(), c.icon) << "screen " << i + 1;
         }
         restart();
@@ -139,7 +125,7 @@ TEST_F(SiblingTest, PicksAmongAllCandidates) {
     start("android", a);
     std::set<std::string> seen;
     for (int i = 0; i < 15; ++i) {
-        nextGameOver();
+        enterGameOver(4);
         ASSERT_NE(icon(), nullptr) << "screen " << i + 1;
         seen.insert(iconImage());
         // Only the picked one stays.
@@ -171,7 +157,7 @@ TEST_F(SiblingTest, SlidesInPulsesAndSlidesOut) {
     for (Device d : {Device{"android", 1136 - 135.0}, Device{"iphone4", 960 - 130.0}, Device{"ipad", 1024 - 130.0}}) {
         SCOPED_TRACE(d.device);
         start(d.device, {{"isAppInstalledPENDA", HostResult{false}}, {"getPendaInfo", HostResult{std::string("NO")}}});
-        nextGameOver();
+        enterGameOver(4);
         ASSERT_NE(icon(), nullptr);
         EXPECT_EQ(icon()->parent(), screen()->uiNode);
         EXPECT_EQ(icon()->zOrder(), 99);
@@ -218,7 +204,7 @@ TEST_F(SiblingTest, AClickOpensThatGamesPage) {
             } else {
                 start(device, {{iosQuery.at(c.game), HostResult{std::string("NO")}}});
             }
-            nextGameOver();
+            enterGameOver(4);
             // Once at rest, once during the pulse: there is no lock.
             for (int frame : {120, 200}) {
                 runFrames(frame - (frame == 120 ? 0 : 120));
@@ -252,11 +238,11 @@ TEST_F(SiblingTest, NeverOnAScreenWhereThePromptOpens) {
     EngineSetup s = on("iphone");
     s.dataDir = dir;
     startGame(s);
-    nextGameOver();
+    enterGameOver(4);
     EXPECT_NE(icon(), nullptr) << "counter 18: icon";
     EXPECT_EQ(screen()->_uiNode->getChildByTag(0), nullptr) << "and no prompt";
     host.clear();
-    nextGameOver();
+    enterGameOver(4);
     EXPECT_EQ(icon(), nullptr) << "counter 19: no icon";
     ASSERT_NE(screen()->_uiNode->getChildByTag(0), nullptr);
     EXPECT_TRUE(screen()->_uiNode->getChildByTag(0)->isVisible()) << "but the prompt";

@@ -1,5 +1,7 @@
 // The key-value store: types on disk, reads of the wrong type, damaged files, failed writes, and
 // a writer killed at random moments.
+#include "TestEngine.h"
+
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
@@ -25,19 +27,10 @@
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::HasSubstr;
+using testing_support::readBytes;
+using testing_support::writeBytes;
 
 namespace {
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Names in `dir` that contain `part`.
 std::vector<std::string> entriesWith(const fs::path& dir, const std::string& part) {
@@ -65,21 +58,9 @@ protected:
     void TearDown() override { fs::remove_all(base_); }
 
     std::vector<json> events(const std::string& ev) const {
-        std::vector<json> found;
-        std::istringstream lines(readBytes(base_ / "trace.jsonl"));
-        for (std::string line; std::getline(lines, line);) {
-            json event = json::parse(line);
-            if (event["ev"] == ev) found.push_back(event);
-        }
-        return found;
+        return testing_support::readTrace(base_ / "trace.jsonl", ev);
     }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> texts;
-        for (const auto& event : events("log")) {
-            if (event["level"] == "error") texts.push_back(event["text"]);
-        }
-        return texts;
-    }
+    std::vector<std::string> errors() const { return testing_support::traceErrors(base_ / "trace.jsonl"); }
 
     fs::path base_, dir_;
     std::string path_;

@@ -1,6 +1,5 @@
 // The ball's trail: laying particles along the path, riding left with the course, culling, and the burst.
 #include "TestEngine.h"
-#include "app/scenes/MainScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,14 +17,8 @@ using Particle = std::shared_ptr<Tailing>;
 
 class TrailTest : public GameFixture {
 protected:
-    MainScene* startRun() {
-        startGame();
-        app->enterMainScene();
-        runFrames(1);
-        run = dynamic_cast<MainScene*>(scene());
-        EXPECT_NE(run, nullptr);
-        return run;
-    }
+    // Kept in `run` for the helpers below.
+    MainScene* startRun() { return run = GameFixture::startRun(); }
     // The taken slots, by slot number.
     std::vector<Particle> tracked() const {
         std::vector<Particle> out;
@@ -43,11 +36,6 @@ protected:
     static std::set<Particle> ids(const std::vector<Particle>& ps) { return {ps.begin(), ps.end()}; }
     // Where a particle sits on the screen: the holder's origin plus its place in the holder.
     Vec2 onScreen(const Particle& p) const { return run->stoneNode->convertToWorldSpace(p->position()); }
-    void crashNow() {
-        run->stone->setPosition(run->stone->position().x, eng->designSize().height + 1);
-        runFrames(1);
-        ASSERT_TRUE(app->_isOver);
-    }
 
     MainScene* run = nullptr;
 };
@@ -178,12 +166,10 @@ TEST_F(TrailTest, BurstDirectionsStartDownwardEveryRunAndAlternate) {
             EXPECT_LE(std::abs(laid[i]->p.y), 600);
             EXPECT_EQ(laid[i]->p.y, std::round(laid[i]->p.y)) << "a whole number";
         }
-        crashNow();
+        crashNow(run);
         runFrames(60);
         ASSERT_EQ(std::string(scene()->className()), "GameOverScene");
-        app->enterMainScene();
-        runFrames(1);
-        run = dynamic_cast<MainScene*>(scene());
+        run = nextRun();
         ASSERT_NE(run, nullptr);
     }
 }
@@ -236,7 +222,7 @@ TEST_F(TrailTest, BurstFadesEveryTrackedParticleWithinTheLastSecond) {
 
     auto keep = eng->director().runningSceneShared();
     size_t before = tracked().size();
-    crashNow();
+    crashNow(run);
     auto burst = tracked();
     EXPECT_GT(burst.size(), before) << "the crash frame lays its own stretch";
     const double holderX = run->stoneNode->position().x;
