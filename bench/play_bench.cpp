@@ -65,6 +65,21 @@ static void BM_PlaySceneUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySceneUpdate)->Unit(benchmark::kMicrosecond);
 
+// A whole fixed-step frame of a headless run: input, timers, the frame step, actions; nothing drawn.
+static void BM_HeadlessPlayFrame(benchmark::State& state) {
+    BenchGame game;
+    AutoPlayer player(*game.eng);
+    startRun(game, player);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (MyApp::get()._isOver) startRun(game, player);
+        player.onFrame(1.0 / 60);
+        state.ResumeTiming();
+        game.eng->frame(1.0 / 60);
+    }
+}
+BENCHMARK(BM_HeadlessPlayFrame)->Unit(benchmark::kMicrosecond);
+
 static void BM_PlaySceneRender(benchmark::State& state) {
     BenchGame game;
     AutoPlayer player(*game.eng);
