@@ -46,7 +46,6 @@ public:
     explicit GameTimeClock(double startEpoch) : start_(startEpoch) {}
     double now() const override { return start_ + elapsed_; }
     void advance(double dt) { elapsed_ += dt; }
-    void setStart(double epoch) { start_ = epoch; }
 
 private:
     double start_;

@@ -34,11 +34,6 @@ void Node::addChild(const Ptr& child, int z, int tag) {
     childrenDirty_ = true;
 }
 
-void Node::addChild(const Ptr& child, int z, const std::string& name) {
-    addChild(child, z);
-    if (child) child->setName(name);
-}
-
 void Node::removeChild(Node* child) {
     auto it = std::find_if(children_.begin(), children_.end(), [child](const Ptr& c) { return c.get() == child; });
     if (it == children_.end()) return;
@@ -50,15 +45,6 @@ void Node::removeChild(Node* child) {
 
 void Node::removeFromParent() {
     if (parent_) parent_->removeChild(this);
-}
-
-void Node::removeAllChildren() {
-    auto old = std::move(children_);
-    children_.clear();
-    for (auto& c : old) {
-        c->parent_ = nullptr;
-        c->cleanup();
-    }
 }
 
 void Node::cleanup() {
@@ -108,11 +94,6 @@ void Node::setZOrder(int z) {
 void Node::setOpacity(double o) {
     double r = std::round(o);
     setOpacity(static_cast<uint8_t>(std::clamp(r, 0.0, 255.0)));
-}
-
-void Node::setPausedRecursive(bool paused) {
-    paused_ = paused;
-    for (auto& c : children_) c->setPausedRecursive(paused);
 }
 
 Transform Node::localTransform() const {

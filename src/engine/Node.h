@@ -39,10 +39,8 @@ public:
 
     // Tree. Children are kept in drawing order: by z, then by order of adding.
     void addChild(const Ptr& child, int z = 0, int tag = kNoTag);
-    void addChild(const Ptr& child, int z, const std::string& name);
     void removeChild(Node* child);
     void removeFromParent();
-    void removeAllChildren();
     Node* parent() const { return parent_; }
     const std::vector<Ptr>& children() const;
     Node* getChildByTag(int tag) const;
@@ -80,7 +78,6 @@ public:
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
-    void setPausedRecursive(bool paused);
 
     // Transforms: local is parent-from-node; world is design-from-node.
     Transform localTransform() const;

@@ -15,9 +15,6 @@ public:
     PushButton(const std::string& normal, const std::string& pressed, ClickHandler onClick);
     const char* typeName() const override { return "PushButton"; }
 
-    void setEnabled(bool enabled) { setTouchEnabled(enabled); }
-    bool isEnabled() const { return isTouchEnabled(); }
-
 private:
     bool onTouch(TouchPhase phase, Vec2 location);
 

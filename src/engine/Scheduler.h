@@ -22,7 +22,6 @@ public:
 
     // While held, no timer fires or accumulates time; the time held is never made up.
     void setScriptEntryPause(bool held) { held_ = held; }
-    bool isHeld() const { return held_; }
 
     // Timers started before this call take part in the frame that begins now; those started during
     // a frame wait for the next one, since that frame's time had passed before they existed.
