@@ -25,13 +25,12 @@ public:
     // Advances by dt; returns the unused time (0 unless the action finished within this step).
     virtual double update(double dt) = 0;
     bool isDone() const { return done_; }
-    bool isStarted() const { return started_; }
     // Runs `update`, starting the action first when needed.
     double advance(Node* target, double dt);
     // Starts the action without stepping it, so it reads its start values now.
     void ensureStarted(Node* target);
 
-    // Frames are numbered by the director. An action started during a frame first steps in the next:
+    // Frames are numbered by the engine's frame loop. An action started during a frame first steps in the next:
     // the time of the frame it was started in had passed before it existed.
     static void beginFrame() { ++currentFrame_; }
     void stampStart() { startFrame_ = currentFrame_; }

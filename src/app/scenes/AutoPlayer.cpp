@@ -135,6 +135,7 @@ AutoPlayer::Outcome AutoPlayer::search(double y, double vy, bool touched, bool h
     }
     return best;
 }
+
 bool AutoPlayer::clear(double y, double t, double margin) const {
     if (y < margin || y > height_ - margin) return false;
     double shift = MainScene::kScrollSpeed * t;

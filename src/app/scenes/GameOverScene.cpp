@@ -13,7 +13,6 @@
 using namespace engine;
 
 namespace {
-bool isIos(TargetPlatform p) { return p == TargetPlatform::IPhone || p == TargetPlatform::IPad; }
 constexpr int kMaskZ = 20000;
 constexpr uint8_t kMaskOpacity = 200;
 constexpr int kSiblingZ = 99;

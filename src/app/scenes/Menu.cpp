@@ -37,9 +37,9 @@ const ButtonWidget kButtons[] = {
     {"Bt_NqGenDuo01", Menu::kMoreTag},       {"Bt_NqFenXiang01", Menu::kShareTag},
 };
 const char* const kImages[] = {"Sp_NqBeiJing02", "Sp_NqBeiJing01", "Sp_NqBiaoTi01"};
-
-bool isIos(TargetPlatform p) { return p == TargetPlatform::IPhone || p == TargetPlatform::IPad; }
 }  // namespace
+
+bool Menu::isIos(TargetPlatform p) { return p == TargetPlatform::IPhone || p == TargetPlatform::IPad; }
 
 std::string Menu::layoutFileFor(int h) {
     if (h == 960 || h == 1920) return "mainLy2.json";
