@@ -1,0 +1,88 @@
+// Asynchronous HTTP transfers: started from game code, driven once a frame, events on the main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Limits for a peer we do not control.
+struct HttpLimits {
+    long connectTimeoutSeconds = 5;
+    long totalTimeoutSeconds = 30;
+    long lowSpeedBytesPerSecond = 1024;  // abort a transfer slower than this...
+    long lowSpeedSeconds = 10;           // ...for this long
+    long maxRedirects = 3;               // followed only to http and https
+    std::size_t maxBodyBytes = 8u << 20; // enforced while the body arrives, chunked or not
+};
+
+// One transfer as its handlers see it; filled in by the client as the transfer goes.
+class HttpRequest {
+public:
+    enum class Method { Get, Post };
+
+    Method method() const { return method_; }
+    const std::string& url() const { return url_; }
+
+    // The transport's error (0 when a response arrived) and its message.
+    int errorCode() const { return errorCode_; }
+    const std::string& errorMessage() const { return errorMessage_; }
+    // The HTTP status of the response; 0 before or without one.
+    long statusCode() const { return statusCode_; }
+    // Every response header line as one text, as it came.
+    const std::string& headers() const { return headers_; }
+    const std::vector<std::uint8_t>& body() const { return body_; }
+    std::string bodyText() const { return std::string(body_.begin(), body_.end()); }
+    std::size_t bodyLength() const { return body_.size(); }
+    // Bytes received so far and the length the server announced (0 when unknown).
+    std::size_t received() const { return body_.size(); }
+    std::size_t expectedLength() const { return expectedLength_; }
+
+protected:
+    HttpRequest(Method method, std::string url) : method_(method), url_(std::move(url)) {}
+
+    Method method_;
+    std::string url_;
+    int errorCode_ = 0;
+    std::string errorMessage_;
+    long statusCode_ = 0;
+    std::string headers_;
+    std::vector<std::uint8_t> body_;
+    std::size_t expectedLength_ = 0;
+};
+
+// What a handler receives. `name` is "progress", "completed" (a response arrived, whatever its
+// status) or "failed" (the transfer ended without a response: refused, timed out, over a limit).
+struct HttpEvent {
+    std::string name;
+    std::shared_ptr<const HttpRequest> request;
+};
+
+using HttpHandler = std::function<void(const HttpEvent&)>;
+using HttpForm = std::vector<std::pair<std::string, std::string>>;
+
+// The game's HTTP client. Starting a transfer never waits on the network; `deliverEvents` runs at
+// the start of every frame and calls the handlers of whatever progressed or finished since.
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+
+    // Starts a GET of `url`. A URL that is not http or https fails at the next delivery.
+    virtual void get(const std::string& url, HttpHandler handler) = 0;
+    // Starts a POST of `form` as application/x-www-form-urlencoded, values escaped.
+    virtual void post(const std::string& url, const HttpForm& form, HttpHandler handler) = 0;
+
+    // Drives the transfers and calls the handlers of their events, on the calling thread.
+    virtual void deliverEvents() = 0;
+    // Transfers started and not yet finished.
+    virtual std::size_t inFlight() const = 0;
+    // Drops every transfer in flight without calling its handler (shutdown).
+    virtual void cancelAll() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// The pixel size of a PNG or JPEG read from its header, so a picture can be refused before decoding.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+
+struct ImageSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// Largest picture the game decodes, and the largest file it reads as one.
+constexpr std::uint32_t kMaxImageSide = 4096;
+constexpr std::size_t kMaxImageBytes = 8u << 20;
+
+// The size a PNG's IHDR or a JPEG's first frame header claims; nullopt for anything else or a
+// header cut short.
+std::optional<ImageSize> readImageSize(const std::uint8_t* data, std::size_t length);
+
+// True when the bytes are a PNG or JPEG no larger than the limits above.
+bool imageWithinLimits(const std::uint8_t* data, std::size_t length);
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// The size a picture's header claims, read without decoding it.
+#include "engine/ImageHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes png(std::uint32_t w, std::uint32_t h) {
+    Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(std::uint8_t(v >> shift));
+    return b;
+}
+
+// SOI, an APP0 segment to step over, then a baseline frame header.
+Bytes jpeg(std::uint16_t w, std::uint16_t h) {
+    return {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0xFF, 0xC0, 0, 11, 8,
+            std::uint8_t(h >> 8), std::uint8_t(h), std::uint8_t(w >> 8), std::uint8_t(w), 1, 1, 0x11, 0};
+}
+
+struct Case {
+    std::string name;
+    Bytes bytes;
+    bool readable;
+    std::uint32_t width, height;
+    bool withinLimits;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ImageHeaderTest : public testing::TestWithParam<Case> {};
+
+TEST_P(ImageHeaderTest, ReadsTheClaimedSize) {
+    const Case& c = GetParam();
+    auto size = engine::readImageSize(c.bytes.data(), c.bytes.size());
+    ASSERT_EQ(size.has_value(), c.readable);
+    if (size) {
+        EXPECT_EQ(size->width, c.width);
+        EXPECT_EQ(size->height, c.height);
+    }
+    EXPECT_EQ(engine::imageWithinLimits(c.bytes.data(), c.bytes.size()), c.withinLimits);
+}
+
+Bytes cut(Bytes b, std::size_t n) {
+    b.resize(n);
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ImageHeaderTest,
+    testing::Values(
+        Case{"png", png(640, 1136), true, 640, 1136, true},
+        Case{"png_at_the_limit", png(4096, 4096), true, 4096, 4096, true},
+        Case{"png_too_wide", png(4097, 10), true, 4097, 10, false},
+        Case{"png_claims_100000", png(100000, 100000), true, 100000, 100000, false},
+        Case{"png_zero_width", png(0, 10), true, 0, 10, false},
+        Case{"png_cut_in_the_header", cut(png(10, 10), 20), false, 0, 0, false},
+        Case{"jpeg", jpeg(320, 568), true, 320, 568, true},
+        Case{"jpeg_claims_60000", jpeg(60000, 60000), true, 60000, 60000, false},
+        Case{"jpeg_cut_in_the_frame_header", cut(jpeg(10, 10), 14), false, 0, 0, false},
+        Case{"jpeg_scan_before_frame", Bytes{0xFF, 0xD8, 0xFF, 0xDA, 0, 2, 0, 0}, false, 0, 0, false},
+        Case{"jpeg_bad_segment_length", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 1, 0, 0, 0, 0}, false, 0, 0, false},
+        Case{"text", Bytes{'h', 'e', 'l', 'l', 'o'}, false, 0, 0, false},
+        Case{"empty", Bytes{}, false, 0, 0, false}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST(ImageHeaderLimits, RefusesAFileOverTheByteCap) {
+    Bytes big = png(16, 16);
+    big.resize(engine::kMaxImageBytes + 1);
+    EXPECT_FALSE(engine::imageWithinLimits(big.data(), big.size()));
+}
+
+}  // namespace
