@@ -78,26 +78,16 @@ bool FileUtils::isFileExist(const std::string& path) const {
 std::optional<std::string> FileUtils::readFile(const std::string& path) const {
     std::string full = !path.empty() && path.front() == '/' ? path : fullPathForFilename(path);
     if (full.empty()) return std::nullopt;
-    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        errorOnce("cannot read file: " + full + ": " + std::strerror(errno));
-        return std::nullopt;
+    FileRead read = readWholeFile(full);
+    if (read.bytes) return read.bytes;
+    std::string message = "cannot read file: " + full + ": " + std::strerror(read.error);
+    // A file that cannot be opened is reported once; a failing read, each time.
+    if (read.opened) {
+        log_.error(message);
+    } else {
+        errorOnce(message);
     }
-    std::string bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            log_.error("cannot read file: " + full + ": " + std::strerror(errno));
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
+    return std::nullopt;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
