@@ -1,4 +1,4 @@
-#include "JniHost.h"
+#include "native/JniHost.h"
 
 #include "engine/Log.h"
 

@@ -1,4 +1,4 @@
-#include "ObjcHost.h"
+#include "native/ObjcHost.h"
 
 #include "ObjcInvoke.h"
 #include "engine/Log.h"
