@@ -58,32 +58,32 @@ JNIEnv* jvmEnv() {
     return env;
 }
 
-// The host classes live outside the JVM's class path, behind a loader of their own, as an app's
+// Host classes load from outside the JVM's class path, behind a loader of their own, as an app's
 // classes do on Android: FindClass on this thread cannot see them, only the anchor's loader can.
-class JniHostTest : public ::testing::Test {
+class JvmFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // A host over the classes in `dir`, anchored on an AppActivity loaded from there.
+    void startHost(const char* dir) {
         env_ = jvmEnv();
         ASSERT_NE(env_, nullptr) << "the JVM did not start";
         ASSERT_EQ(env_->PushLocalFrame(64), JNI_OK);
-        loader_ = makeLoader();
+        framePushed_ = true;
+        loader_ = makeLoader(dir);
         ASSERT_NE(loader_, nullptr);
         jclass activity = loadClass("AppActivity");
-        callLog_ = loadClass("CallLog");
         ASSERT_NE(activity, nullptr);
-        ASSERT_NE(callLog_, nullptr);
         anchor_ = checked(env_->AllocObject(activity));
         ASSERT_NE(anchor_, nullptr);
         log_.setSink([this](const std::string& line) { lines_.push_back(line); });
         host_ = std::make_unique<native::JniHost>(log_, env_, anchor_, kPackage);
-        takeCalls();
     }
 
     void TearDown() override {
         host_.reset();
-        failIn("");
-        env_->PopLocalFrame(nullptr);
-        EXPECT_FALSE(env_->ExceptionCheck());
+        if (framePushed_) env_->PopLocalFrame(nullptr);
+        if (env_) {
+            EXPECT_FALSE(env_->ExceptionCheck());
+        }
     }
 
     // Every JNI call of the fixture goes through here, so -Xcheck:jni sees each one checked.
@@ -97,11 +97,11 @@ protected:
         return value;
     }
 
-    jobject makeLoader() {
+    jobject makeLoader(const char* dir) {
         jclass fileClass = checked(env_->FindClass("java/io/File"));
-        jobject dir = checked(env_->NewObject(fileClass, checked(env_->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V")),
-                                              checked(env_->NewStringUTF(BORIN_TEST_JAVA_CLASSES))));
-        jobject uri = checked(env_->CallObjectMethod(dir, checked(env_->GetMethodID(fileClass, "toURI", "()Ljava/net/URI;"))));
+        jobject file = checked(env_->NewObject(fileClass, checked(env_->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V")),
+                                               checked(env_->NewStringUTF(dir))));
+        jobject uri = checked(env_->CallObjectMethod(file, checked(env_->GetMethodID(fileClass, "toURI", "()Ljava/net/URI;"))));
         jclass uriClass = checked(env_->FindClass("java/net/URI"));
         jobject url = checked(env_->CallObjectMethod(uri, checked(env_->GetMethodID(uriClass, "toURL", "()Ljava/net/URL;"))));
         jclass urlClass = checked(env_->FindClass("java/net/URL"));
@@ -115,6 +115,32 @@ protected:
         jmethodID load = checked(env_->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;"));
         jstring dotted = checked(env_->NewStringUTF((std::string(kPackage) + "." + name).c_str()));
         return static_cast<jclass>(checked(env_->CallObjectMethod(loader_, load, dotted)));
+    }
+
+    JNIEnv* env_ = nullptr;
+    bool framePushed_ = false;
+    jobject loader_ = nullptr;
+    jobject anchor_ = nullptr;
+    engine::Trace trace_;
+    engine::Log log_{trace_};
+    std::vector<std::string> lines_;
+    std::unique_ptr<native::JniHost> host_;
+};
+
+// The test's own host classes, which record each call and answer as told.
+class JniHostTest : public JvmFixture {
+protected:
+    void SetUp() override {
+        startHost(BORIN_TEST_JAVA_CLASSES);
+        if (HasFatalFailure()) return;
+        callLog_ = loadClass("CallLog");
+        ASSERT_NE(callLog_, nullptr);
+        takeCalls();
+    }
+
+    void TearDown() override {
+        if (callLog_) failIn("");
+        JvmFixture::TearDown();
     }
 
     // What the Java host classes recorded since the last take.
@@ -145,14 +171,7 @@ protected:
     void install(const std::string& game) { callLogStatic("install", game); }
     void failIn(const std::string& method) { callLogStatic("failIn", method); }
 
-    JNIEnv* env_ = nullptr;
-    jobject loader_ = nullptr;
     jclass callLog_ = nullptr;
-    jobject anchor_ = nullptr;
-    engine::Trace trace_;
-    engine::Log log_{trace_};
-    std::vector<std::string> lines_;
-    std::unique_ptr<native::JniHost> host_;
 };
 
 }  // namespace
@@ -182,6 +201,26 @@ TEST_P(JniOperation, ReachesItsJavaMethodWithItsArguments) {
 
 INSTANTIATE_TEST_SUITE_P(Android, JniOperation, ::testing::ValuesIn(testing_support::hostOperationsOf(true)),
                          [](const ::testing::TestParamInfo<HostOperation>& info) { return info.param.method; });
+
+// The Android project's own BridgeJNI and AppActivity, over stand-ins for the Android API and SDL
+// with no activity running yet: each operation must find its method by name and signature and
+// return without throwing, which a failed call would show as an error line.
+class ShippedJavaHost : public JvmFixture {
+protected:
+    void SetUp() override { startHost(BORIN_ANDROID_JAVA_CLASSES); }
+};
+
+TEST_F(ShippedJavaHost, TakesEveryOperationWithItsSignature) {
+    for (const HostOperation& op : testing_support::hostOperationsOf(true)) {
+        SCOPED_TRACE(op.hostClass + "." + op.method + " " + op.signature);
+        lines_.clear();
+        op.invoke(*host_);
+        EXPECT_THAT(lines_, IsEmpty());
+        EXPECT_FALSE(env_->ExceptionCheck());
+    }
+    // With no activity there is nothing to ask, and the answer is "not installed".
+    EXPECT_EQ(native::AppActivity(*host_).isAppInstalledMARLO(), std::optional<bool>(false));
+}
 
 TEST_F(JniHostTest, HostClassesAreFoundOnlyThroughTheAnchorsLoader) {
     EXPECT_EQ(env_->FindClass("com/borin/game/BridgeJNI"), nullptr);
