@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,33 @@ struct HostOperation {
     std::string signature;
     nlohmann::json args;
 };
+
+inline void PrintTo(const HostOperation& op, std::ostream* out) { *out << op.hostClass << "." << op.method; }
+
+// A call the host must refuse, with the error line it must log.
+struct FailedCall {
+    std::string name;
+    std::string hostClass;
+    std::string method;
+    std::string signature;
+    nlohmann::json args;
+    std::string failIn;  // the host method told to throw
+    std::string reason;  // in the error line
+};
+
+inline void PrintTo(const FailedCall& call, std::ostream* out) { *out << call.name; }
+
+// The calls a test host recorded, sent over as one text with a call a line.
+inline std::vector<std::string> splitCalls(const std::string& joined) {
+    std::vector<std::string> calls;
+    for (size_t start = 0; !joined.empty() && start <= joined.size();) {
+        size_t end = joined.find('\n', start);
+        if (end == std::string::npos) end = joined.size();
+        calls.push_back(joined.substr(start, end - start));
+        start = end + 1;
+    }
+    return calls;
+}
 
 inline std::vector<HostOperation> allHostOperations() {
     using native::AppActivity;

@@ -14,6 +14,7 @@
 #include <vector>
 
 using nlohmann::json;
+using testing_support::FailedCall;
 using testing_support::HostOperation;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -151,14 +152,7 @@ protected:
         std::string joined = chars;
         env_->ReleaseStringUTFChars(text, chars);
         env_->DeleteLocalRef(text);
-        std::vector<std::string> calls;
-        for (size_t start = 0; !joined.empty() && start <= joined.size();) {
-            size_t end = joined.find('\n', start);
-            if (end == std::string::npos) end = joined.size();
-            calls.push_back(joined.substr(start, end - start));
-            start = end + 1;
-        }
-        return calls;
+        return testing_support::splitCalls(joined);
     }
 
     void callLogStatic(const char* method, const std::string& value) {
@@ -175,10 +169,6 @@ protected:
 };
 
 }  // namespace
-
-namespace testing_support {
-void PrintTo(const HostOperation& op, std::ostream* out) { *out << op.hostClass << "." << op.method; }
-}  // namespace testing_support
 
 namespace {
 
@@ -245,16 +235,6 @@ TEST_F(JniHostTest, InstallQueriesAnswerFalseOnlyForAGameThatIsMissing) {
                                               "java.lang.IllegalStateException: told to fail in isAppInstalledVELTA")));
 }
 
-struct FailedCall {
-    std::string name;
-    std::string hostClass;
-    std::string method;
-    std::string signature;
-    json args;
-    std::string failIn;  // the Java method told to throw
-    std::string reason;  // in the error line
-};
-
 const FailedCall kFailedCalls[] = {
     {"MissingClass", "NoSuchHost", "rate", "()V", json::array(), "", "no class com.borin.game.NoSuchHost"},
     {"MissingMethod", "BridgeJNI", "showInterstitial", "()V", json::array(), "", "no such static method"},
@@ -267,8 +247,6 @@ const FailedCall kFailedCalls[] = {
     {"ArgumentNotAnInt", "BridgeJNI", "sendMsgToTimeLine", "(I)V", {"7"}, "", "arguments [\"7\"] do not fit"},
     {"ArgumentsForAMethodWithout", "BridgeJNI", "rate", "()V", {1}, "", "arguments [1] do not fit"},
 };
-
-void PrintTo(const FailedCall& call, std::ostream* out) { *out << call.name; }
 
 class JniFailedCall : public JniHostTest, public ::testing::WithParamInterface<FailedCall> {};
 

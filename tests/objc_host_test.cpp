@@ -14,28 +14,17 @@
 #include <vector>
 
 using nlohmann::json;
+using testing_support::FailedCall;
 using testing_support::HostOperation;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-namespace testing_support {
-void PrintTo(const HostOperation& op, std::ostream* out) { *out << op.hostClass << "." << op.method; }
-}  // namespace testing_support
-
 namespace {
 
 std::vector<std::string> takeCalls() {
     std::unique_ptr<char, decltype(&std::free)> text(testAppControllerTakeCalls(), &std::free);
-    std::vector<std::string> calls;
-    std::string joined = text.get();
-    for (size_t start = 0; !joined.empty() && start <= joined.size();) {
-        size_t end = joined.find('\n', start);
-        if (end == std::string::npos) end = joined.size();
-        calls.push_back(joined.substr(start, end - start));
-        start = end + 1;
-    }
-    return calls;
+    return testing_support::splitCalls(text.get());
 }
 
 class ObjcHostTest : public ::testing::Test {
@@ -96,18 +85,6 @@ TEST_F(ObjcHostTest, RecordCarriesEveryKindOfNamedValue) {
     EXPECT_THAT(takeCalls(),
                 ElementsAre("AppController.shareAction({big=4294967296,f=0.5,name=\"x\",on=1,step=2147483647})"));
 }
-
-struct FailedCall {
-    std::string name;
-    std::string hostClass;
-    std::string method;
-    std::string signature;
-    json args;
-    std::string failIn;  // the method told to raise
-    std::string reason;  // in the error line
-};
-
-void PrintTo(const FailedCall& call, std::ostream* out) { *out << call.name; }
 
 const FailedCall kFailedCalls[] = {
     {"MissingClass", "NoSuchController", "showAds", "", json::object(), "", "no class NoSuchController"},
