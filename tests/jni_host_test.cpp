@@ -1,5 +1,6 @@
 // The Android host through a real JVM: the game's bridge calls the test's Java host classes.
 #include "HostOperations.h"
+#include "PlatformOverHost.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
 #include "native/JniHost.h"
@@ -233,6 +234,27 @@ TEST_F(JniHostTest, InstallQueriesAnswerFalseOnlyForAGameThatIsMissing) {
     EXPECT_EQ(activity.isAppInstalledDACOR(), std::optional<bool>(false));
     EXPECT_THAT(lines_, ElementsAre(HasSubstr("AppActivity.isAppInstalledVELTA ()Z: threw "
                                               "java.lang.IllegalStateException: told to fail in isAppInstalledVELTA")));
+}
+
+// The game's Android platform over the JVM: what the scenes ask reaches the Java host classes, and
+// a sibling game counts as not installed only when Java says so, not when the query threw.
+TEST_F(JniHostTest, AndroidPlatformReachesTheJavaHostClasses) {
+    testing_support::PlatformOverHost android(*host_, log_, trace_, engine::TargetPlatform::Android);
+    Platform& platform = *android.platform;
+    platform.share(5, engine::Language::Chinese);
+    platform.share(6, engine::Language::Other);
+    platform.openSibling(Sibling::Penda);
+    platform.rateFromPrompt();
+    EXPECT_THAT(takeCalls(), ElementsAre("BridgeJNI.sendMsgToTimeLine(5)", "BridgeJNI.sendMsgToFaceBook(6)",
+                                         "BridgeJNI.ratePENDA()", "BridgeJNI.rate()"));
+
+    install("MARLO");
+    failIn("isAppInstalledVELTA");
+    EXPECT_FALSE(platform.siblingNotInstalled(Sibling::Marlo));
+    EXPECT_TRUE(platform.siblingNotInstalled(Sibling::Rubin));
+    EXPECT_FALSE(platform.siblingNotInstalled(Sibling::Velta));
+    EXPECT_THAT(lines_, ElementsAre(HasSubstr("isAppInstalledVELTA ()Z: threw")));
+    EXPECT_THAT(android.opened, IsEmpty()) << "Android opens its store pages in Java";
 }
 
 const FailedCall kFailedCalls[] = {

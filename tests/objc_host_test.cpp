@@ -1,5 +1,6 @@
 // The iOS host through a real Objective-C runtime: the game's bridge calls a test AppController.
 #include "HostOperations.h"
+#include "PlatformOverHost.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
 #include "native/ObjcHost.h"
@@ -84,6 +85,29 @@ TEST_F(ObjcHostTest, RecordCarriesEveryKindOfNamedValue) {
     ASSERT_TRUE(result);
     EXPECT_THAT(takeCalls(),
                 ElementsAre("AppController.shareAction({big=4294967296,f=0.5,name=\"x\",on=1,step=2147483647})"));
+}
+
+// The game's iOS platform over the Objective-C runtime: what the scenes ask reaches AppController,
+// and a sibling game counts as not installed only for the answer "NO".
+TEST_F(ObjcHostTest, IosPlatformReachesAppController) {
+    testing_support::PlatformOverHost ios(host_, log_, trace_, engine::TargetPlatform::IPhone);
+    Platform& platform = *ios.platform;
+    platform.share(3, engine::Language::Chinese);
+    platform.share(4, engine::Language::Other);
+    platform.submitLeaderboard1(9);
+    EXPECT_THAT(takeCalls(), ElementsAre("AppController.sendImageContent({step=3})",
+                                         "AppController.shareAction({step=4})",
+                                         "AppController.submitLeaderboard1({score=9})"));
+
+    testAppControllerAnswer("getMarloInfo", "NO");
+    testAppControllerAnswer("getRubinInfo", "no");
+    testAppControllerAnswer("getVeltaInfo", nullptr);
+    testAppControllerFailIn("getPendaInfo");
+    EXPECT_TRUE(platform.siblingNotInstalled(Sibling::Marlo));
+    EXPECT_FALSE(platform.siblingNotInstalled(Sibling::Rubin));
+    EXPECT_FALSE(platform.siblingNotInstalled(Sibling::Velta));
+    EXPECT_FALSE(platform.siblingNotInstalled(Sibling::Penda));
+    EXPECT_THAT(lines_, ElementsAre(HasSubstr("getPendaInfo: threw")));
 }
 
 const FailedCall kFailedCalls[] = {
