@@ -21,6 +21,11 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
+// GCC's Objective-C runtime keeps its class tables until the process ends, and LeakSanitizer would
+// call them leaks even when the build lists the tests; the suppressions file is not read then.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libobjc.so\nleak:libgnustep-base.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 namespace {
 
 std::vector<std::string> takeCalls() {
