@@ -126,6 +126,24 @@ TEST_F(HttpClientTest, PostSendsFormFieldsEscaped) {
     EXPECT_EQ(last->bodyText(), "{\"ret\":0,\"msg\":[]}");
 }
 
+// A query built unescaped may hold spaces: they travel as %20, and the server reads them back.
+TEST_F(HttpClientTest, SpacesInAUrlTravelEncoded) {
+    std::string target, filename;
+    server.routes().Get("/get file", [&](const httplib::Request& req, httplib::Response& res) {
+        target = req.target;
+        filename = req.get_param_value("filename");
+        res.set_content("ok", "text/plain");
+    });
+    server.start();
+
+    client().get(server.url("/get file?filename=my file & more.png&"), recorder());
+    ASSERT_TRUE(driveUntilIdle(client()));
+    expectOnlyProgressThen("completed");
+    EXPECT_EQ(last->url(), server.url("/get file?filename=my file & more.png&"));
+    EXPECT_EQ(target, "/get%20file?filename=my%20file%20&%20more.png&");
+    EXPECT_EQ(filename, "my file ");
+}
+
 TEST_F(HttpClientTest, EveryStartIsTraced) {
     server.routes().Get("/a", [](const httplib::Request&, httplib::Response& res) { res.set_content("a", "text/plain"); });
     server.routes().Post("/b", [](const httplib::Request&, httplib::Response& res) { res.set_content("b", "text/plain"); });

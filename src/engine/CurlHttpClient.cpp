@@ -19,6 +19,13 @@ bool startsWith(const char* data, std::size_t size, const char* prefix) {
     return line.substr(0, std::char_traits<char>::length(prefix)) == prefix;
 }
 
+// Curl refuses a URL with a space in it; a browser sends the space as %20, and so do we.
+std::string encodeSpaces(const std::string& url) {
+    std::string wire;
+    for (char c : url) wire += c == ' ' ? std::string("%20") : std::string(1, c);
+    return wire;
+}
+
 }  // namespace
 
 // One transfer: the request its handlers read, plus what curl needs while it runs.
@@ -142,7 +149,7 @@ void CurlHttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     transfer->easy = easy;
     Transfer* t = transfer.get();
     curl_easy_setopt(easy, CURLOPT_PRIVATE, t);
-    curl_easy_setopt(easy, CURLOPT_URL, t->url().c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, encodeSpaces(t->url()).c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
