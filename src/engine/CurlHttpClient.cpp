@@ -1,9 +1,9 @@
 #include "CurlHttpClient.h"
 
-#include "ErrorReport.h"
-#include "Log.h"
-#include "LogText.h"
-#include "Trace.h"
+#include "engine/ErrorReport.h"
+#include "engine/Log.h"
+#include "engine/LogText.h"
+#include "engine/Trace.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -263,6 +263,10 @@ void CurlHttpClient::cancelAll() {
         t->handler = nullptr;
     }
     transfers_.clear();
+}
+
+std::unique_ptr<HttpClient> makeHttpClient(Log& log, Trace& trace, HttpLimits limits) {
+    return std::make_unique<CurlHttpClient>(log, trace, limits);
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "Digest.h"
+#include "engine/Digest.h"
 
 #include <openssl/evp.h>
 

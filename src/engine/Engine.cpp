@@ -1,16 +1,15 @@
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "Action.h"
-#include "Audio.h"
-#include "CurlHttpClient.h"
-#include "ErrorReport.h"
-#include "FileUtils.h"
-#include "Fonts.h"
-#include "KeyValueStore.h"
-#include "RenderDevice.h"
-#include "TextureCache.h"
-#include "UrlOpener.h"
-#include "Window.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/ErrorReport.h"
+#include "engine/FileUtils.h"
+#include "engine/Fonts.h"
+#include "engine/KeyValueStore.h"
+#include "engine/RenderDevice.h"
+#include "engine/TextureCache.h"
+#include "engine/UrlOpener.h"
+#include "engine/Window.h"
 
 #include <SDL_image.h>
 
@@ -73,7 +72,7 @@ Engine::Engine(const EngineOptions& options)
 
     textures_ = std::make_unique<TextureCache>(log_, *files_);
     fonts_ = std::make_unique<Fonts>(log_);
-    http_ = std::make_unique<CurlHttpClient>(log_, trace_, options_.httpLimits);
+    http_ = makeHttpClient(log_, trace_, options_.httpLimits);
 
     director_.setSceneListener([this](Scene& scene) { trace_.emit("scene", {{"name", scene.className()}}); });
 }
