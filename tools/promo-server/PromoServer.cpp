@@ -42,6 +42,8 @@ std::string field(const httplib::Request& req, const char* name) {
 
 PromoServer::PromoServer(std::vector<CatalogueEntry> entries, std::string signingText, LogSink sink)
     : entries_(std::move(entries)), signingText_(std::move(signingText)), log_(std::move(sink)) {
+    // A stop waits for idle kept-alive connections to time out: keep that wait short.
+    server_.set_keep_alive_timeout(1);
     for (const char* path : kListPaths)
         server_.Post(path, [this](const httplib::Request& req, httplib::Response& res) { answerList(req, res); });
     server_.Get(kImagePrefix + "(.+)",
