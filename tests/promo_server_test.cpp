@@ -106,6 +106,12 @@ TEST_F(PromoServerTest, ASignedListRequestGetsTheCatalogueOnBothPaths) {
         EXPECT_EQ(answer["msg"][0]["appName"], Settings{}.PACKAGE_NAME);
     }
     EXPECT_TRUE(logged("reqestId=1001 phonemodel=7659283085: ret 0, 3 entries"));
+
+    // A body far larger than any request the game sends is refused unread, whatever its type.
+    httplib::Client raw(server->baseUrl());
+    auto refused = raw.Post("/harbisle/Network.php", std::string(100 * 1024, 'p'), "application/octet-stream");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 413);
 }
 
 struct BadSignature {
