@@ -1,4 +1,5 @@
 // borin-promo-server: the signed list, the images by GET, the catalogue's checks, and the program itself.
+#include "ChildProcess.h"
 #include "EngineFixture.h"
 #include "TestHttpServer.h"
 
@@ -11,10 +12,7 @@
 
 #include <gmock/gmock.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-
-extern char** environ;
 
 using namespace engine;
 using testing_support::driveUntilIdle;
@@ -226,23 +224,11 @@ TEST(DemoCatalogue, HoldsThreeEntriesEachWithAChineseCard) {
 // --- The program: listens where it says, and stops cleanly on SIGTERM. ---
 
 TEST(PromoServerProgram, ServesUntilSigterm) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    std::string program = PROMO_SERVER_EXE;
-    std::vector<std::string> args = {program, "--port", "0", "--catalogue", kCatalogue, "--sig", kSigningText};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    FILE* out = fdopen(fds[0], "r");
+    testing_support::Child child = testing_support::spawnPiped(
+        {PROMO_SERVER_EXE, "--port", "0", "--catalogue", kCatalogue, "--sig", kSigningText}, STDERR_FILENO);
+    ASSERT_GE(child.output, 0);
+    const pid_t pid = child.pid;
+    FILE* out = fdopen(child.output, "r");
 
     char line[512] = {};
     ASSERT_TRUE(std::fgets(line, sizeof line, out));
