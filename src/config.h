@@ -23,6 +23,8 @@ struct Settings {
     std::string STORE_URL_DACOR = "itms-apps://itunes.apple.com/app/id1071040006";
     std::string STORE_URL_RATING = "itms-apps://itunes.apple.com/app/id1071040001?action=write-review";
     std::string STORE_URL_MAKER = "itms://itunes.apple.com/artist/id1071040000";
+    // False turns the promotion client off entirely: no request of any kind leaves the game.
+    bool promotion = true;
 };
 
 // Members of the JSON object in `path` replace the defaults of the same name; anything absent keeps
