@@ -3,7 +3,6 @@
 
 #include "config.h"
 #include "engine/Engine.h"
-#include "engine/Http.h"
 #include "native/AppActivity.h"
 #include "native/AppController.h"
 #include "native/BridgeJNI.h"
@@ -39,9 +38,6 @@ public:
     // No on the promotion overlay. While the overlay is up no key reaches the scene beneath.
     bool onKey(const std::string& key);
 
-    // The HTTP client the promotion uses; nullptr while none is handed in.
-    engine::HttpClient* httpClient() { return httpClient_; }
-    void setHttpClient(engine::HttpClient* client) { httpClient_ = client; }
 
     engine::Engine& engine() { return engine_; }
     const Config& config() const { return config_; }
@@ -67,7 +63,6 @@ private:
     native::BridgeJNI bridgeJNI_;
     native::AppActivity appActivity_;
     native::AppController appController_;
-    engine::HttpClient* httpClient_ = nullptr;
     std::map<std::string, std::shared_ptr<void>> registry_;
     std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>> sceneFactory_;
 };

@@ -9,22 +9,6 @@
 
 namespace engine {
 
-std::string printable(const std::string& text, std::size_t maxBytes) {
-    std::string shown;
-    for (size_t i = 0; i < text.size() && i < maxBytes; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            shown += escaped;
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    if (text.size() > maxBytes) shown += "...";
-    return shown;
-}
-
 void Log::info(const std::string& text) { write("info", text); }
 
 void Log::error(const std::string& text) { write("error", text); }

@@ -1,7 +1,6 @@
 // The console log: plain, error and formatted lines, each mirrored into the trace.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -27,9 +26,5 @@ private:
     Trace& trace_;
     std::function<void(const std::string&)> sink_;
 };
-
-// Text from outside (the network, a settings file) made safe for one log line: control characters
-// shown as \xNN, so it cannot forge lines or drive a terminal, and cut after `maxBytes` with "...".
-std::string printable(const std::string& text, std::size_t maxBytes);
 
 }  // namespace engine

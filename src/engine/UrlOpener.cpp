@@ -1,6 +1,7 @@
 #include "UrlOpener.h"
 
 #include "Log.h"
+#include "LogText.h"
 #include "Trace.h"
 
 #include <SDL.h>
@@ -10,9 +11,6 @@
 namespace engine {
 
 namespace {
-
-// A URL comes from the network or a settings file: shown at most this long in the log.
-constexpr size_t kMaxShown = 256;
 
 bool isPhone(TargetPlatform platform) { return platform != TargetPlatform::Other; }
 
@@ -54,14 +52,14 @@ bool UrlOpener::open(const std::string& url) {
         allowed = true;
     }
     if (!allowed) {
-        log_.error("refused to open URL: " + printable(url, kMaxShown));
+        log_.error("refused to open URL: " + printableText(url));
         return false;
     }
 
     trace_.emit("url", {{"url", url}});
     if (headless_) return true;
     if (!opener_(target)) {
-        log_.error("could not open URL: " + printable(target, kMaxShown) + ": " + SDL_GetError());
+        log_.error("could not open URL: " + printableText(target) + ": " + SDL_GetError());
         return false;
     }
     return true;

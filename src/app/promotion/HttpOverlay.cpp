@@ -10,6 +10,7 @@
 #include "engine/FileUtils.h"
 #include "engine/ImageHeader.h"
 #include "engine/LayerColor.h"
+#include "engine/LogText.h"
 #include "engine/PushButton.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -160,7 +161,7 @@ void HTTP::openLink() {
         eng.log().info(std::string("promotion entry ") + std::to_string(_id) + " has no " + member);
         return;
     }
-    eng.log().info(printable(*link, kMaxLoggedBytes));
+    eng.log().info(printableText(*link, kMaxLoggedBytes));
     eng.urls().open(*link);
 }
 

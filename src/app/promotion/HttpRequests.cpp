@@ -2,6 +2,7 @@
 #include "Http.h"
 
 #include "app/MyApp.h"
+#include "engine/LogText.h"
 
 #include <openssl/evp.h>
 
@@ -96,7 +97,7 @@ void HTTP::resolveHttpResult(const std::string& mode, const engine::HttpEvent& e
     std::string body = request.bodyText();
     nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
     if (answer.is_discarded()) {
-        log.info(engine::printable(body, kMaxLoggedBytes));
+        log.info(engine::printableText(body, kMaxLoggedBytes));
         callback(HttpResult(failureRecord(kNotJson)));
         return;
     }

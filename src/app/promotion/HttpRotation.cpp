@@ -7,6 +7,7 @@
 #include "engine/FileUtils.h"
 #include "engine/ImageHeader.h"
 #include "engine/KeyValueStore.h"
+#include "engine/LogText.h"
 
 #include <climits>
 
@@ -189,7 +190,7 @@ void HTTP::callback1(const engine::HttpEvent& event, const std::string& url, con
     if (event.name != "completed") return;
     if (request.statusCode() != 200) {
         log.printf("REQUEST - getResponseStatusCode() = %ld", request.statusCode());
-        log.printf("REQUEST - getResponseHeadersString() =\n%s", engine::printable(request.headers(), kMaxLoggedBytes).c_str());
+        log.printf("REQUEST - getResponseHeadersString() =\n%s", engine::printableText(request.headers(), kMaxLoggedBytes).c_str());
         if (_retryTimes >= REQ_RETRY_TIMES) return;
         ++_retryTimes;
         getFile(url, filename, callback);
@@ -199,7 +200,7 @@ void HTTP::callback1(const engine::HttpEvent& event, const std::string& url, con
     if (body.size() > kSmallestImage) {
         cacheImage(filename, body);
     } else if (body.size() < kSmallestImage) {
-        log.info(engine::printable(request.bodyText(), kMaxLoggedBytes));
+        log.info(engine::printableText(request.bodyText(), kMaxLoggedBytes));
     }
     if (callback) callback();
 }

@@ -1,6 +1,6 @@
 #include "PromoList.h"
 
-#include "engine/Log.h"
+#include "engine/LogText.h"
 
 namespace {
 
@@ -55,5 +55,5 @@ std::vector<PromoEntry> decodeAppList(const nlohmann::json& msg, std::vector<std
 
 std::string describeForLog(const nlohmann::json& value, std::size_t maxBytes) {
     if (deeperThan(value, kMaxPrintDepth)) return "(a value nested too deeply to show)";
-    return engine::printable(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), maxBytes);
+    return engine::printableText(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), maxBytes);
 }

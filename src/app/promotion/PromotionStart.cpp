@@ -6,12 +6,8 @@
 
 void startPromotion(MyApp& app) {
     if (!app.settings().promotion) return;
-    if (!app.httpClient()) {
-        app.engine().log().error("promotion: no HTTP client; nothing is asked");
-        return;
-    }
     if (!app.isObjectExists(app.INSTANCE_HTTP)) {
-        app.setObject(app.INSTANCE_HTTP, HTTP::create(app, *app.httpClient()));
+        app.setObject(app.INSTANCE_HTTP, HTTP::create(app, app.engine().http()));
         app.engine().log().info("create " + app.INSTANCE_HTTP);
     }
     engine::KeyValueStore& store = app.engine().store();
