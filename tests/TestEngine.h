@@ -86,6 +86,7 @@ struct EngineSetup {
     engine::Language language = engine::Language::Other;
     double clockStart = 1700000000;
     std::string dataDir;  // empty: a fresh one
+    engine::HttpLimits httpLimits;
 };
 
 // The set-up most tests vary: the device, its language, and a data directory to reuse ("" for a fresh one).
@@ -110,6 +111,7 @@ protected:
         o.tracePath = tracePath;
         o.profile = profile(setup.device, setup.language);
         o.clockStart = setup.clockStart;
+        o.httpLimits = setup.httpLimits;
         eng = std::make_unique<engine::Engine>(o);
         eng->log().setSink([this](const std::string& line) { logLines.push_back(line); });
     }
@@ -154,6 +156,7 @@ protected:
     void startGame(const EngineSetup& setup = {}, bool run = true, native::NativeHost* through = nullptr) {
         startEngine(setup);
         config = Config{};
+        config.settings = settings;
         auto& p = eng->device().profile();
         eng->setDesignSize(fitDesignSize(config, p.screenWidth, p.screenHeight, p.model));
         app = std::make_unique<MyApp>(*eng, config, through ? *through : host);
@@ -224,6 +227,7 @@ protected:
         ASSERT_TRUE(app->_isOver);
     }
 
+    Settings settings;  // what the game starts with
     Config config;
     native::RecordingHost host;
     std::unique_ptr<MyApp> app;
