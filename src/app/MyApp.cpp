@@ -1,4 +1,4 @@
-#include "MyApp.h"
+#include "app/MyApp.h"
 
 #include "app/promotion/Http.h"
 #include "app/scenes/GameOverScene.h"

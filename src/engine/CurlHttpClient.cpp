@@ -1,9 +1,9 @@
 #include "CurlHttpClient.h"
 
-#include "ErrorReport.h"
-#include "Log.h"
-#include "LogText.h"
-#include "Trace.h"
+#include "engine/ErrorReport.h"
+#include "engine/Log.h"
+#include "engine/LogText.h"
+#include "engine/Trace.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // The HTTP client on libcurl's multi interface: transfers move on only when the frame loop delivers.
 #pragma once
 
-#include "Http.h"
+#include "engine/Http.h"
 
 #include <curl/curl.h>
 

@@ -1,8 +1,8 @@
-#include "UrlOpener.h"
+#include "engine/UrlOpener.h"
 
-#include "Log.h"
-#include "LogText.h"
-#include "Trace.h"
+#include "engine/Log.h"
+#include "engine/LogText.h"
+#include "engine/Trace.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
-#include "DeviceInfo.h"
+#include "app/promotion/DeviceInfo.h"
 
-#include "PromoPlatform.h"
+#include "app/promotion/PromoPlatform.h"
 #include "app/MyApp.h"
 
 std::string DeviceInfo::getDeviceId() {

@@ -1,7 +1,7 @@
 // The overlay: waits out a scene replacement, freezes the scene, shows the image with No and Yes.
-#include "Http.h"
+#include "app/promotion/Http.h"
 
-#include "PromoPlatform.h"
+#include "app/promotion/PromoPlatform.h"
 #include "app/MyApp.h"
 #include "app/scenes/LogoScene.h"
 #include "app/scenes/MainScene.h"

@@ -1,5 +1,5 @@
 // The wire protocol: POST of a form or GET with a query, the signature, and turning answers into results.
-#include "Http.h"
+#include "app/promotion/Http.h"
 
 #include "app/MyApp.h"
 #include "engine/LogText.h"

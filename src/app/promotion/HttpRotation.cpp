@@ -1,8 +1,8 @@
 // The list request with its retries, the daily rotation cursor, the image cache and the downloads.
-#include "Http.h"
+#include "app/promotion/Http.h"
 
-#include "DeviceInfo.h"
-#include "PromoPlatform.h"
+#include "app/promotion/DeviceInfo.h"
+#include "app/promotion/PromoPlatform.h"
 #include "app/MyApp.h"
 #include "engine/FileUtils.h"
 #include "engine/ImageHeader.h"

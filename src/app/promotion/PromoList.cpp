@@ -1,4 +1,4 @@
-#include "PromoList.h"
+#include "app/promotion/PromoList.h"
 
 #include "engine/LogText.h"
 

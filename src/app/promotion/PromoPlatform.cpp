@@ -1,4 +1,4 @@
-#include "PromoPlatform.h"
+#include "app/promotion/PromoPlatform.h"
 
 #include "app/MyApp.h"
 

@@ -1,6 +1,6 @@
-#include "PromotionStart.h"
+#include "app/promotion/PromotionStart.h"
 
-#include "Http.h"
+#include "app/promotion/Http.h"
 #include "app/MyApp.h"
 #include "engine/KeyValueStore.h"
 

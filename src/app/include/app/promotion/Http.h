@@ -2,7 +2,7 @@
 // with an image cache in the data directory, and the overlay that shows one promotion per launch.
 #pragma once
 
-#include "PromoList.h"
+#include "app/promotion/PromoList.h"
 
 #include "engine/Http.h"
 #include "engine/Node.h"
