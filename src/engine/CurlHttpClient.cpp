@@ -43,7 +43,10 @@ public:
             self->overCap_ = true;
             return 0;
         }
-        self->body_.insert(self->body_.end(), data, data + n);
+        if (self->body_.empty()) self->reserveAnnounced();
+        // As bytes, so the copy is one memmove rather than a loop over characters.
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+        self->body_.insert(self->body_.end(), bytes, bytes + n);
         return n;
     }
 
@@ -58,6 +61,14 @@ public:
         }
         self->headers_.append(data, n);
         return n;
+    }
+
+    // A body of announced length grows once instead of doubling its way there (the cap is checked first).
+    void reserveAnnounced() {
+        curl_off_t length = -1;
+        if (easy && curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0 &&
+            static_cast<std::size_t>(length) <= maxBytes_)
+            body_.reserve(static_cast<std::size_t>(length));
     }
 
     // Fills in the outcome; true when a response arrived.

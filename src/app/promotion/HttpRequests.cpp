@@ -2,11 +2,8 @@
 #include "app/promotion/Http.h"
 
 #include "app/MyApp.h"
+#include "engine/Digest.h"
 #include "engine/LogText.h"
-
-#include <openssl/evp.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -31,17 +28,7 @@ bool isRecord(const nlohmann::json& info) {
 }  // namespace
 
 std::string HTTP::signature(int requestId, const std::string& signingText) {
-    std::string text = std::to_string(requestId) + signingText;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return "";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-        hex += pair;
-    }
-    return hex;
+    return engine::md5Hex(std::to_string(requestId) + signingText);
 }
 
 std::string HTTP::queryText(const nlohmann::json& requireInfo) {
