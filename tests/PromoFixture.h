@@ -9,6 +9,9 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/LogText.h"
+#include "engine/Picture.h"
+
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +21,28 @@
 #include <thread>
 
 namespace testing_support {
+
+// A real PNG of `size` bytes: a small picture padded after its end, which decoders ignore.
+inline std::string pngOfSize(size_t size) {
+    std::string dir = makeTempDir();
+    engine::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(surface.get(), nullptr, 0xff3366cc);
+    IMG_SavePNG(surface.get(), (dir + "p.png").c_str());
+    std::string bytes = readBytes(dir + "p.png");
+    EXPECT_LT(bytes.size(), size);
+    bytes.resize(size, '\0');
+    return bytes;
+}
+
+// The start of a PNG whose header claims a picture of w x h, padded to 4 KiB.
+inline std::string pngHeaderClaiming(uint32_t w, uint32_t h) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xff);
+    png += std::string("\x08\x06\0\0\0", 5);
+    png.resize(4096, '\0');
+    return png;
+}
 
 // One request as the service saw it.
 struct SeenRequest {
@@ -31,11 +56,20 @@ struct SeenRequest {
 // thread: everything they read or write is behind the lock.
 class PromoService {
 public:
-    using ImageHandler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
     PromoService() {
         auto list = [this](const httplib::Request& req, httplib::Response& res) {
             record(req);
+            Handler handler;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                handler = listHandler_;
+            }
+            if (handler) {
+                handler(req, res);
+                return;
+            }
             std::lock_guard<std::mutex> lock(mutex_);
             res.status = listStatus_;
             res.set_content(listBody_, "application/json");
@@ -44,7 +78,7 @@ public:
         server.routes().Post("/harbisle/Network_android.php", list);
         server.routes().Get("/img/.*", [this](const httplib::Request& req, httplib::Response& res) {
             record(req);
-            ImageHandler handler;
+            Handler handler;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 handler = imageHandler_;
@@ -61,16 +95,23 @@ public:
         listBody_ = body;
         listStatus_ = status;
     }
+    // The list answered by a handler of the test's own (redirects, slow or endless bodies).
+    void answerListWith(Handler handler) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        listHandler_ = std::move(handler);
+    }
     // A successful answer whose entries are (appName, imgName); links point back at this service.
     void answerEntries(const std::vector<std::pair<std::string, std::string>>& entries) {
         nlohmann::json msg = nlohmann::json::array();
-        for (const auto& [app, img] : entries)
-            msg.push_back({{"appName", app},
-                           {"imgName", img},
-                           {"downFileLink", server.url("/img/" + app)},
-                           {"link_android", "market://details?id=" + app},
-                           {"link_ios", "https://apps.example.com/" + app}});
+        for (const auto& [app, img] : entries) msg.push_back(entry(app, img));
         answerList(nlohmann::json{{"ret", 0}, {"msg", msg}}.dump());
+    }
+    nlohmann::json entry(const std::string& app, const std::string& img) const {
+        return {{"appName", app},
+                {"imgName", img},
+                {"downFileLink", server.url("/img/" + app)},
+                {"link_android", "market://details?id=" + app},
+                {"link_ios", "https://apps.example.com/" + app}};
     }
     void serveImage(int status, std::string body) {
         serveImage([status, body](const httplib::Request&, httplib::Response& res) {
@@ -78,7 +119,7 @@ public:
             res.set_content(body, "image/png");
         });
     }
-    void serveImage(ImageHandler handler) {
+    void serveImage(Handler handler) {
         std::lock_guard<std::mutex> lock(mutex_);
         imageHandler_ = std::move(handler);
     }
@@ -111,7 +152,8 @@ private:
     mutable std::mutex mutex_;
     std::string listBody_ = R"({"ret":0,"msg":[]})";
     int listStatus_ = 200;
-    ImageHandler imageHandler_;
+    Handler imageHandler_;
+    Handler listHandler_;
     std::vector<SeenRequest> requests_;
 };
 

@@ -65,12 +65,19 @@ TEST_F(PromoOverlayTest, ShowsImageAndButtonsOverADarkenedFrozenTitle) {
     EXPECT_EQ(countLog("##### "), 1u) << "the scene's node name, empty for the game's scenes";
     // The menu's shake runs on a global timer, which the overlay holds.
     auto* shake = dynamic_cast<Menu*>(scene())->arr_shake[0];
-    runFrames(4 * 60);
-    EXPECT_EQ(shake->numberOfRunningActions(), 0u);
+    // Whether the button shook at any frame within the next 3.5 s.
+    auto shookWithin = [&] {
+        bool shook = false;
+        for (int i = 0; i < 210; ++i) {
+            runFrames(1);
+            shook = shook || shake->numberOfRunningActions() > 0;
+        }
+        return shook;
+    };
+    EXPECT_FALSE(shookWithin()) << "held while the overlay is up";
     tap("PromoNo");
     runFadeOut();
-    runFrames(3 * 60);
-    EXPECT_GT(shake->numberOfRunningActions(), 0u) << "the shake goes on after closing";
+    EXPECT_TRUE(shookWithin()) << "the shake goes on after closing";
 }
 
 TEST_F(PromoOverlayTest, RenderedOverlayDimsTheSceneAndShowsThePictureAsItIs) {
@@ -207,6 +214,8 @@ struct BrokenCase {
     std::function<std::string()> bytes;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
 class BrokenCachedImage : public PromoOverlayTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenCachedImage, ClosesAtOnceAndLeavesTheCache) {
@@ -223,15 +232,6 @@ TEST_P(BrokenCachedImage, ClosesAtOnceAndLeavesTheCache) {
     EXPECT_EQ(primary.downloads(), 0u) << "a cached file is used as it is";
     press("Bt_NqKaiShi01");
     EXPECT_EQ(scene()->className(), "MainScene");
-}
-
-std::string pngHeaderClaiming(uint32_t w, uint32_t h) {
-    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (uint32_t v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xff);
-    png += std::string("\x08\x06\0\0\0", 5);
-    png.resize(4096, '\0');
-    return png;
 }
 
 INSTANTIATE_TEST_SUITE_P(

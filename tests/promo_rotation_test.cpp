@@ -3,11 +3,8 @@
 #include "PromoFixture.h"
 
 #include "engine/KeyValueStore.h"
-#include "engine/Picture.h"
 
 #include <gmock/gmock.h>
-
-#include <SDL_image.h>
 
 #include <filesystem>
 
@@ -19,18 +16,6 @@ using ::testing::ElementsAreArray;
 namespace {
 
 const std::string kOwn = "com.borin.game";  // the PACKAGE_NAME setting's default
-
-// A real PNG of `size` bytes: a small picture padded after its end, which decoders ignore.
-std::string pngOfSize(size_t size) {
-    std::string dir = makeTempDir();
-    engine::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
-    SDL_FillRect(surface.get(), nullptr, 0xff3366cc);
-    IMG_SavePNG(surface.get(), (dir + "p.png").c_str());
-    std::string bytes = readBytes(dir + "p.png");
-    EXPECT_LT(bytes.size(), size);
-    bytes.resize(size, '\0');
-    return bytes;
-}
 
 using PromoRotationTest = PromoFixture;
 
@@ -80,6 +65,8 @@ TEST_F(PromoRotationTest, ListRequestIsASignedFormPost) {
 
 TEST_F(PromoRotationTest, AndroidAsksItsOwnPath) {
     startPromoGame(on("android"));
+    // The title, and with it the request, comes after the logo scene.
+    ASSERT_TRUE(pumpUntil([this] { return primary.listRequests() > 0; }));
     ASSERT_TRUE(settle());
     auto lists = primary.requestsTo("/harbisle/");
     ASSERT_EQ(lists.size(), 1u);
@@ -116,7 +103,8 @@ TEST_F(PromoRotationTest, FileNameGoesIntoTheQueryUnescaped) {
     EXPECT_THAT(downloads[0].target, ::testing::HasSubstr("phonemodel=&")) << "no device id on this platform";
 }
 
-// One launch after another on the same data directory: which entry each shows and the cursor after it.
+// One launch after another on the same data directory, every image already cached: which entry each
+// shows and the cursor after it.
 struct RotationCase {
     std::string name;
     std::vector<std::pair<std::string, std::string>> entries;
@@ -124,14 +112,20 @@ struct RotationCase {
     std::vector<int> cursors;
 };
 
+void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.name; }
+
 class RotationTable : public PromoFixture, public ::testing::WithParamInterface<RotationCase> {};
 
 TEST_P(RotationTable, EachLaunchShowsTheNextEntry) {
     const RotationCase& c = GetParam();
     primary.answerEntries(c.entries);
+    EngineSetup setup;
+    setup.dataDir = makeTempDir();
+    for (const auto& [app, img] : c.entries)
+        writeBytes(setup.dataDir + *HTTP::localFileName(img, false), pngOfSize(2000));
     for (size_t launch = 0; launch < c.shownIds.size(); ++launch) {
         if (launch == 0) {
-            startPromoGame();
+            startPromoGame(setup);
         } else {
             relaunch();
         }
@@ -139,6 +133,7 @@ TEST_P(RotationTable, EachLaunchShowsTheNextEntry) {
         EXPECT_EQ(http()._id, c.shownIds[launch]) << "launch " << launch + 1;
         EXPECT_EQ(cursor(), c.cursors[launch]) << "launch " << launch + 1;
     }
+    EXPECT_EQ(primary.downloads(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,6 +193,8 @@ struct DayCase {
     bool resets;
 };
 
+void PrintTo(const DayCase& c, std::ostream* os) { *os << c.name; }
+
 class DailyReset : public PromoFixture, public ::testing::WithParamInterface<DayCase> {};
 
 TEST_P(DailyReset, ComparesTheDayOfTheYearOnly) {
@@ -235,6 +232,8 @@ struct DownloadCase {
     int cursorAfter;  // the entry chosen is at cursor 0
     std::string logged;  // a line each download leaves, or ""
 };
+
+void PrintTo(const DownloadCase& c, std::ostream* os) { *os << c.name; }
 
 class DownloadTable : public PromoFixture, public ::testing::WithParamInterface<DownloadCase> {};
 
