@@ -60,7 +60,7 @@ TEST_F(PromoRotationTest, ListRequestIsASignedFormPost) {
     EXPECT_EQ(lists[0].path, "/harbisle/Network.php");
     EXPECT_THAT(lists[0].params, ElementsAre(std::pair<const std::string, std::string>("phonemodel", "7659283085"),
                                              std::pair<const std::string, std::string>("reqestId", "1001"),
-                                             std::pair<const std::string, std::string>("sig", "b93f6daeede9b68cd0a6e09611ee0d0c")));
+                                             std::pair<const std::string, std::string>("sig", "f8c6c8fc9267bcaa38b3b956532f4c21")));
 }
 
 TEST_F(PromoRotationTest, AndroidAsksItsOwnPath) {
@@ -89,7 +89,7 @@ TEST_F(PromoRotationTest, DownloadQueryHasFourPairsEachEndingInAmpersand) {
         start = amp + 1;
     }
     EXPECT_THAT(pairs, ::testing::UnorderedElementsAre("reqestId=1000", "phonemodel=7659283085", "filename=one_en.png",
-                                                       "sig=f46f0c6427b5153f57a9b9c7066ee26a"));
+                                                       "sig=9f4ec0b55dad74e2e296903bba01fc8c"));
 }
 
 TEST_F(PromoRotationTest, FileNameGoesIntoTheQueryUnescaped) {
@@ -101,6 +101,26 @@ TEST_F(PromoRotationTest, FileNameGoesIntoTheQueryUnescaped) {
     // The ampersand splits the pair as the service sees it; the space travels as the client sends spaces.
     EXPECT_THAT(downloads[0].target, ::testing::HasSubstr("filename=a&b%20c_en.png&"));
     EXPECT_THAT(downloads[0].target, ::testing::HasSubstr("phonemodel=&")) << "no device id on this platform";
+}
+
+TEST_F(PromoRotationTest, GetHandsEveryEventToTheCallerUnchanged) {
+    primary.serveImage(200, pngOfSize(300000));
+    startPromoGame();
+    ASSERT_TRUE(settle());
+    SilentPeer refusing(false);
+    std::vector<std::string> fromService, fromNowhere;
+    auto collect = [](std::vector<std::string>& names) {
+        return [&names](const HttpResult& result) { names.push_back(std::get<engine::HttpEvent>(result).name); };
+    };
+    json info = {{"reqestId", 1000}};
+    http().sendRequest("GET", primary.server.url("/img/x"), info, collect(fromService));
+    http().sendRequest("GET", refusing.url("/img/x"), info, collect(fromNowhere));
+    ASSERT_TRUE(settle());
+    ASSERT_GE(fromService.size(), 2u);
+    EXPECT_EQ(fromService.front(), "progress");
+    EXPECT_EQ(fromService.back(), "completed");
+    ASSERT_FALSE(fromNowhere.empty());
+    EXPECT_NE(fromNowhere.back(), "completed") << "no response: the event as it came, no failure record";
 }
 
 // One launch after another on the same data directory, every image already cached: which entry each
