@@ -1,7 +1,7 @@
 #include "app/promotion/DeviceInfo.h"
 
-#include "app/promotion/PromoPlatform.h"
 #include "app/MyApp.h"
+#include "native/AppController.h"
 
 std::string DeviceInfo::getDeviceId() {
     const std::string& platform = MyApp::get().engine().device().platformName();
@@ -11,8 +11,10 @@ std::string DeviceInfo::getDeviceId() {
 
 std::string DeviceInfo::getPackageName() {
     MyApp& app = MyApp::get();
-    if (!promo_platform::asksHostForPackageName(app)) return app.settings().PACKAGE_NAME;
-    if (auto name = promo_platform::hostPackageName(app)) return *name;
-    app.engine().log().error("DeviceInfo: the host gave no package name; using " + app.settings().PACKAGE_NAME);
-    return app.settings().PACKAGE_NAME;
+    const std::string& fixed = app.settings().PACKAGE_NAME;
+    if (app.engine().device().platformName() != "ios") return fixed;
+    std::optional<std::string> name = app.appController().getPackageName();
+    if (name && !name->empty()) return *name;
+    app.engine().log().error("DeviceInfo: the host gave no package name; using " + fixed);
+    return fixed;
 }

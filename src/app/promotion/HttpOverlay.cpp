@@ -1,7 +1,6 @@
 // The overlay: waits out a scene replacement, freezes the scene, shows the image with No and Yes.
 #include "app/promotion/Http.h"
 
-#include "app/promotion/PromoPlatform.h"
 #include "app/MyApp.h"
 #include "app/scenes/LogoScene.h"
 #include "app/scenes/MainScene.h"
@@ -71,7 +70,7 @@ void HTTP::createImg(const std::string& path) {
     eng.log().info("##### " + scene->name());
     eng.scheduler().setScriptEntryPause(true);
     pause(*scene);
-    promo_platform::hideAds(app_);
+    app_.platform().hideAds();
 
     _curShowImg = LayerColor::create({0, 0, 0}, eng.designSize(), 0);
     // The dimming stays a backdrop: the picture and the buttons show at their own opacity.
@@ -154,11 +153,10 @@ void HTTP::openLink() {
     Engine& eng = app_.engine();
     if (_id < 1 || static_cast<size_t>(_id) > _appList.size()) return;
     const PromoEntry& entry = _appList[static_cast<size_t>(_id) - 1];
-    bool android = promo_platform::opensAndroidLinks(app_);
-    const std::optional<std::string>& link = android ? entry.link_android : entry.link_ios;
-    const char* member = android ? "link_android" : "link_ios";
+    const std::string member = app_.platform().promotionLinkKey();
+    const std::optional<std::string>& link = entry.link(member);
     if (!link) {
-        eng.log().info(std::string("promotion entry ") + std::to_string(_id) + " has no " + member);
+        eng.log().info("promotion entry " + std::to_string(_id) + " has no " + member);
         return;
     }
     eng.log().info(printableText(*link, kMaxLoggedBytes));
@@ -182,7 +180,7 @@ void HTTP::removeCallback() {
     eng.scheduler().setScriptEntryPause(false);
     Node* uiRoot = uiRootOf(*scene);
     if (uiRoot && uiRoot->name() == "HideAds") return;
-    promo_platform::showAds(app_);
+    app_.platform().showAds();
 }
 
 void HTTP::pause(Node& node) {

@@ -2,7 +2,6 @@
 #include "app/promotion/Http.h"
 
 #include "app/promotion/DeviceInfo.h"
-#include "app/promotion/PromoPlatform.h"
 #include "app/MyApp.h"
 #include "engine/FileUtils.h"
 #include "engine/ImageHeader.h"
@@ -33,8 +32,8 @@ std::shared_ptr<HTTP> HTTP::create(MyApp& app, engine::HttpClient& client) {
 }
 
 HTTP::HTTP(MyApp& app, engine::HttpClient& client)
-    : HTTP_URL_POST_IP("http://" + app.settings().PROMO_HOST_IP + promo_platform::listPath(app)),
-      HTTP_URL_POST_DOMAIN("http://" + app.settings().PROMO_HOST_DOMAIN + promo_platform::listPath(app)),
+    : HTTP_URL_POST_IP("http://" + app.settings().PROMO_HOST_IP + app.platform().promotionEndpointPath()),
+      HTTP_URL_POST_DOMAIN("http://" + app.settings().PROMO_HOST_DOMAIN + app.platform().promotionEndpointPath()),
       HTTP_SIG(app.settings().HTTP_SIG),
       _url_post(HTTP_URL_POST_IP),
       app_(app),

@@ -23,6 +23,13 @@ bool deeperThan(const nlohmann::json& value, int limit) {
 
 }  // namespace
 
+const std::optional<std::string>& PromoEntry::link(const std::string& member) const {
+    static const std::optional<std::string> kNone;
+    if (member == "link_android") return link_android;
+    if (member == "link_ios") return link_ios;
+    return kNone;
+}
+
 bool isSuccessAnswer(const nlohmann::json& answer) {
     if (!answer.is_object()) return false;
     auto ret = answer.find("ret");

@@ -16,6 +16,9 @@ struct PromoEntry {
     std::optional<std::string> downFileLink;
     std::optional<std::string> link_android;
     std::optional<std::string> link_ios;
+
+    // "link_android" or "link_ios"; absent for any other name.
+    const std::optional<std::string>& link(const std::string& member) const;
 };
 
 // True only for an answer whose "ret" is the number 0; a text "0", a failure record or anything
