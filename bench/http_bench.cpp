@@ -18,7 +18,7 @@ BENCHMARK(BM_FrameNoTransfer)->Unit(benchmark::kMicrosecond);
 static void BM_FrameOneTransferWaiting(benchmark::State& state) {
     BenchGame game(false);
     game.eng->director().runWithScene(std::make_shared<Scene>("Bench"));
-    testing_support::SilentPeer silent(true);
+    testing_support::SilentPeer silent(testing_support::SilentPeer::Kind::NeverAnswers);
     game.eng->http().get(silent.url("/"), [](const HttpEvent&) {});
     for (auto _ : state) game.eng->frame(1.0 / 60);
     state.counters["inFlight"] = static_cast<double>(game.eng->http().inFlight());

@@ -54,23 +54,40 @@ private:
     int port_ = 0;
 };
 
-// A socket on 127.0.0.1 that is bound and, when `listening`, accepts connections into its backlog
-// but never reads or answers; when not listening, connecting to it is refused.
+// A socket on 127.0.0.1 that plays a peer httplib cannot: one that refuses connections, one that
+// takes them into its backlog but never reads or answers, and one whose backlog is already full, so
+// that a new connection never completes.
 class SilentPeer {
 public:
-    explicit SilentPeer(bool listening) {
+    enum class Kind { Refuses, NeverAnswers, BacklogFull };
+
+    explicit SilentPeer(Kind kind) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
+        // Linux queues backlog + 1 connections and drops the handshakes of any more.
+        const int backlog = kind == Kind::BacklogFull ? 0 : 8;
         if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            (listening && ::listen(fd_, 8) != 0) ||
+            (kind != Kind::Refuses && ::listen(fd_, backlog) != 0) ||
             ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             throw std::runtime_error("silent peer: cannot bind 127.0.0.1");
         port_ = ntohs(address.sin_port);
+        if (kind == Kind::BacklogFull) {
+            for (int& filler : fillers_) {
+                filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                ::connect(filler, reinterpret_cast<sockaddr*>(&address), length);
+            }
+            // Let the fillers' handshakes take the queue before anyone else knocks.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
-    ~SilentPeer() { ::close(fd_); }
+    ~SilentPeer() {
+        for (int filler : fillers_)
+            if (filler >= 0) ::close(filler);
+        ::close(fd_);
+    }
     SilentPeer(const SilentPeer&) = delete;
     SilentPeer& operator=(const SilentPeer&) = delete;
 
@@ -79,6 +96,7 @@ public:
 private:
     int fd_ = -1;
     int port_ = 0;
+    int fillers_[2] = {-1, -1};
 };
 
 // Delivers the client's events until nothing is in flight; gives up after `limit` of wall time.

@@ -1,13 +1,13 @@
 // The engine's HTTP client against real servers on 127.0.0.1: round trips, event order, the faults
 // a hostile or broken peer can cause, and shutdown with transfers in flight.
-#include "TestEngine.h"
+#include "EngineFixture.h"
 #include "TestHttpServer.h"
 
-#include "engine/CurlHttpClient.h"
 #include "engine/ErrorReport.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
 
+#include <curl/curl.h>
 #include <gmock/gmock.h>
 
 using namespace engine;
@@ -35,8 +35,8 @@ public:
         log.setSink([this](const std::string& line) { logLines.push_back(line); });
     }
     // Made on first use, so a test can set its limits first.
-    CurlHttpClient& client() {
-        if (!client_) client_ = std::make_unique<CurlHttpClient>(log, trace, limits);
+    HttpClient& client() {
+        if (!client_) client_ = makeHttpClient(log, trace, limits);
         return *client_;
     }
     HttpHandler recorder() {
@@ -68,7 +68,7 @@ public:
     std::unique_ptr<SilentPeer> silent;  // a peer httplib cannot play, when a case needs one
 
 private:
-    std::unique_ptr<CurlHttpClient> client_;
+    std::unique_ptr<HttpClient> client_;
 };
 
 TEST_F(HttpClientTest, GetDeliversStatusHeadersAndBody) {
@@ -264,6 +264,8 @@ struct FaultCase {
     // Sets up the peer (and the limits) and returns the URL to fetch; a bare path is on the test server.
     std::function<std::string(HttpClientTest& t, TestHttpServer& server)> peer;
     int errorCode;
+    // Part of curl's message that tells which of the limits ended it, when several share a code.
+    std::string messagePart = "";
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -272,7 +274,7 @@ class HttpFaultTest : public HttpClientTest, public ::testing::WithParamInterfac
 
 constexpr std::size_t kTestCap = 256 * 1024;
 
-// Sends `total` bytes in chunks (no length), pausing `pause` between them, until the client hangs up.
+// Sends `chunk` bytes at a time (no length), pausing `pause` between them, until the client hangs up.
 void chunked(TestHttpServer& server, httplib::Response& res, std::size_t chunk, std::chrono::milliseconds pause) {
     res.set_chunked_content_provider("application/octet-stream", [&server, chunk, pause](size_t, httplib::DataSink& sink) {
         std::string bytes(chunk, 'z');
@@ -285,17 +287,24 @@ void chunked(TestHttpServer& server, httplib::Response& res, std::size_t chunk, 
 const FaultCase kFaults[] = {
     {"ConnectionRefused",
      [](HttpClientTest& t, TestHttpServer&) {
-         t.silent = std::make_unique<SilentPeer>(false);
+         t.silent = std::make_unique<SilentPeer>(SilentPeer::Kind::Refuses);
          return t.silent->url("/");
      },
      CURLE_COULDNT_CONNECT},
+    {"ConnectionNeverCompletes",
+     [](HttpClientTest& t, TestHttpServer&) {
+         t.limits.connectTimeoutSeconds = 1;
+         t.silent = std::make_unique<SilentPeer>(SilentPeer::Kind::BacklogFull);
+         return t.silent->url("/");
+     },
+     CURLE_OPERATION_TIMEDOUT, "Failed to connect"},
     {"ServerNeverAnswers",
      [](HttpClientTest& t, TestHttpServer&) {
          t.limits.totalTimeoutSeconds = 1;
-         t.silent = std::make_unique<SilentPeer>(true);
+         t.silent = std::make_unique<SilentPeer>(SilentPeer::Kind::NeverAnswers);
          return t.silent->url("/");
      },
-     CURLE_OPERATION_TIMEDOUT},
+     CURLE_OPERATION_TIMEDOUT, "Operation timed out"},
     {"SlowBody",
      [](HttpClientTest& t, TestHttpServer& server) {
          t.limits.lowSpeedSeconds = 1;
@@ -304,7 +313,7 @@ const FaultCase kFaults[] = {
          });
          return std::string("/slow");
      },
-     CURLE_OPERATION_TIMEDOUT},
+     CURLE_OPERATION_TIMEDOUT, "too slow"},
     {"ChunkedBodyOverTheCap",
      [](HttpClientTest& t, TestHttpServer& server) {
          t.limits.maxBodyBytes = kTestCap;
@@ -355,6 +364,7 @@ TEST_P(HttpFaultTest, FailsHarmlesslyWithALogLine) {
     ASSERT_TRUE(driveUntilIdle(client()));
     expectOnlyProgressThen("failed");
     EXPECT_EQ(last->errorCode(), fault.errorCode) << last->errorMessage();
+    EXPECT_THAT(last->errorMessage(), HasSubstr(fault.messagePart));
     EXPECT_FALSE(last->errorMessage().empty());
     EXPECT_EQ(last->statusCode(), 0);
     EXPECT_LE(last->bodyLength(), limits.maxBodyBytes);
@@ -372,6 +382,33 @@ TEST_P(HttpFaultTest, FailsHarmlesslyWithALogLine) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, HttpFaultTest, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// The default cap is 8 MiB to the byte, and holds for a chunked body that announces no length.
+TEST_F(HttpClientTest, TheDefaultCapLetsEightMiBThroughAndNotOneByteMore) {
+    const std::size_t cap = 8u << 20;
+    server.routes().Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        const std::size_t total = std::stoul(req.matches[1]);
+        res.set_chunked_content_provider("application/octet-stream", [total](size_t offset, httplib::DataSink& sink) {
+            std::string bytes(std::min<std::size_t>(64 * 1024, total - offset), 'c');
+            if (!bytes.empty() && !sink.write(bytes.data(), bytes.size())) return false;
+            if (offset + bytes.size() == total) sink.done();
+            return true;
+        });
+    });
+    server.start();
+
+    client().get(server.url("/chunked/" + std::to_string(cap)), recorder());
+    ASSERT_TRUE(driveUntilIdle(client()));
+    expectOnlyProgressThen("completed");
+    EXPECT_EQ(last->bodyLength(), cap);
+
+    seen.clear();
+    client().get(server.url("/chunked/" + std::to_string(cap + 1)), recorder());
+    ASSERT_TRUE(driveUntilIdle(client()));
+    expectOnlyProgressThen("failed");
+    EXPECT_EQ(last->errorCode(), CURLE_WRITE_ERROR);
+    EXPECT_LE(last->bodyLength(), cap);
+}
 
 // --- The client inside the engine. ---
 
@@ -413,7 +450,7 @@ TEST_F(EngineHttpTest, ShutdownCancelsTransfersInFlight) {
         chunked(server, res, 1, std::chrono::milliseconds(50));
     });
     server.start();
-    SilentPeer silent(true);
+    SilentPeer silent(SilentPeer::Kind::NeverAnswers);
 
     auto alive = std::make_shared<int>(0);
     int calls = 0;

@@ -16,8 +16,8 @@ class PromoFaults : public PromoFixture {
 public:
     // What a row of a table arranges.
     using PromoFixture::primary;
-    // The primary endpoint on a peer that refuses or never answers.
-    void primaryOn(bool listening) { silent.emplace(listening); }
+    // The primary endpoint on a peer that refuses, or never answers.
+    void primaryOn(SilentPeer::Kind kind) { silent.emplace(kind); }
 
 protected:
     // Tight limits, so the slow peers fail within a second or two.
@@ -114,8 +114,11 @@ const std::string kEntries = R"([{"appName":"com.other.a","imgName":"img/a.png",
 INSTANTIATE_TEST_SUITE_P(
     Answers, ListFaults,
     ::testing::Values(
-        ListFault{"ConnectionRefused", [](PromoFaults& t) { t.primaryOn(false); }, "发起请求失败：7,…", 11},
-        ListFault{"NeverAnswers", [](PromoFaults& t) { t.primaryOn(true); }, "发起请求失败：28,…", 0},
+        ListFault{"ConnectionRefused", [](PromoFaults& t) { t.primaryOn(SilentPeer::Kind::Refuses); }, "发起请求失败：7,…", 11},
+        ListFault{"ConnectNeverCompletes", [](PromoFaults& t) { t.primaryOn(SilentPeer::Kind::BacklogFull); },
+                  "发起请求失败：28,…", 0},
+        ListFault{"NeverAnswers", [](PromoFaults& t) { t.primaryOn(SilentPeer::Kind::NeverAnswers); },
+                  "发起请求失败：28,…", 0},
         ListFault{"SlowBody",
                   [](PromoFaults& t) {
                       t.primary.answerListWith([](const httplib::Request&, httplib::Response& res) {

@@ -107,7 +107,7 @@ TEST_F(PromoRotationTest, GetHandsEveryEventToTheCallerUnchanged) {
     primary.serveImage(200, pngOfSize(300000));
     startPromoGame();
     ASSERT_TRUE(settle());
-    SilentPeer refusing(false);
+    SilentPeer refusing(SilentPeer::Kind::Refuses);
     std::vector<std::string> fromService, fromNowhere;
     auto collect = [](std::vector<std::string>& names) {
         return [&names](const HttpResult& result) { names.push_back(std::get<engine::HttpEvent>(result).name); };
@@ -322,7 +322,7 @@ TEST_F(PromoRotationTest, ListFailingEveryTimeMakesElevenAttemptsToThePrimaryTen
 }
 
 TEST_F(PromoRotationTest, UnreachableServiceMakesTwentyOneAttemptsAndTheGamePlays) {
-    SilentPeer primaryPort(false), fallbackPort(false);
+    SilentPeer primaryPort(SilentPeer::Kind::Refuses), fallbackPort(SilentPeer::Kind::Refuses);
     auto hostOf = [](const SilentPeer& p) {
         std::string url = p.url("");
         return url.substr(std::string("http://").size());

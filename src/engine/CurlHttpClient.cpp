@@ -123,6 +123,9 @@ CurlHttpClient::CurlHttpClient(Log& log, Trace& trace, HttpLimits limits)
         curl_global_cleanup();
         throw std::runtime_error("curl_multi_init failed");
     }
+    // Without its threaded resolver curl looks names up inside the frame that starts a transfer.
+    if (!(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS))
+        log_.error("HTTP: this libcurl resolves host names synchronously; a slow lookup will stall frames");
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -263,6 +266,10 @@ void CurlHttpClient::cancelAll() {
         t->handler = nullptr;
     }
     transfers_.clear();
+}
+
+std::unique_ptr<HttpClient> makeHttpClient(Log& log, Trace& trace, HttpLimits limits) {
+    return std::make_unique<CurlHttpClient>(log, trace, limits);
 }
 
 }  // namespace engine

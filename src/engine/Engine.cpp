@@ -73,7 +73,7 @@ Engine::Engine(const EngineOptions& options)
 
     textures_ = std::make_unique<TextureCache>(log_, *files_);
     fonts_ = std::make_unique<Fonts>(log_);
-    http_ = std::make_unique<CurlHttpClient>(log_, trace_, options_.httpLimits);
+    http_ = makeHttpClient(log_, trace_, options_.httpLimits);
 
     director_.setSceneListener([this](Scene& scene) { trace_.emit("scene", {{"name", scene.className()}}); });
 }

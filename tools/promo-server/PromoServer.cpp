@@ -17,6 +17,7 @@ const std::string kImageRequest = "1000";
 const int kRetOk = 0;
 const int kRetFaultyData = 10002;
 const int kRetBadSignature = 10011;
+const std::size_t kMaxRequestBytes = 64 * 1024;
 
 std::string readWhole(const std::filesystem::path& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
@@ -42,6 +43,10 @@ std::string field(const httplib::Request& req, const char* name) {
 
 PromoServer::PromoServer(std::vector<CatalogueEntry> entries, std::string signingText, LogSink sink)
     : entries_(std::move(entries)), signingText_(std::move(signingText)), log_(std::move(sink)) {
+    // A stop waits for idle kept-alive connections to time out: keep that wait short.
+    server_.set_keep_alive_timeout(1);
+    // Every request we answer fits in a few hundred bytes; a larger one is refused before it is read.
+    server_.set_payload_max_length(kMaxRequestBytes);
     for (const char* path : kListPaths)
         server_.Post(path, [this](const httplib::Request& req, httplib::Response& res) { answerList(req, res); });
     server_.Get(kImagePrefix + "(.+)",
