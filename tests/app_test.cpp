@@ -230,7 +230,7 @@ class LaunchTest : public GameFixture {};
 TEST_F(LaunchTest, SoundIsOnAtLaunchWhateverWasStored) {
     for (bool stored : {false, true}) {
         SCOPED_TRACE(stored);
-        std::string dir = testing_support::makeTempDir();
+        std::string dir = freshDir();
         writeSettings(dir, {{"ISPLAYINGMUSIC", stored}, {"score", 3}});
         startGame({"iphone", engine::Language::Other, 1700000000, dir});
         EXPECT_TRUE(app->_isPlayingMusic);

@@ -38,14 +38,9 @@ struct Result {
 class CliTest : public testing::Test {
 protected:
     void SetUp() override {
-        work = testing_support::makeTempDir();
         ASSERT_FALSE(work.empty());
         data = work + "data/";
         fs::create_directory(data);
-    }
-    // Kept after a failure, to look at.
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(work);
     }
 
     Result run(const std::vector<std::string>& args, const std::string& exe = BORIN_EXE) {
@@ -67,7 +62,9 @@ protected:
         return out;
     }
 
-    std::string work, data;
+    testing_support::TempDir temp;
+    const std::string& work = temp.path();
+    std::string data;
 };
 
 using Scenes = std::vector<std::pair<std::string, double>>;

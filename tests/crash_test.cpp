@@ -191,7 +191,7 @@ TEST_F(CrashTest, NewRecordOnlyAboveTheStoredBest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EngineSetup setup;
-        setup.dataDir = testing_support::makeTempDir();
+        setup.dataDir = freshDir();
         writeSettings(setup.dataDir, c.settings);
         MainScene* run = startRun(setup);
         ASSERT_NE(run, nullptr);

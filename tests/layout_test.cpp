@@ -165,7 +165,7 @@ TEST_F(LayoutTest, ShippedLayoutsMeetTheContract) {
 class BrokenMenuTest : public testing_support::GameFixture {
 protected:
     void startWithLayout(const std::optional<std::string>& text) {
-        root = testing_support::makeTempDir();
+        root = freshDir();
         std::filesystem::create_directories(root + "res/UI");
         if (text) std::ofstream(root + "res/UI/mainLy1.json") << *text;
         startGame(EngineSetup{}, false);

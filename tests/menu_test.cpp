@@ -257,7 +257,7 @@ TEST_F(MenuTest, SoundToggleIsHeardGoingOffAndSilentComingOn) {
 }
 
 TEST_F(MenuTest, EveryLaunchStartsWithTheSoundOn) {
-    std::string dir = testing_support::makeTempDir();
+    std::string dir = freshDir();
     writeSettings(dir, {{"ISPLAYINGMUSIC", false}});
     start(on("iphone", Language::Other, dir));
     EXPECT_TRUE(app->_isPlayingMusic);

@@ -26,7 +26,7 @@ protected:
     void start(const EngineSetup& setup, const json& settings = json::object()) {
         host = native::RecordingHost{};
         EngineSetup s = setup;
-        s.dataDir = testing_support::makeTempDir();
+        s.dataDir = freshDir();
         writeSettings(s.dataDir, settings);
         startGame(s);
         waitForTitle();

@@ -231,7 +231,7 @@ TEST_F(SiblingTest, AClickOpensThatGamesPage) {
 }
 
 TEST_F(SiblingTest, NeverOnAScreenWhereThePromptOpens) {
-    std::string dir = testing_support::makeTempDir();
+    std::string dir = freshDir();
     writeSettings(dir, {{"retryNum", 18}});
     host = native::RecordingHost{};
     host.answers = {{"getRubinInfo", HostResult{std::string("NO")}}};
