@@ -27,6 +27,13 @@ std::string defaultDataDir() {
     SDL_free(pref);
     return dir;
 }
+
+std::string noResourcesMessage(const std::vector<std::string>& looked) {
+    if (looked.empty()) return "cannot find the game's resources: the program's own path is unknown";
+    std::string places;
+    for (const auto& place : looked) places += (places.empty() ? "" : ", ") + place;
+    return "cannot find the game's resources (a folder holding res/) in " + places;
+}
 }  // namespace
 
 Engine& Engine::get() {
@@ -37,10 +44,10 @@ Engine& Engine::get() {
 Engine::Engine(const EngineOptions& options)
     : options_(options), log_(trace_), device_(wallClock_), director_(scheduler_, touches_) {
     if (g_engine) throw std::logic_error("Engine - a second engine was created");
-    g_engine = this;
     if (!trace_.open(options_.tracePath))
         throw std::runtime_error("cannot open the trace file " + options_.tracePath);
-    setErrorReportLog(&log_);
+    FileUtils::ResourceLookup resources = FileUtils::findResourceRoot(options_.resourceRoot);
+    if (resources.root.empty()) throw std::runtime_error(noResourcesMessage(resources.looked));
 
     if (options_.headless) {
         // Headless runs see a clock that moves with game time, so a replay sees the same "now" twice.
@@ -52,9 +59,13 @@ Engine::Engine(const EngineOptions& options)
 
     if (SDL_Init(0) != 0) throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // Only after the checks that can refuse a start, so a refused engine leaves nothing registered.
+    g_engine = this;
+    setErrorReportLog(&log_);
 
     files_ = std::make_unique<FileUtils>(log_);
-    files_->setResourceRoot(options_.resourceRoot.empty() ? FileUtils::defaultResourceRoot() : options_.resourceRoot);
+    files_->setResourceRoot(resources.root);
+    log_.info("resources: " + resources.root);
     // Absolute, so the paths the game logs and hands to the host mean the same from anywhere.
     std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
     std::error_code ec;

@@ -29,7 +29,7 @@ struct EngineOptions {
     bool headless = true;
     std::string dataDir;       // the writable directory; empty: SDL's pref path
     std::string tracePath;     // "-" for standard output; empty: no trace
-    std::string resourceRoot;  // the directory that holds res/; empty: found from the executable
+    std::string resourceRoot;  // the directory that holds res/, tried alone; empty: looked for (FileUtils)
     DeviceProfile profile;
     double clockStart = -1;    // headless clock start, Unix time; negative: the wall clock's now
     std::string renderer = "auto";

@@ -36,9 +36,14 @@ public:
     // anything with '/' or ".." is refused with an error line, as is a failed write.
     bool writeWritableFile(const std::string& name, std::string_view data);
 
-    // The directory holding res/: the executable's directory or one of its 3 parents, else the
-    // source tree this was built from.
-    static std::string defaultResourceRoot();
+    struct ResourceLookup {
+        std::string root;                 // the first place holding res/; empty when none does
+        std::vector<std::string> looked;  // every place tried, in order
+    };
+    // Where the resources are: `chosen` alone when given; else the install prefix's data folder,
+    // found relative to the executable so a moved prefix still works, then the source tree when the
+    // executable runs from its build tree (a file beside it, or one folder up, names that tree).
+    static ResourceLookup findResourceRoot(const std::string& chosen);
 
 private:
     std::string search(const std::string& name) const;
