@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
 
         native::DesktopHost host(engine.log(), engine.trace(), splitList(o.installed), config.settings.PACKAGE_NAME);
         MyApp app(engine, config, host);
-        if (!o.headless && !engine.openWindow("Borin")) return 1;
+        if (!o.headless && !engine.openWindow("Borin", "Icon-100.png")) return 1;
         engine::runGuarded([&] { app.run(); });
 
         engine::Runner runner(engine, run);

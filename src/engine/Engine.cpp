@@ -96,14 +96,16 @@ Engine::~Engine() {
     g_engine = nullptr;
 }
 
-bool Engine::openWindow(const std::string& title) {
+bool Engine::openWindow(const std::string& title, const std::string& icon) {
     if (options_.headless) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         log_.error(std::string("cannot start video: ") + SDL_GetError());
         return false;
     }
     window_ = Window::create(log_, title, designSize_, options_.renderer);
-    return window_ != nullptr;
+    if (!window_) return false;
+    if (TexturePtr image = textures_->get(icon)) SDL_SetWindowIcon(window_->sdl(), image->surface());
+    return true;
 }
 
 void Engine::queueTouch(TouchPhase phase, int touchId, Vec2 location) {

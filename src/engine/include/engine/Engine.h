@@ -66,8 +66,9 @@ public:
     void setDesignSize(Size size) { designSize_ = size; }
     Size designSize() const { return designSize_; }
 
-    // Opens the game window (not in headless mode); false when no window can be made.
-    bool openWindow(const std::string& title);
+    // Opens the game window (not in headless mode) with the image `icon` as its icon; false when no
+    // window can be made. A missing icon is an error line, and the window opens without one.
+    bool openWindow(const std::string& title, const std::string& icon);
     Window* window() { return window_.get(); }
 
     // One frame: input, timers, actions, a pending scene replacement, then drawing in a window.
