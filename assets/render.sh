@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
 # Renders every image, sound and menu layout of the game from the sources beside this script
 # into res/ (play, share strip, splash, sounds) and res/UI/ (menus, dialogs, layouts).
 # Deterministic: the same sources and tool versions give byte-identical files.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A headless engine and game for the benchmarks, on a data directory of their own.
 #pragma once
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
 # Installs every Debian package that building, running, testing and re-rendering the art need.
 set -euo pipefail
 packages=(

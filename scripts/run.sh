@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
 # Builds the game and opens it in a window; any arguments go to the game (see `--help`).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
 # Builds and runs every test suite twice: a normal build, then one under AddressSanitizer and
 # UndefinedBehaviorSanitizer. Installs what it needs first.
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Entry: the error report, the command line, the configuration and the start of the game.
 #include "app/MyApp.h"
 #include "app/scenes/AutoPlayer.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Shared fixtures of the engine alone: a headless engine on a fresh data directory, and file and trace helpers.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The application shell: design size per device, the object registry and its error report, the first
 // scenes, the sound flag at launch, and the settings file.
 #include "TestEngine.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The real program on its command line: refusals, headless runs, scripts, traces, dumps, pictures, and
 // damaged or missing files.
 #include "EngineFixture.h"

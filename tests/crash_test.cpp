@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The end of a run: the point-in-spike test, leaving the screen, and the second between crash and game over.
 #include "TestEngine.h"
 #include "engine/LayerColor.h"

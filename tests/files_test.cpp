@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Atomic whole-file writes, stale temporaries, resource lookup and the writable directory.
 #include "EngineFixture.h"
 

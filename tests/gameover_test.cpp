@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The game-over screen: its entrance, the interstitial, the game-over title, the scores and the record.
 #include "TestEngine.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The menu layout contract: small broken layouts are refused with one error naming file and widget,
 // the shipped ones meet it, and a menu built on a broken one fails loudly.
 #include "TestEngine.h"

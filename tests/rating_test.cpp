@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The rating prompt: the counter over game-over screens, the answers on each target, its look.
 #include "TestEngine.h"
 

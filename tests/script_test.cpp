@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Timed input scripts: which lines are events, which are refused and how, and the order events come in.
 #include "engine/Script.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The sibling-game icon of the game-over screen: which game, where it goes over time, what a click opens.
 #include "TestEngine.h"
 

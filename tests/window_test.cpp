@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The desktop window on SDL's offscreen driver: it opens with the game's icon, and without one when
 // the image is missing.
 #include "EngineFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Whole-file replacement that a crash or a full disk can never leave half written.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The platform services in one place: log, trace, files, store, sound, device, timers, director, touch, drawing.
 #pragma once
 

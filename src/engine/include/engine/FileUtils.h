@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Finding resources by plain name, reading files, and writing into the writable directory.
 #pragma once
 
