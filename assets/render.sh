@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Borin developers
 # SPDX-License-Identifier: Zlib
 # Renders every image, sound and menu layout of the game from the sources beside this script
-# into res/ (play, share strip, splash, sounds) and res/UI/ (menus, dialogs, layouts).
+# into res/ (play, share strip, splash, sounds) and res/UI/ (menus, dialogs, layouts), and the
+# desktop icons into desktop/icons/.
 # Deterministic: the same sources and tool versions give byte-identical files.
 set -euo pipefail
 
@@ -62,6 +63,15 @@ done
 # promotion overlay buttons: one look in every state
 svg buttons/buttonYes.svg "$res/buttonYes.png"
 svg buttons/buttonNo.svg  "$res/buttonNo.png"
+
+# --- desktop icons: the game icon at every hicolor size, and the source itself as the scalable one
+icons="$(cd "$here/.." && pwd)/desktop/icons/hicolor"
+for size in 16 22 24 32 48 64 128 256 512; do
+  mkdir -p "$icons/${size}x${size}/apps"
+  svg share/Icon-100.svg "$icons/${size}x${size}/apps/com.borin.Borin.png" "$size" "$size"
+done
+mkdir -p "$icons/scalable/apps"
+cp "$here/share/Icon-100.svg" "$icons/scalable/apps/com.borin.Borin.svg"
 
 # --- layouts: hand-written JSON, checked for syntax on the way
 for n in mainLy1 mainLy2 mainLy3; do

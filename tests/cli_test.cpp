@@ -371,9 +371,18 @@ TEST_F(CliTest, InstalledGameRunsFromAnywhereAndAfterItsPrefixMoved) {
                           " --prefix " + shellQuote(prefix) + " >" + shellQuote(work + "install.txt") + " 2>&1";
     ASSERT_EQ(std::system(install.c_str()), 0) << readBytes(work + "install.txt");
 
-    const std::string binary = readBytes(prefix + "/bin/borin");
-    ASSERT_FALSE(binary.empty());
-    EXPECT_EQ(binary.find(BORIN_SOURCE_TREE), std::string::npos) << "the source tree's path is in the binary";
+    for (const auto& program : fs::directory_iterator(prefix + "/bin")) {
+        const std::string binary = readBytes(program.path());
+        EXPECT_EQ(binary.find(BORIN_SOURCE_TREE), std::string::npos) << program.path() << " names the source tree";
+    }
+    // Where a desktop, a software catalogue and man look for them.
+    for (const char* file :
+         {"bin/borin", "share/borin/res/bbb.png", "share/applications/com.borin.Borin.desktop",
+          "share/metainfo/com.borin.Borin.metainfo.xml", "share/icons/hicolor/16x16/apps/com.borin.Borin.png",
+          "share/icons/hicolor/512x512/apps/com.borin.Borin.png", "share/icons/hicolor/scalable/apps/com.borin.Borin.svg",
+          "share/man/man6/borin.6.gz", "share/doc/borin/copyright"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
+    }
 
     fs::create_directories(work + "elsewhere");
     for (const std::string& at : {prefix, work + "moved"}) {
