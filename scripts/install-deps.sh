@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Borin developers
 # SPDX-License-Identifier: Zlib
-# Installs every Debian package that building, running, testing and re-rendering the art need.
+# Installs every Debian package that building, running, testing, packaging and re-rendering the art need.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build
@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin sox libsox-fmt-all lame
-  help2man desktop-file-utils appstream
+  help2man desktop-file-utils appstream dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,29 @@
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
+# The Debian package, built with `cpack` in the build tree: everything `cmake --install` lays out,
+# under /usr, with the shared-library dependencies read off the binaries by dpkg-shlibdeps.
+set(BORIN_MAINTAINER "The Borin developers <maintainers@borin.invalid>"
+    CACHE STRING "The .deb's Maintainer field: a name and an address")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME borin)
+set(CPACK_PACKAGE_VENDOR "The Borin developers")
+set(CPACK_PACKAGE_CONTACT "${BORIN_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-touch arcade game: hold to rise, let go to fall")
+set(CPACK_PACKAGE_DESCRIPTION "\
+Hold a finger, the mouse button or a key down and the ball rises; let go
+and it falls. Steer it between the spikes on the floor and the ceiling of
+a course that scrolls on and on. Plays with the mouse, the keyboard, a touch
+screen or a game controller, in English and in Chinese.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Debug information stays in the build tree; exported symbols keep the error report's call trace readable.
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What no binary names: the faces fontconfig finds for the labels, Latin and Chinese.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-wqy-microhei")
+# Store pages and links open through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+include(CPack)
