@@ -3,7 +3,6 @@
 // The menu that the title and game-over screens share: one layout, six buttons, sound toggle, share, shake.
 #pragma once
 
-#include "engine/Device.h"
 #include "engine/LayoutButton.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
@@ -61,8 +60,6 @@ protected:
     void startShakeTimer();
 
     engine::LayoutButton* button(int tag) const;
-    // The two iOS targets, which share a host and its calls.
-    static bool isIos(engine::TargetPlatform platform);
 
     MyApp& app_;
     double W;
