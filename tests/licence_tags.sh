@@ -18,4 +18,9 @@ while IFS= read -r -d '' f; do
 done < <(git ls-files -z --cached --others --exclude-standard -- \
   '*.cpp' '*.h' '*.hpp' '*.m' '*.mm' '*.java' '*.sh' '*.py' '*.cmake' '*CMakeLists.txt' \
   '*.desktop' '*.metainfo.xml' '*.css' 'assets/*.svg' '.ci/*')
+if [ "$missing" -ne 0 ]; then
+  echo "Give each the two lines every source file opens with (after a #! line), in its comment style:"
+  echo "  SPDX-FileCopyrightText: 2026 The Borin developers"
+  echo "  SPDX-License-Identifier: Zlib (code) or CC-BY-4.0 (art and sound sources under assets/)"
+fi
 exit "$missing"
