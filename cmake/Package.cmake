@@ -5,6 +5,25 @@
 set(BORIN_MAINTAINER "The Borin developers <maintainers@borin.invalid>"
     CACHE STRING "The .deb's Maintainer field: a name and an address")
 
+# Debian's changelog names the version being built first.
+file(STRINGS "${PROJECT_SOURCE_DIR}/changelog" borin_changelog_top LIMIT_COUNT 1)
+if(NOT borin_changelog_top MATCHES "^borin \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "changelog starts with '${borin_changelog_top}', the project's version is "
+                      "${PROJECT_VERSION}: add an entry for it")
+endif()
+find_program(GZIP gzip REQUIRED)
+# gzip -n leaves out the time stamp, so the same changelog gives the same file.
+add_custom_command(OUTPUT changelog.gz
+  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/changelog" changelog
+  COMMAND "${GZIP}" -n -9 -f changelog
+  DEPENDS "${PROJECT_SOURCE_DIR}/changelog"
+  WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
+  VERBATIM)
+add_custom_target(borin_changelog ALL DEPENDS changelog.gz)
+install(FILES "${PROJECT_BINARY_DIR}/changelog.gz" DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES "${CMAKE_CURRENT_LIST_DIR}/lintian-overrides" DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME borin)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME borin)
 set(CPACK_PACKAGE_VENDOR "The Borin developers")
