@@ -326,6 +326,7 @@ TEST_F(CliTest, ResourcesAreFoundInOrderAndTheErrorNamesEveryPlace) {
         {"installed", "prefix/bin", false, "", {"prefix/share/borin"}, {}, {}},
         {"build tree", "build", true, "", {"src"}, {}, {}},
         {"a program one folder down the build tree", "build/tests", true, "", {"src"}, {}, {}},
+        {"a program two folders down the build tree", "build/tools/promo-server", true, "", {"src"}, {}, {}},
         {"the prefix before the source tree", "build", true, "", {"share/borin"}, {"src"}, {}},
         {"the option before the prefix", "prefix/bin", false, "given", {"given"}, {"prefix/share/borin"}, {}},
         {"none in the build tree", "build", true, "", {}, {}, {"share/borin", "src"}},
@@ -336,6 +337,8 @@ TEST_F(CliTest, ResourcesAreFoundInOrderAndTheErrorNamesEveryPlace) {
         SCOPED_TRACE(c.what);
         const std::string tree = work + "tree/";
         fs::remove_all(tree);
+        fs::remove_all(data);
+        fs::create_directory(data);
         std::string exe = placeProgram(tree + c.program);
         if (c.buildTree) writeBytes(tree + "build/borin-source-tree.txt", tree + "src\n");
         for (const auto& dir : c.real) {
@@ -344,7 +347,7 @@ TEST_F(CliTest, ResourcesAreFoundInOrderAndTheErrorNamesEveryPlace) {
         }
         for (const auto& dir : c.empty) fs::create_directories(tree + dir + "/res");
 
-        std::vector<std::string> args = {"--seconds", "0.1", "--trace", work + "trace.jsonl"};
+        std::vector<std::string> args = {"--seconds", "0.1", "--no-promotion", "--trace", work + "trace.jsonl"};
         if (!c.given.empty()) args.insert(args.end(), {"--resources", c.given});
         Result r = run(args, exe, tree);
         if (c.named.empty()) {
@@ -392,7 +395,9 @@ TEST_F(CliTest, InstalledGameRunsFromAnywhereAndAfterItsPrefixMoved) {
     for (const std::string& at : {prefix, work + "moved"}) {
         SCOPED_TRACE(at);
         if (at != prefix) fs::rename(prefix, at);
-        Result r = run({"--seconds", "0.5", "--trace", work + "trace.jsonl"}, at + "/bin/borin", work + "elsewhere");
+        // The second launch would ask the promotion service, which no test here runs.
+        Result r = run({"--seconds", "0.5", "--no-promotion", "--trace", work + "trace.jsonl"}, at + "/bin/borin",
+                       work + "elsewhere");
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"TitleScene", 0.0}}));
         EXPECT_THAT(traceErrors(work + "trace.jsonl"), testing::IsEmpty());

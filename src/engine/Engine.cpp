@@ -4,6 +4,7 @@
 
 #include "engine/Action.h"
 #include "engine/Audio.h"
+#include "CurlHttpClient.h"
 #include "engine/ErrorReport.h"
 #include "engine/FileUtils.h"
 #include "engine/Fonts.h"
@@ -49,7 +50,7 @@ Engine::Engine(const EngineOptions& options)
     if (!trace_.open(options_.tracePath))
         throw std::runtime_error("cannot open the trace file " + options_.tracePath);
     FileUtils::ResourceLookup resources = FileUtils::findResourceRoot(options_.resourceRoot);
-    if (resources.root.empty()) throw std::runtime_error(noResourcesMessage(resources.looked));
+    if (!resources.found) throw std::runtime_error(noResourcesMessage(resources.looked));
 
     if (options_.headless) {
         // Headless runs see a clock that moves with game time, so a replay sees the same "now" twice.
@@ -85,11 +86,14 @@ Engine::Engine(const EngineOptions& options)
 
     textures_ = std::make_unique<TextureCache>(log_, *files_);
     fonts_ = std::make_unique<Fonts>(log_);
+    http_ = makeHttpClient(log_, trace_, options_.httpLimits);
 
     director_.setSceneListener([this](Scene& scene) { trace_.emit("scene", {{"name", scene.className()}}); });
 }
 
 Engine::~Engine() {
+    // Handlers of transfers in flight belong to the game: none may run once it is going away.
+    http_->cancelAll();
     // Scenes hold textures and labels: let them go while the services they use still exist.
     director_.shutdown();
     window_.reset();
@@ -127,6 +131,7 @@ void Engine::frame(double dt) {
 
     scheduler_.beginFrame();
     Action::beginFrame();
+    http_->deliverEvents();
     dispatchTouches();
     director_.update(dt);
 

@@ -5,12 +5,9 @@
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
-#include <fcntl.h>
+#include <SDL.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -23,9 +20,15 @@ std::string withSlash(const std::string& dir) {
     return dir + "/";
 }
 
+// A file the system does not know may still be one SDL can open: on Android, a relative name is
+// looked up in the APK's assets.
 bool isRegularFile(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return false;
+    SDL_RWclose(file);
+    return true;
 }
 
 bool hasParentSegment(const std::string& name) {
@@ -81,25 +84,24 @@ bool FileUtils::isFileExist(const std::string& path) const {
 std::optional<std::string> FileUtils::readFile(const std::string& path) const {
     std::string full = !path.empty() && path.front() == '/' ? path : fullPathForFilename(path);
     if (full.empty()) return std::nullopt;
-    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        errorOnce("cannot read file: " + full + ": " + std::strerror(errno));
+    if (!isRegularFile(full)) {
+        errorOnce("cannot read file: " + full + ": not a file");
         return std::nullopt;
     }
-    std::string bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            log_.error("cannot read file: " + full + ": " + std::strerror(errno));
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
+    // Through SDL_RWops, which reads files here and the APK's assets on Android.
+    SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb");
+    if (!file) {
+        errorOnce("cannot read file: " + full + ": " + SDL_GetError());
+        return std::nullopt;
     }
-    ::close(fd);
+    size_t size = 0;
+    void* data = SDL_LoadFile_RW(file, &size, 1);
+    if (!data) {
+        log_.error("cannot read file: " + full + ": " + SDL_GetError());
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<const char*>(data), size);
+    SDL_free(data);
     return bytes;
 }
 
@@ -138,18 +140,26 @@ FileUtils::ResourceLookup FileUtils::findResourceRoot(const std::string& chosen)
         std::string place = dir.lexically_normal().string();
         if (place.size() > 1 && place.back() == '/') place.pop_back();
         lookup.looked.push_back(place);
-        if (fs::is_directory(dir / "res", ec)) lookup.root = place;
-        return !lookup.root.empty();
+        lookup.found = fs::is_directory(dir / "res", ec);
+        if (lookup.found) lookup.root = place;
+        return lookup.found;
     };
     if (!chosen.empty()) {
         fs::path dir = fs::absolute(chosen, ec);
         tryPlace(ec ? fs::path(chosen) : dir);
         return lookup;
     }
+#if defined(__ANDROID__)
+    lookup.found = true;  // "res/..." names are read from the APK's assets, which no folder test sees
+#elif defined(__IPHONEOS__)
+    char* bundle = SDL_GetBasePath();  // the app bundle, which holds res/
+    if (bundle) tryPlace(bundle);
+    SDL_free(bundle);
+#else
     fs::path exeDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
     if (ec || exeDir.empty()) return lookup;
     if (tryPlace(exeDir / BORIN_RESOURCES_FROM_BIN)) return lookup;
-    for (const fs::path& dir : {exeDir, exeDir.parent_path()}) {
+    for (const fs::path& dir : {exeDir, exeDir.parent_path(), exeDir.parent_path().parent_path()}) {
         std::ifstream marker(dir / BORIN_SOURCE_TREE_FILE);
         std::string sourceTree;
         if (marker && std::getline(marker, sourceTree) && !sourceTree.empty()) {
@@ -157,6 +167,7 @@ FileUtils::ResourceLookup FileUtils::findResourceRoot(const std::string& chosen)
             break;
         }
     }
+#endif
     return lookup;
 }
 

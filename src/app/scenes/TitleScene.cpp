@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: Zlib
 #include "app/scenes/TitleScene.h"
 
+#include "app/promotion/PromotionStart.h"
+
 TitleScene::TitleScene() : Menu("TitleScene") {
     createUiRoot();
     addLayout();
@@ -10,6 +12,7 @@ TitleScene::TitleScene() : Menu("TitleScene") {
     setShakeButtons();
     addBackground();
     showSoundState();
+    startPromotion(app_);
     setScore(0);
     startShakeTimer();
 }

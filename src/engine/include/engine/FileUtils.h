@@ -39,12 +39,14 @@ public:
     bool writeWritableFile(const std::string& name, std::string_view data);
 
     struct ResourceLookup {
-        std::string root;                 // the first place holding res/; empty when none does
+        bool found = false;
+        std::string root;                 // the place holding res/ ("" on Android: the APK's assets)
         std::vector<std::string> looked;  // every place tried, in order
     };
-    // Where the resources are: `chosen` alone when given; else the install prefix's data folder,
-    // found relative to the executable so a moved prefix still works, then the source tree when the
-    // executable runs from its build tree (a file beside it, or one folder up, names that tree).
+    // Where the resources are: `chosen` alone when given; on a phone, the APK's assets or the app
+    // bundle; else the install prefix's data folder, found relative to the executable so a moved
+    // prefix still works, then the source tree when the executable runs from its build tree (a file
+    // beside it, or one or two folders up, names that tree).
     static ResourceLookup findResourceRoot(const std::string& chosen);
 
 private:

@@ -1,0 +1,9 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+package android.os;
+
+/** Stand-in for the Android API. */
+public class Handler {
+    public Handler(Looper looper) {}
+    public boolean post(Runnable task) { return true; }
+}

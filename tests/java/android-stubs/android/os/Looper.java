@@ -1,0 +1,8 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+package android.os;
+
+/** Stand-in for the Android API. */
+public class Looper {
+    public static Looper getMainLooper() { return null; }
+}
