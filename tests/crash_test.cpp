@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The end of a run: the point-in-spike test, leaving the screen, and the second between crash and game over.
 #include "TestEngine.h"
 #include "app/scenes/Collision.h"
@@ -202,7 +204,7 @@ class NewRecordTest : public CrashTest, public testing::WithParamInterface<Recor
 TEST_P(NewRecordTest, OnlyAboveTheStoredBest) {
     const RecordCase& c = GetParam();
     EngineSetup setup;
-    setup.dataDir = testing_support::makeTempDir();
+    setup.dataDir = freshDir();
     writeSettings(setup.dataDir, c.settings);
     MainScene* run = startRun(setup);
     ASSERT_NE(run, nullptr);

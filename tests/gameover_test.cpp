@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The game-over screen: its entrance, the interstitial, the game-over title, the scores and the record.
 #include "TestEngine.h"
 
@@ -158,7 +160,7 @@ class ScorePlatesTest : public GameOverTest, public testing::WithParamInterface<
 
 TEST_P(ScorePlatesTest, ShowTheRunAndTheBestBeforeIt) {
     const PlatesCase& c = GetParam();
-    std::string dir = testing_support::makeTempDir();
+    std::string dir = freshDir();
     writeSettings(dir, {{"score", 30}});
     start(on(c.device, Language::Other, dir));
     EXPECT_EQ(plateLabel("Sp_NqBeiJing02")->string(), "0");

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The engine's HTTP client against real servers on 127.0.0.1: round trips, event order, the faults
 // a hostile or broken peer can cause, and shutdown with transfers in flight.
 #include "EngineFixture.h"
@@ -30,7 +32,7 @@ struct Seen {
 class HttpClientTest : public ::testing::Test {
 public:
     void SetUp() override {
-        dir = testing_support::makeTempDir();
+        dir = temp_.path();
         trace.open(dir + "trace.jsonl");
         log.setSink([this](const std::string& line) { logLines.push_back(line); });
     }
@@ -57,7 +59,11 @@ public:
         for (size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_EQ(seen[i].name, "progress") << i;
     }
 
-    TestHttpServer server;  // declared first: outlives the client, whose connections it serves
+private:
+    testing_support::TempDir temp_;  // declared before the trace that writes into it
+
+public:
+    TestHttpServer server;  // declared before the client: outlives it, and serves its connections
     std::string dir;
     Trace trace;
     Log log{trace};
