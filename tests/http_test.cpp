@@ -16,6 +16,7 @@ using namespace engine;
 using testing_support::driveUntilIdle;
 using testing_support::SilentPeer;
 using testing_support::TestHttpServer;
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 
 namespace {
@@ -270,8 +271,8 @@ struct FaultCase {
     // Sets up the peer (and the limits) and returns the URL to fetch; a bare path is on the test server.
     std::function<std::string(HttpClientTest& t, TestHttpServer& server)> peer;
     int errorCode;
-    // Part of curl's message that tells which of the limits ended it, when several share a code.
-    std::string messagePart = "";
+    // A pattern of curl's message that tells which of the limits ended it, when several share a code.
+    std::string messagePattern = "";
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -303,7 +304,8 @@ const FaultCase kFaults[] = {
          t.silent = std::make_unique<SilentPeer>(SilentPeer::Kind::BacklogFull);
          return t.silent->url("/");
      },
-     CURLE_OPERATION_TIMEDOUT, "Failed to connect"},
+     // curl words a connect time-out two ways, depending on how far the attempt got.
+     CURLE_OPERATION_TIMEDOUT, "Failed to connect|Connection timeout"},
     {"ServerNeverAnswers",
      [](HttpClientTest& t, TestHttpServer&) {
          t.limits.totalTimeoutSeconds = 1;
@@ -370,7 +372,7 @@ TEST_P(HttpFaultTest, FailsHarmlesslyWithALogLine) {
     ASSERT_TRUE(driveUntilIdle(client()));
     expectOnlyProgressThen("failed");
     EXPECT_EQ(last->errorCode(), fault.errorCode) << last->errorMessage();
-    EXPECT_THAT(last->errorMessage(), HasSubstr(fault.messagePart));
+    EXPECT_THAT(last->errorMessage(), ContainsRegex(fault.messagePattern));
     EXPECT_FALSE(last->errorMessage().empty());
     EXPECT_EQ(last->statusCode(), 0);
     EXPECT_LE(last->bodyLength(), limits.maxBodyBytes);
