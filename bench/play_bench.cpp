@@ -103,7 +103,7 @@ static void BM_PlaySceneRenderBareSdl(benchmark::State& state) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     std::vector<SDL_Texture*> textures;
-    for (const auto& c : recorder.calls) textures.push_back(c.texture ? c.texture->forRenderer(renderer) : nullptr);
+    for (const auto& c : recorder.calls) textures.push_back(c.texture ? c.texture->forRenderer(renderer).texture : nullptr);
     for (auto _ : state) {
         SDL_Texture* frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 640, 1136);
         SDL_SetRenderTarget(renderer, frame);

@@ -38,6 +38,7 @@ struct Options {
     bool autoplay = false;
     std::string installed;
     std::string renderer = "auto";
+    bool stats = false;
 };
 
 std::string desktopPlatformName() {
@@ -102,6 +103,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--screenshot", o.screenshotPath, "PNG of the last frame");
     cli.add_flag("--autoplay", o.autoplay, "a built-in player steers the ball");
     cli.add_option("--installed", o.installed, "sibling games the simulated host reports installed");
+    cli.add_flag("--stats", o.stats, "at exit, log frames, frame times, CPU time a frame and peak memory");
     cli.add_option("--renderer", o.renderer, "renderer")->check(CLI::IsMember({"auto", "gpu", "software"}));
     try {
         cli.parse(argc, argv);
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
     run.realtime = o.realtime;
     run.screenshotPath = o.screenshotPath;
     run.dumpPath = o.dumpPath;
+    run.stats = o.stats;
     if (!o.scriptPath.empty()) {
         try {
             run.script = engine::loadScript(o.scriptPath);

@@ -36,7 +36,7 @@ void Label::renderText() {
     }
     double w = surface->w / kTextOversample;
     double h = surface->h / kTextOversample;
-    texture_ = std::make_shared<Texture>(text_, std::move(surface));
+    texture_ = std::make_shared<Texture>(text_, std::move(surface), Texture::Kind::Text);
     setContentSize({w, h});
 }
 

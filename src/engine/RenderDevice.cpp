@@ -87,7 +87,8 @@ void RenderDevice::RendererDeleter::operator()(SDL_Renderer* renderer) const {
 }
 
 RenderDevice::RenderDevice(Log& log, SDL_Renderer* renderer, SurfacePtr scratch)
-    : log_(log), scratch_(std::move(scratch)), renderer_(renderer), name_(backendName(renderer)) {}
+    : log_(log), scratch_(std::move(scratch)), renderer_(renderer), name_(backendName(renderer)),
+      cpu_(name_ == "software") {}
 
 RenderDevice::~RenderDevice() = default;
 
@@ -172,53 +173,158 @@ void RenderDevice::beginFrame(Size design) {
         dropUnusedRendererCopies(r);
         windowDesign_ = design;
     }
+    frame_ = FrameState{};
+    if (toWindow && wantsDesignBuffer(design)) {
+        if (SDL_Texture* buffer = designBuffer(design); buffer && SDL_SetRenderTarget(r, buffer) == 0) {
+            frame_.buffered = true;
+        } else {
+            errorOnce("design buffer", std::string("cannot draw through a design-size buffer: ") + SDL_GetError());
+        }
+    }
+    fitTarget(design);
+    if (!frame_.buffered) clearBars();
+    frame_.pendingClear = true;
+}
+
+void RenderDevice::fitTarget(Size design) {
+    SDL_Renderer* r = renderer_.get();
     int w = 0, h = 0;
     targetSize(w, h);
-    fit_ = fitFor(design, w, h);
-
+    frame_.fit = fitFor(design, w, h);
     SDL_RenderSetClipRect(r, nullptr);
+    frame_.area = {};
+    if (toPixels({0, 0, design.width, design.height}, frame_.area)) SDL_RenderSetClipRect(r, &frame_.area);
+}
+
+bool RenderDevice::wantsDesignBuffer(Size design) const {
+    // Drawing 1:1 and scaling once beats scaling every picture only where the CPU draws and the
+    // window has more pixels than the design area.
+    if (!cpu_ || scratch_ || !SDL_RenderGetWindow(renderer_.get())) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) return false;
+    return fitFor(design, w, h).scale > 1.0 + 1e-9;
+}
+
+SDL_Texture* RenderDevice::designBuffer(Size design) {
+    if (designBuffer_ && bufferDesign_ == design) return designBuffer_.get();
+    designBuffer_.reset();
+    int w = static_cast<int>(std::ceil(design.width));
+    int h = static_cast<int>(std::ceil(design.height));
+    // The window's own pixel format, so the final copy is a plain scaled copy.
+    Uint32 format = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer_.get()));
+    if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_RGB888;
+    designBuffer_.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!designBuffer_) return nullptr;
+    SDL_SetTextureBlendMode(designBuffer_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(designBuffer_.get(), SDL_ScaleModeLinear);
+    bufferDesign_ = design;
+    return designBuffer_.get();
+}
+
+void RenderDevice::leaveDesignBuffer() {
+    SDL_Renderer* r = renderer_.get();
+    if (frame_.pendingClear) settleClear({0, 0, 0, 0}, false);
+    frame_.buffered = false;
+    SDL_SetRenderTarget(r, nullptr);
+    fitTarget(frame_.fit.design);
+    clearBars();
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderCopy(r, designBuffer_.get(), nullptr, &frame_.area);
+    SDL_RenderSetClipRect(r, &frame_.area);
+}
+
+void RenderDevice::clearBars() {
+    SDL_Renderer* r = renderer_.get();
+    int w = 0, h = 0;
+    targetSize(w, h);
+    const SDL_Rect& a = frame_.area;
+    if (a.w <= 0 || a.h <= 0) {
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        return;
+    }
+    const SDL_Rect bars[] = {
+        {0, 0, w, a.y},                          // above
+        {0, a.y + a.h, w, h - (a.y + a.h)},      // below
+        {0, a.y, a.x, a.h},                      // left
+        {a.x + a.w, a.y, w - (a.x + a.w), a.h},  // right
+    };
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_Rect area;
-    if (toPixels({0, 0, design.width, design.height}, area)) SDL_RenderSetClipRect(r, &area);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r, &bar);
+    SDL_RenderSetClipRect(r, &a);
+}
+
+void RenderDevice::settleClear(const SDL_Rect& drawn, bool opaque) {
+    if (!frame_.pendingClear) return;
+    frame_.pendingClear = false;
+    const SDL_Rect& a = frame_.area;
+    bool covers = opaque && drawn.x <= a.x && drawn.y <= a.y && drawn.x + drawn.w >= a.x + a.w &&
+                  drawn.y + drawn.h >= a.y + a.h;
+    if (covers || a.w <= 0 || a.h <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_.get(), &a);
 }
 
 bool RenderDevice::toPixels(const Rect& dst, SDL_Rect& out) const {
     if (!(dst.width > 0) || !(dst.height > 0)) return false;
-    const double s = fit_.scale;
-    const double top = fit_.design.height - (dst.y + dst.height);
+    const Fit& fit = frame_.fit;
+    const double s = fit.scale;
+    const double top = fit.design.height - (dst.y + dst.height);
     // Edges are rounded, not origin and size, so rectangles that touch in design units touch on screen.
-    int x0 = toPixel(fit_.x + dst.x * s);
-    int x1 = toPixel(fit_.x + (dst.x + dst.width) * s);
-    int y0 = toPixel(fit_.y + top * s);
-    int y1 = toPixel(fit_.y + (top + dst.height) * s);
+    int x0 = toPixel(fit.x + dst.x * s);
+    int x1 = toPixel(fit.x + (dst.x + dst.width) * s);
+    int y0 = toPixel(fit.y + top * s);
+    int y1 = toPixel(fit.y + (top + dst.height) * s);
     if (x1 <= x0 || y1 <= y0) return false;
     out = {x0, y0, x1 - x0, y1 - y0};
     return true;
 }
 
 void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B tint, uint8_t opacity) {
+    if (opacity == 0) return;
+    if (frame_.buffered && texture.kind() == Texture::Kind::Text) leaveDesignBuffer();
     SDL_Rect px;
-    if (opacity == 0 || !toPixels(dst, px)) return;
-    SDL_Texture* t = texture.forRenderer(renderer_.get());
-    if (!t) {
+    if (!toPixels(dst, px)) return;
+    Texture::Copy copy = texture.forRenderer(renderer_.get(), tint);
+    if (!copy.texture) {
         errorOnce("texture " + texture.name(), "cannot draw " + texture.name() + ": " + SDL_GetError());
         return;
     }
-    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t, opacity);
-    SDL_RenderCopy(renderer_.get(), t, nullptr, &px);
+    bool opaque = texture.opaque() && opacity == 255;
+    settleClear(px, opaque);
+    SDL_SetTextureBlendMode(copy.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (copy.tinted) {
+        SDL_SetTextureColorMod(copy.texture, 255, 255, 255);
+    } else {
+        SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
+    }
+    SDL_SetTextureAlphaMod(copy.texture, opacity);
+    SDL_RenderCopy(renderer_.get(), copy.texture, nullptr, &px);
 }
 
 void RenderDevice::fillRect(const Rect& dst, Color3B color, uint8_t opacity) {
     SDL_Rect px;
     if (opacity == 0 || !toPixels(dst, px)) return;
-    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    bool opaque = opacity == 255;
+    settleClear(px, opaque);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_.get(), color.r, color.g, color.b, opacity);
     SDL_RenderFillRect(renderer_.get(), &px);
 }
 
-void RenderDevice::present() { SDL_RenderPresent(renderer_.get()); }
+void RenderDevice::present() {
+    if (frame_.buffered) {
+        leaveDesignBuffer();
+    } else {
+        settleClear({0, 0, 0, 0}, false);
+    }
+    SDL_RenderPresent(renderer_.get());
+}
 
 Vec2 RenderDevice::windowToDesign(int px, int py) const {
     SDL_Renderer* r = renderer_.get();
@@ -264,18 +370,19 @@ SurfacePtr RenderDevice::renderToPicture(int w, int h, Size design, const std::f
         log_.error(std::string("cannot render a picture: ") + SDL_GetError());
         return nullptr;
     }
-    const Fit frameFit = fit_;
+    const FrameState frame = frame_;
     bool ok = false;
     {
         TargetRestorer restore(r);
         if (SDL_SetRenderTarget(r, target.get()) == 0) {
             beginFrame(design);
             draw(*this);
+            settleClear({0, 0, 0, 0}, false);
             ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels, picture->pitch) == 0;
         }
         if (!ok) log_.error(std::string("cannot render a picture: ") + SDL_GetError());
     }
-    fit_ = frameFit;
+    frame_ = frame;
     return ok ? std::move(picture) : nullptr;
 }
 

@@ -30,8 +30,11 @@ public:
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
 
-    // Fits `design` onto the current target, clears the whole target black (the letterbox bars)
-    // and clips drawing to the design area.
+    // Fits `design` onto the current target, blacks out the letterbox bars and clips drawing to the
+    // design area, which is cleared black unless the first thing drawn covers it opaquely anyway.
+    // On SDL's software renderer a window larger than the design area gets the frame drawn 1:1 into
+    // a design-size buffer and scaled onto the window in one copy, until the first text: text and
+    // whatever follows it are drawn at the window's own scale, so text stays crisp.
     void beginFrame(Size design);
     void drawTexture(const Texture& texture, const Rect& dst, Color3B tint, uint8_t opacity) override;
     void fillRect(const Rect& dst, Color3B color, uint8_t opacity) override;
@@ -65,19 +68,38 @@ private:
     struct RendererDeleter {
         void operator()(SDL_Renderer* renderer) const;
     };
+    // Where the frame being drawn stands.
+    struct FrameState {
+        Fit fit;               // of the design onto the current target
+        SDL_Rect area{};       // the design area in target pixels; drawing is clipped to it
+        bool buffered = false; // drawing into the design buffer, not yet scaled onto the window
+        bool pendingClear = false;
+    };
 
     RenderDevice(Log& log, SDL_Renderer* renderer, SurfacePtr scratch);
     static Fit fitFor(Size design, int w, int h);
     // Design rectangle to whole target pixels; false when it covers no pixel.
     bool toPixels(const Rect& dst, SDL_Rect& out) const;
     bool targetSize(int& w, int& h) const;
+    // Fits the design onto the current target and clips to it.
+    void fitTarget(Size design);
+    bool wantsDesignBuffer(Size design) const;
+    SDL_Texture* designBuffer(Size design);
+    // Ends drawing into the design buffer: scales it onto the window, which takes the rest of the frame.
+    void leaveDesignBuffer();
+    void clearBars();
+    // The clear of the design area, left out when the first thing drawn covers it opaquely.
+    void settleClear(const SDL_Rect& drawn, bool opaque);
     void errorOnce(const std::string& key, const std::string& line);
 
     Log& log_;
     SurfacePtr scratch_;  // the headless renderer's own surface; outlives the renderer
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::string name_;
-    Fit fit_;
+    bool cpu_ = false;  // SDL's software renderer: every pixel is paid for on the CPU
+    FrameState frame_;
+    SdlTexturePtr designBuffer_;
+    Size bufferDesign_;
     Size windowDesign_;  // design size of the last frame drawn to the window
     std::set<std::string> reported_;
 };

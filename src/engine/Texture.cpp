@@ -3,6 +3,7 @@
 #include "RenderDevice.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -14,9 +15,19 @@ namespace engine {
 // can go too.
 namespace {
 
+// A few constant tints per picture are baked; one that keeps changing is modulated at draw time.
+constexpr size_t kMaxBakedTints = 4;
+
+struct TintedCopy {
+    Color3B tint;
+    SdlTexturePtr texture;  // null when it could not be made
+};
+
 struct RendererCopy {
     SDL_Surface* surface = nullptr;  // one reference held
-    SdlTexturePtr texture;           // null when it could not be made: not retried every frame
+    SdlTexturePtr plain;             // null when it could not be made: not retried every frame
+    bool plainTried = false;
+    std::vector<TintedCopy> tinted;
 };
 
 using CopyMap = std::unordered_map<SDL_Surface*, RendererCopy>;
@@ -27,37 +38,96 @@ std::unordered_map<SDL_Renderer*, CopyMap>& copies() {
 }
 
 void dropCopy(RendererCopy& copy) {
-    copy.texture.reset();
+    copy.plain.reset();
+    copy.tinted.clear();
     SDL_FreeSurface(copy.surface);  // gives back our reference
     copy.surface = nullptr;
 }
 
+bool isWhite(Color3B c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+
+bool allOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    const Uint32 mask = s->format->Amask;
+    SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+// ARGB8888 is the layout of the common window surfaces, which SDL's software renderer blends onto
+// with its fast alpha blitter; any renderer takes it. The tint is multiplied in as SDL modulates.
+SdlTexturePtr makeCopy(SDL_Renderer* renderer, SDL_Surface* surface, Color3B tint) {
+    SurfacePtr pixels(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!pixels) return nullptr;
+    if (!isWhite(tint)) {
+        SDL_LockSurface(pixels.get());
+        for (int y = 0; y < pixels->h; ++y) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+            for (int x = 0; x < pixels->w; ++x) {
+                Uint32 p = row[x];
+                Uint32 r = ((p >> 16) & 0xff) * tint.r / 255;
+                Uint32 g = ((p >> 8) & 0xff) * tint.g / 255;
+                Uint32 b = (p & 0xff) * tint.b / 255;
+                row[x] = (p & 0xff000000u) | (r << 16) | (g << 8) | b;
+            }
+        }
+        SDL_UnlockSurface(pixels.get());
+    }
+    SdlTexturePtr texture(SDL_CreateTextureFromSurface(renderer, pixels.get()));
+    if (texture) {
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
 }  // namespace
 
-Texture::Texture(std::string name, SurfacePtr surface) : name_(std::move(name)), surface_(std::move(surface)) {
+Texture::Texture(std::string name, SurfacePtr surface, Kind kind)
+    : name_(std::move(name)), surface_(std::move(surface)), kind_(kind) {
     if (surface_) {
         width_ = surface_->w;
         height_ = surface_->h;
+        opaque_ = allOpaque(surface_.get());
     }
 }
 
-SDL_Texture* Texture::forRenderer(SDL_Renderer* renderer) const {
-    if (!renderer || !surface_) return nullptr;
+Texture::Copy Texture::forRenderer(SDL_Renderer* renderer, Color3B tint) const {
+    if (!renderer || !surface_) return {};
     CopyMap& map = copies()[renderer];
     auto found = map.find(surface_.get());
-    if (found != map.end()) return found->second.texture.get();
-
-    RendererCopy copy;
-    copy.texture.reset(SDL_CreateTextureFromSurface(renderer, surface_.get()));
-    if (copy.texture) {
-        SDL_SetTextureBlendMode(copy.texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(copy.texture.get(), SDL_ScaleModeLinear);
+    if (found == map.end()) {
+        RendererCopy copy;
+        copy.surface = surface_.get();
+        ++copy.surface->refcount;
+        found = map.emplace(copy.surface, std::move(copy)).first;
     }
-    copy.surface = surface_.get();
-    ++copy.surface->refcount;
-    SDL_Texture* result = copy.texture.get();
-    map.emplace(copy.surface, std::move(copy));
-    return result;
+    RendererCopy& copy = found->second;
+    if (!isWhite(tint)) {
+        for (const TintedCopy& t : copy.tinted)
+            if (t.tint == tint) return {t.texture.get(), t.texture != nullptr};
+        if (copy.tinted.size() < kMaxBakedTints) {
+            copy.tinted.push_back({tint, makeCopy(renderer, surface_.get(), tint)});
+            const TintedCopy& made = copy.tinted.back();
+            if (made.texture) return {made.texture.get(), true};
+        }
+    }
+    if (!copy.plainTried) {
+        copy.plain = makeCopy(renderer, surface_.get(), {255, 255, 255});
+        copy.plainTried = true;
+    }
+    return {copy.plain.get(), false};
 }
 
 void dropUnusedRendererCopies(SDL_Renderer* renderer) {

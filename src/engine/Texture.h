@@ -1,6 +1,8 @@
 // An image loaded once and shared: its pixels on the CPU, and a copy on the renderer made on first draw.
 #pragma once
 
+#include "Geometry.h"
+
 #include <SDL.h>
 
 #include <memory>
@@ -19,22 +21,38 @@ using SdlTexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
 class Texture {
 public:
+    enum class Kind {
+        Image,
+        Text,  // drawn at the scale it is shown, so it stays crisp
+    };
+
     // Takes the surface over; `name` is the file it came from, or a label's text.
-    Texture(std::string name, SurfacePtr surface);
+    Texture(std::string name, SurfacePtr surface, Kind kind = Kind::Image);
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
     SDL_Surface* surface() const { return surface_.get(); }
+    Kind kind() const { return kind_; }
+    // Every pixel fully opaque: such a picture can be copied without blending.
+    bool opaque() const { return opaque_; }
 
-    // The renderer-side copy, made on first use; the renderer's device keeps it and frees it with itself.
-    SDL_Texture* forRenderer(SDL_Renderer* renderer) const;
+    // A renderer-side copy, made on first use and kept by the renderer's device, which frees it with
+    // itself. A tint other than white comes baked into a copy of its own (the same arithmetic as
+    // SDL's colour modulation, paid once instead of every frame); `tinted` says whether it did.
+    struct Copy {
+        SDL_Texture* texture = nullptr;
+        bool tinted = false;
+    };
+    Copy forRenderer(SDL_Renderer* renderer, Color3B tint = {255, 255, 255}) const;
 
 private:
     std::string name_;
     SurfacePtr surface_;
+    Kind kind_;
     int width_ = 0;
     int height_ = 0;
+    bool opaque_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
