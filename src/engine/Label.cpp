@@ -36,7 +36,7 @@ void Label::renderText() {
     }
     double w = surface->w / kTextOversample;
     double h = surface->h / kTextOversample;
-    texture_ = std::make_shared<Texture>(text_, std::move(surface), Texture::Kind::Text);
+    texture_ = std::make_shared<Texture>(text_, std::move(surface));
     setContentSize({w, h});
 }
 

@@ -92,8 +92,9 @@ RenderDevice::RenderDevice(Log& log, SDL_Renderer* renderer, SurfacePtr scratch)
 
 RenderDevice::~RenderDevice() = default;
 
-std::unique_ptr<RenderDevice> RenderDevice::createSoftware(Log& log) {
-    SurfacePtr scratch(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+std::unique_ptr<RenderDevice> RenderDevice::createSoftware(Log& log, int width, int height) {
+    // The layout of a common window surface.
+    SurfacePtr scratch(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
     SDL_Renderer* renderer = scratch ? SDL_CreateSoftwareRenderer(scratch.get()) : nullptr;
     if (!renderer) {
         log.error(std::string("cannot create the software renderer: ") + SDL_GetError());
@@ -174,63 +175,14 @@ void RenderDevice::beginFrame(Size design) {
         windowDesign_ = design;
     }
     frame_ = FrameState{};
-    if (toWindow && wantsDesignBuffer(design)) {
-        if (SDL_Texture* buffer = designBuffer(design); buffer && SDL_SetRenderTarget(r, buffer) == 0) {
-            frame_.buffered = true;
-        } else {
-            errorOnce("design buffer", std::string("cannot draw through a design-size buffer: ") + SDL_GetError());
-        }
-    }
-    fitTarget(design);
-    if (!frame_.buffered) clearBars();
-    frame_.pendingClear = true;
-}
-
-void RenderDevice::fitTarget(Size design) {
-    SDL_Renderer* r = renderer_.get();
+    frame_.toWindow = toWindow;
     int w = 0, h = 0;
     targetSize(w, h);
     frame_.fit = fitFor(design, w, h);
     SDL_RenderSetClipRect(r, nullptr);
-    frame_.area = {};
     if (toPixels({0, 0, design.width, design.height}, frame_.area)) SDL_RenderSetClipRect(r, &frame_.area);
-}
-
-bool RenderDevice::wantsDesignBuffer(Size design) const {
-    // Drawing 1:1 and scaling once beats scaling every picture only where the CPU draws and the
-    // window has more pixels than the design area.
-    if (!cpu_ || scratch_ || !SDL_RenderGetWindow(renderer_.get())) return false;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) return false;
-    return fitFor(design, w, h).scale > 1.0 + 1e-9;
-}
-
-SDL_Texture* RenderDevice::designBuffer(Size design) {
-    if (designBuffer_ && bufferDesign_ == design) return designBuffer_.get();
-    designBuffer_.reset();
-    int w = static_cast<int>(std::ceil(design.width));
-    int h = static_cast<int>(std::ceil(design.height));
-    // The window's own pixel format, so the final copy is a plain scaled copy.
-    Uint32 format = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer_.get()));
-    if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_RGB888;
-    designBuffer_.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_TARGET, w, h));
-    if (!designBuffer_) return nullptr;
-    SDL_SetTextureBlendMode(designBuffer_.get(), SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(designBuffer_.get(), SDL_ScaleModeLinear);
-    bufferDesign_ = design;
-    return designBuffer_.get();
-}
-
-void RenderDevice::leaveDesignBuffer() {
-    SDL_Renderer* r = renderer_.get();
-    if (frame_.pendingClear) settleClear({0, 0, 0, 0}, false);
-    frame_.buffered = false;
-    SDL_SetRenderTarget(r, nullptr);
-    fitTarget(frame_.fit.design);
     clearBars();
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_RenderCopy(r, designBuffer_.get(), nullptr, &frame_.area);
-    SDL_RenderSetClipRect(r, &frame_.area);
+    frame_.pendingClear = true;
 }
 
 void RenderDevice::clearBars() {
@@ -286,11 +238,12 @@ bool RenderDevice::toPixels(const Rect& dst, SDL_Rect& out) const {
 }
 
 void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B tint, uint8_t opacity) {
-    if (opacity == 0) return;
-    if (frame_.buffered && texture.kind() == Texture::Kind::Text) leaveDesignBuffer();
     SDL_Rect px;
-    if (!toPixels(dst, px)) return;
-    Texture::Copy copy = texture.forRenderer(renderer_.get(), tint);
+    if (opacity == 0 || !toPixels(dst, px)) return;
+    // A window's frames draw the same pictures at the same sizes again and again: on a CPU renderer
+    // they are copied pre-scaled rather than stretched every frame.
+    bool keepScaled = cpu_ && frame_.toWindow;
+    Texture::Copy copy = texture.forRenderer(renderer_.get(), tint, keepScaled ? px.w : 0, keepScaled ? px.h : 0);
     if (!copy.texture) {
         errorOnce("texture " + texture.name(), "cannot draw " + texture.name() + ": " + SDL_GetError());
         return;
@@ -318,11 +271,7 @@ void RenderDevice::fillRect(const Rect& dst, Color3B color, uint8_t opacity) {
 }
 
 void RenderDevice::present() {
-    if (frame_.buffered) {
-        leaveDesignBuffer();
-    } else {
-        settleClear({0, 0, 0, 0}, false);
-    }
+    settleClear({0, 0, 0, 0}, false);
     SDL_RenderPresent(renderer_.get());
 }
 

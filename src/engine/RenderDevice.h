@@ -20,7 +20,8 @@ class Log;
 class RenderDevice : public Canvas {
 public:
     // Headless: SDL's software renderer on a scratch surface of its own; needs no video subsystem.
-    static std::unique_ptr<RenderDevice> createSoftware(Log& log);
+    // Frames drawn straight to it (no target) are drawn as into a window of that size.
+    static std::unique_ptr<RenderDevice> createSoftware(Log& log, int width = 16, int height = 16);
     // `choice` is "auto", "gpu" or "software". "auto" takes the accelerated renderer unless OpenGL
     // turns out to be a CPU rasteriser (llvmpipe, softpipe), where SDL's software renderer drawing
     // straight to the window surface costs far less. Vsync where it can be had.
@@ -32,9 +33,6 @@ public:
 
     // Fits `design` onto the current target, blacks out the letterbox bars and clips drawing to the
     // design area, which is cleared black unless the first thing drawn covers it opaquely anyway.
-    // On SDL's software renderer a window larger than the design area gets the frame drawn 1:1 into
-    // a design-size buffer and scaled onto the window in one copy, until the first text: text and
-    // whatever follows it are drawn at the window's own scale, so text stays crisp.
     void beginFrame(Size design);
     void drawTexture(const Texture& texture, const Rect& dst, Color3B tint, uint8_t opacity) override;
     void fillRect(const Rect& dst, Color3B color, uint8_t opacity) override;
@@ -71,9 +69,9 @@ private:
     // Where the frame being drawn stands.
     struct FrameState {
         Fit fit;               // of the design onto the current target
-        SDL_Rect area{};       // the design area in target pixels; drawing is clipped to it
-        bool buffered = false; // drawing into the design buffer, not yet scaled onto the window
+        SDL_Rect area{};  // the design area in target pixels; drawing is clipped to it
         bool pendingClear = false;
+        bool toWindow = false;
     };
 
     RenderDevice(Log& log, SDL_Renderer* renderer, SurfacePtr scratch);
@@ -81,12 +79,6 @@ private:
     // Design rectangle to whole target pixels; false when it covers no pixel.
     bool toPixels(const Rect& dst, SDL_Rect& out) const;
     bool targetSize(int& w, int& h) const;
-    // Fits the design onto the current target and clips to it.
-    void fitTarget(Size design);
-    bool wantsDesignBuffer(Size design) const;
-    SDL_Texture* designBuffer(Size design);
-    // Ends drawing into the design buffer: scales it onto the window, which takes the rest of the frame.
-    void leaveDesignBuffer();
     void clearBars();
     // The clear of the design area, left out when the first thing drawn covers it opaquely.
     void settleClear(const SDL_Rect& drawn, bool opaque);
@@ -98,14 +90,13 @@ private:
     std::string name_;
     bool cpu_ = false;  // SDL's software renderer: every pixel is paid for on the CPU
     FrameState frame_;
-    SdlTexturePtr designBuffer_;
-    Size bufferDesign_;
     Size windowDesign_;  // design size of the last frame drawn to the window
     std::set<std::string> reported_;
 };
 
 // Renderer-side copies of textures live with their renderer, not with the Texture (see Texture.cpp).
-// Frees the copies whose Texture is gone; a RenderDevice does this once a frame.
+// Frees the copies whose Texture is gone, and scaled copies not drawn for a while; a RenderDevice
+// does this once a window frame.
 void dropUnusedRendererCopies(SDL_Renderer* renderer);
 // Frees every copy made on `renderer`; must run before the renderer is destroyed.
 void releaseRendererCopies(SDL_Renderer* renderer);

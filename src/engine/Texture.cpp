@@ -2,6 +2,7 @@
 
 #include "RenderDevice.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -17,10 +18,25 @@ namespace {
 
 // A few constant tints per picture are baked; one that keeps changing is modulated at draw time.
 constexpr size_t kMaxBakedTints = 4;
+// Sizes asked for at once per picture: a sprite whose scale keeps changing must not fill memory.
+constexpr size_t kMaxScaledSizes = 16;
+// Frames a scaled copy is kept without being drawn. A moving sprite's rounded edges make its width
+// jitter by a pixel, so its two sizes come and go; half a second keeps both.
+constexpr unsigned long long kKeepScaledFrames = 30;
 
 struct TintedCopy {
     Color3B tint;
     SdlTexturePtr texture;  // null when it could not be made
+};
+
+// A size a picture is drawn at; its copy is made once the size is asked for a second time.
+struct ScaledCopy {
+    Color3B tint;
+    int w = 0;
+    int h = 0;
+    unsigned long long lastAsked = 0;  // frame number
+    bool tried = false;
+    SdlTexturePtr texture;
 };
 
 struct RendererCopy {
@@ -28,18 +44,23 @@ struct RendererCopy {
     SdlTexturePtr plain;             // null when it could not be made: not retried every frame
     bool plainTried = false;
     std::vector<TintedCopy> tinted;
+    std::vector<ScaledCopy> scaled;
 };
 
-using CopyMap = std::unordered_map<SDL_Surface*, RendererCopy>;
+struct RendererCopies {
+    std::unordered_map<SDL_Surface*, RendererCopy> map;
+    unsigned long long frame = 1;
+};
 
-std::unordered_map<SDL_Renderer*, CopyMap>& copies() {
-    static std::unordered_map<SDL_Renderer*, CopyMap> all;
+std::unordered_map<SDL_Renderer*, RendererCopies>& copies() {
+    static std::unordered_map<SDL_Renderer*, RendererCopies> all;
     return all;
 }
 
 void dropCopy(RendererCopy& copy) {
     copy.plain.reset();
     copy.tinted.clear();
+    copy.scaled.clear();
     SDL_FreeSurface(copy.surface);  // gives back our reference
     copy.surface = nullptr;
 }
@@ -67,9 +88,15 @@ bool allOpaque(SDL_Surface* s) {
 
 // ARGB8888 is the layout of the common window surfaces, which SDL's software renderer blends onto
 // with its fast alpha blitter; any renderer takes it. The tint is multiplied in as SDL modulates.
-SdlTexturePtr makeCopy(SDL_Renderer* renderer, SDL_Surface* surface, Color3B tint) {
+// With a size, the copy is scaled to it as SDL's software renderer scales (linear), once.
+SdlTexturePtr makeCopy(SDL_Renderer* renderer, SDL_Surface* surface, Color3B tint, int w = 0, int h = 0) {
     SurfacePtr pixels(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
     if (!pixels) return nullptr;
+    if (w > 0 && h > 0) {
+        SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!scaled || SDL_SoftStretchLinear(pixels.get(), nullptr, scaled.get(), nullptr) != 0) return nullptr;
+        pixels = std::move(scaled);
+    }
     if (!isWhite(tint)) {
         SDL_LockSurface(pixels.get());
         for (int y = 0; y < pixels->h; ++y) {
@@ -92,10 +119,25 @@ SdlTexturePtr makeCopy(SDL_Renderer* renderer, SDL_Surface* surface, Color3B tin
     return texture;
 }
 
+// The copy scaled to w x h, or null while that size has been asked for only once (or cannot be made).
+SDL_Texture* scaledCopy(SDL_Renderer* renderer, RendererCopy& copy, unsigned long long frame, Color3B tint, int w,
+                        int h) {
+    for (ScaledCopy& c : copy.scaled) {
+        if (c.w != w || c.h != h || !(c.tint == tint)) continue;
+        if (!c.tried) {
+            c.texture = makeCopy(renderer, copy.surface, tint, w, h);
+            c.tried = true;
+        }
+        c.lastAsked = frame;
+        return c.texture.get();
+    }
+    if (copy.scaled.size() < kMaxScaledSizes) copy.scaled.push_back({tint, w, h, frame, false, nullptr});
+    return nullptr;
+}
+
 }  // namespace
 
-Texture::Texture(std::string name, SurfacePtr surface, Kind kind)
-    : name_(std::move(name)), surface_(std::move(surface)), kind_(kind) {
+Texture::Texture(std::string name, SurfacePtr surface) : name_(std::move(name)), surface_(std::move(surface)) {
     if (surface_) {
         width_ = surface_->w;
         height_ = surface_->h;
@@ -103,9 +145,10 @@ Texture::Texture(std::string name, SurfacePtr surface, Kind kind)
     }
 }
 
-Texture::Copy Texture::forRenderer(SDL_Renderer* renderer, Color3B tint) const {
+Texture::Copy Texture::forRenderer(SDL_Renderer* renderer, Color3B tint, int drawnW, int drawnH) const {
     if (!renderer || !surface_) return {};
-    CopyMap& map = copies()[renderer];
+    RendererCopies& all = copies()[renderer];
+    auto& map = all.map;
     auto found = map.find(surface_.get());
     if (found == map.end()) {
         RendererCopy copy;
@@ -114,6 +157,10 @@ Texture::Copy Texture::forRenderer(SDL_Renderer* renderer, Color3B tint) const {
         found = map.emplace(copy.surface, std::move(copy)).first;
     }
     RendererCopy& copy = found->second;
+    if (drawnW > 0 && drawnH > 0 && (drawnW != width_ || drawnH != height_)) {
+        if (SDL_Texture* scaled = scaledCopy(renderer, copy, all.frame, tint, drawnW, drawnH))
+            return {scaled, !isWhite(tint)};
+    }
     if (!isWhite(tint)) {
         for (const TintedCopy& t : copy.tinted)
             if (t.tint == tint) return {t.texture.get(), t.texture != nullptr};
@@ -133,27 +180,32 @@ Texture::Copy Texture::forRenderer(SDL_Renderer* renderer, Color3B tint) const {
 void dropUnusedRendererCopies(SDL_Renderer* renderer) {
     auto it = copies().find(renderer);
     if (it == copies().end()) return;
-    CopyMap& map = it->second;
+    auto& map = it->second.map;
+    const unsigned long long frame = ++it->second.frame;
     for (auto entry = map.begin(); entry != map.end();) {
         if (entry->second.surface->refcount <= 1) {
             dropCopy(entry->second);
             entry = map.erase(entry);
-        } else {
-            ++entry;
+            continue;
         }
+        auto& scaled = entry->second.scaled;
+        scaled.erase(std::remove_if(scaled.begin(), scaled.end(),
+                                    [frame](const ScaledCopy& c) { return c.lastAsked + kKeepScaledFrames < frame; }),
+                     scaled.end());
+        ++entry;
     }
 }
 
 void releaseRendererCopies(SDL_Renderer* renderer) {
     auto it = copies().find(renderer);
     if (it == copies().end()) return;
-    for (auto& entry : it->second) dropCopy(entry.second);
+    for (auto& entry : it->second.map) dropCopy(entry.second);
     copies().erase(it);
 }
 
 size_t rendererCopyCount(SDL_Renderer* renderer) {
     auto it = copies().find(renderer);
-    return it == copies().end() ? 0 : it->second.size();
+    return it == copies().end() ? 0 : it->second.map.size();
 }
 
 }  // namespace engine

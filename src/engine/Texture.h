@@ -21,35 +21,30 @@ using SdlTexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
 class Texture {
 public:
-    enum class Kind {
-        Image,
-        Text,  // drawn at the scale it is shown, so it stays crisp
-    };
-
     // Takes the surface over; `name` is the file it came from, or a label's text.
-    Texture(std::string name, SurfacePtr surface, Kind kind = Kind::Image);
+    Texture(std::string name, SurfacePtr surface);
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
     SDL_Surface* surface() const { return surface_.get(); }
-    Kind kind() const { return kind_; }
     // Every pixel fully opaque: such a picture can be copied without blending.
     bool opaque() const { return opaque_; }
 
     // A renderer-side copy, made on first use and kept by the renderer's device, which frees it with
     // itself. A tint other than white comes baked into a copy of its own (the same arithmetic as
     // SDL's colour modulation, paid once instead of every frame); `tinted` says whether it did.
+    // Given the pixel size it is drawn at, a size asked for again soon gets a copy scaled to it, so a
+    // CPU renderer copies it 1:1 instead of stretching every frame.
     struct Copy {
         SDL_Texture* texture = nullptr;
         bool tinted = false;
     };
-    Copy forRenderer(SDL_Renderer* renderer, Color3B tint = {255, 255, 255}) const;
+    Copy forRenderer(SDL_Renderer* renderer, Color3B tint = {255, 255, 255}, int drawnW = 0, int drawnH = 0) const;
 
 private:
     std::string name_;
     SurfacePtr surface_;
-    Kind kind_;
     int width_ = 0;
     int height_ = 0;
     bool opaque_ = false;

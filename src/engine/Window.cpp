@@ -13,7 +13,9 @@ namespace {
 constexpr int kMarginX = 16;
 constexpr int kMarginY = 64;
 
-SDL_Point initialSize(Size design) {
+}  // namespace
+
+SDL_Point Window::defaultSize(Size design) {
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
         return {static_cast<int>(design.width), static_cast<int>(design.height)};
@@ -24,15 +26,13 @@ SDL_Point initialSize(Size design) {
             std::max(1, static_cast<int>(std::floor(design.height * fit)))};
 }
 
-}  // namespace
-
 std::unique_ptr<Window> Window::create(Log& log, const std::string& title, Size design,
                                        const std::string& rendererChoice) {
     if (!(design.width > 0) || !(design.height > 0)) {
         log.error("cannot open a window for an empty design size");
         return nullptr;
     }
-    SDL_Point size = initialSize(design);
+    SDL_Point size = defaultSize(design);
     std::unique_ptr<Window> window(new Window());
     window->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                                            size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));

@@ -19,6 +19,8 @@ public:
     // usable display area; nullptr and an error line when no window or renderer can be made.
     static std::unique_ptr<Window> create(Log& log, const std::string& title, Size design,
                                           const std::string& rendererChoice);
+    // The size a new window opens at: the largest with the design's aspect that fits the usable display.
+    static SDL_Point defaultSize(Size design);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
