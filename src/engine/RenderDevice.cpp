@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace engine {
 
@@ -42,6 +43,19 @@ std::string currentGlRenderer() {
     if (!getString) return {};
     const GLubyte* text = getString(GL_RENDERER);
     return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+// Linux hands every GPU out through a DRM render node; without one OpenGL can only be a CPU
+// rasteriser, and opening a context just to read its name would keep its libraries loaded.
+bool noGpuRenderNode() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    return true;
+#else
+    return false;
+#endif
 }
 
 bool isCpuRasteriser(const std::string& glRenderer) {
@@ -111,13 +125,17 @@ std::unique_ptr<RenderDevice> RenderDevice::createForWindow(Log& log, SDL_Window
     }
     SDL_Renderer* renderer = nullptr;
     std::string detail;
-    if (mode == "software") {
+    if (mode == "auto" && noGpuRenderNode()) {
+        renderer = createSoftwareForWindow(window);
+        if (renderer) detail = "no GPU render node";
+    }
+    if (!renderer && mode == "software") {
         renderer = createSoftwareForWindow(window);
         if (!renderer) {
             log.error(std::string("cannot create the software renderer: ") + SDL_GetError());
             renderer = createPreferringVsync(window, SDL_RENDERER_ACCELERATED);
         }
-    } else {
+    } else if (!renderer) {
         renderer = createPreferringVsync(window, SDL_RENDERER_ACCELERATED);
         if (renderer && backendName(renderer).rfind("opengl", 0) == 0) {
             std::string gl = currentGlRenderer();

@@ -23,8 +23,9 @@ public:
     // Frames drawn straight to it (no target) are drawn as into a window of that size.
     static std::unique_ptr<RenderDevice> createSoftware(Log& log, int width = 16, int height = 16);
     // `choice` is "auto", "gpu" or "software". "auto" takes the accelerated renderer unless OpenGL
-    // turns out to be a CPU rasteriser (llvmpipe, softpipe), where SDL's software renderer drawing
-    // straight to the window surface costs far less. Vsync where it can be had.
+    // is a CPU rasteriser (llvmpipe, softpipe), where SDL's software renderer drawing straight to the
+    // window surface costs far less; on Linux a machine with no GPU render node is taken for one
+    // without opening OpenGL at all. Vsync where it can be had.
     static std::unique_ptr<RenderDevice> createForWindow(Log& log, SDL_Window* window, const std::string& choice);
 
     ~RenderDevice() override;
