@@ -12,6 +12,9 @@ namespace {
 // Taken while the engine's globals are built, before main runs.
 const FrameStats::Clock::time_point g_programStart = FrameStats::Clock::now();
 
+// A frame slower than this missed a 60 Hz display's refresh.
+constexpr float kLateMs = 17.5f;
+
 double ms(FrameStats::Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 }  // namespace
 
@@ -62,12 +65,14 @@ std::string FrameStats::report(Clock::time_point now) const {
     FrameStats all = *this;
     if (frames_ > 0) all.frameMs_.push_back(static_cast<float>(ms(now - last_)));
     double cpuMs = frames_ > 0 ? (processCpuSeconds() - cpuAtFirstFrame_) * 1000 / static_cast<double>(frames_) : 0;
-    char line[256];
+    auto late = std::count_if(all.frameMs_.begin(), all.frameMs_.end(), [](float t) { return t > kLateMs; });
+    double latePercent = all.frameMs_.empty() ? 0 : 100.0 * static_cast<double>(late) / all.frameMs_.size();
+    char line[320];
     std::snprintf(line, sizeof line,
-                  "stats: %lld frames, frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms, CPU %.3f ms a frame, "
-                  "peak memory %.1f MiB, first frame %.1f ms",
+                  "stats: %lld frames, frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms, %.1f%% over %.1f ms, "
+                  "CPU %.3f ms a frame, peak memory %.1f MiB, first frame %.1f ms",
                   frames_, all.frameTimePercentile(0.5), all.frameTimePercentile(0.99), all.frameTimePercentile(1.0),
-                  cpuMs, peakMemoryMiB(), std::max(firstFrameMs_, 0.0));
+                  latePercent, kLateMs, cpuMs, peakMemoryMiB(), std::max(firstFrameMs_, 0.0));
     return line;
 }
 
