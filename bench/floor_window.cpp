@@ -39,7 +39,8 @@ int play(const std::string& dir, double seconds, const char* size) {
     }
     FloorFrame frame;
     if (!frame.load(dir)) return 1;
-    SDL_Point wh = engine::Window::defaultSize(frame.design);
+    engine::Size fits = engine::Window::defaultSize(frame.design);
+    SDL_Point wh{static_cast<int>(fits.width), static_cast<int>(fits.height)};
     if (size && std::sscanf(size, "%dx%d", &wh.x, &wh.y) != 2) return 1;
     SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, wh.x, wh.y,
                                           SDL_WINDOW_ALLOW_HIGHDPI);

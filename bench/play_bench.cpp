@@ -5,6 +5,7 @@
 
 #include "engine/RenderDevice.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "FrameStats.h"
+#include "engine/FrameStats.h"
 
 #include <sys/resource.h>
 

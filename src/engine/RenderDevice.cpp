@@ -1,7 +1,8 @@
-#include "RenderDevice.h"
+#include "engine/RenderDevice.h"
 
-#include "Log.h"
+#include "engine/Log.h"
 
+#include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <algorithm>
@@ -198,7 +199,14 @@ void RenderDevice::beginFrame(Size design) {
     targetSize(w, h);
     frame_.fit = fitFor(design, w, h);
     SDL_RenderSetClipRect(r, nullptr);
-    if (toPixels({0, 0, design.width, design.height}, frame_.area)) SDL_RenderSetClipRect(r, &frame_.area);
+    SDL_Rect area{};
+    if (toPixels({0, 0, design.width, design.height}, area)) {
+        frame_.areaX = area.x;
+        frame_.areaY = area.y;
+        frame_.areaW = area.w;
+        frame_.areaH = area.h;
+        SDL_RenderSetClipRect(r, &area);
+    }
     clearBars();
     frame_.pendingClear = true;
 }
@@ -207,7 +215,7 @@ void RenderDevice::clearBars() {
     SDL_Renderer* r = renderer_.get();
     int w = 0, h = 0;
     targetSize(w, h);
-    const SDL_Rect& a = frame_.area;
+    const SDL_Rect a{frame_.areaX, frame_.areaY, frame_.areaW, frame_.areaH};
     if (a.w <= 0 || a.h <= 0) {
         SDL_RenderSetClipRect(r, nullptr);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -231,7 +239,7 @@ void RenderDevice::clearBars() {
 void RenderDevice::settleClear(const SDL_Rect& drawn, bool opaque) {
     if (!frame_.pendingClear) return;
     frame_.pendingClear = false;
-    const SDL_Rect& a = frame_.area;
+    const SDL_Rect a{frame_.areaX, frame_.areaY, frame_.areaW, frame_.areaH};
     bool covers = opaque && drawn.x <= a.x && drawn.y <= a.y && drawn.x + drawn.w >= a.x + a.w &&
                   drawn.y + drawn.h >= a.y + a.h;
     if (covers || a.w <= 0 || a.h <= 0) return;

@@ -1,6 +1,8 @@
-#include "Window.h"
+#include "engine/Window.h"
 
-#include "Log.h"
+#include "engine/Log.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,15 +17,14 @@ constexpr int kMarginY = 64;
 
 }  // namespace
 
-SDL_Point Window::defaultSize(Size design) {
+Size Window::defaultSize(Size design) {
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
-        return {static_cast<int>(design.width), static_cast<int>(design.height)};
+        return {std::floor(design.width), std::floor(design.height)};
     }
     double fit = std::min((usable.w - kMarginX) / design.width, (usable.h - kMarginY) / design.height);
     fit = std::max(fit, 0.1);
-    return {std::max(1, static_cast<int>(std::floor(design.width * fit))),
-            std::max(1, static_cast<int>(std::floor(design.height * fit)))};
+    return {std::max(1.0, std::floor(design.width * fit)), std::max(1.0, std::floor(design.height * fit))};
 }
 
 std::unique_ptr<Window> Window::create(Log& log, const std::string& title, Size design,
@@ -32,10 +33,11 @@ std::unique_ptr<Window> Window::create(Log& log, const std::string& title, Size 
         log.error("cannot open a window for an empty design size");
         return nullptr;
     }
-    SDL_Point size = defaultSize(design);
+    Size size = defaultSize(design);
     std::unique_ptr<Window> window(new Window());
-    window->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                           size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    window->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           static_cast<int>(size.width), static_cast<int>(size.height),
+                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window->window_) {
         log.error(std::string("cannot open the window: ") + SDL_GetError());
         return nullptr;
@@ -49,6 +51,8 @@ std::unique_ptr<Window> Window::create(Log& log, const std::string& title, Size 
 }
 
 Window::~Window() = default;
+
+void Window::WindowDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 
 void Window::toggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;

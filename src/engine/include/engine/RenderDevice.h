@@ -6,12 +6,13 @@
 #include "Geometry.h"
 #include "Texture.h"
 
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+
+struct SDL_Rect;
+struct SDL_Window;
 
 namespace engine {
 
@@ -70,7 +71,7 @@ private:
     // Where the frame being drawn stands.
     struct FrameState {
         Fit fit;               // of the design onto the current target
-        SDL_Rect area{};  // the design area in target pixels; drawing is clipped to it
+        int areaX = 0, areaY = 0, areaW = 0, areaH = 0;  // the design area in target pixels; drawing is clipped to it
         bool pendingClear = false;
         bool toWindow = false;
     };

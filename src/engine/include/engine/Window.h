@@ -4,10 +4,10 @@
 #include "Geometry.h"
 #include "RenderDevice.h"
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
+
+struct SDL_Window;
 
 namespace engine {
 
@@ -19,8 +19,9 @@ public:
     // usable display area; nullptr and an error line when no window or renderer can be made.
     static std::unique_ptr<Window> create(Log& log, const std::string& title, Size design,
                                           const std::string& rendererChoice);
-    // The size a new window opens at: the largest with the design's aspect that fits the usable display.
-    static SDL_Point defaultSize(Size design);
+    // The size in whole pixels a new window opens at: the largest with the design's aspect that fits
+    // the usable display.
+    static Size defaultSize(Size design);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -33,7 +34,7 @@ public:
 
 private:
     struct WindowDeleter {
-        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+        void operator()(SDL_Window* w) const;
     };
     Window() = default;
 
