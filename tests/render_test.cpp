@@ -200,6 +200,26 @@ TEST_F(RenderDeviceTest, ScalesPicturesFromTheLowerLeftCorner) {
     EXPECT_EQ(linesContaining("cannot scale a picture"), 1);
 }
 
+// The share image is halved surface to surface; any other layout of pixels goes through the renderer.
+// Both must give the same picture, soft edges included.
+TEST_F(RenderDeviceTest, ScalingAgreesWhicheverWayItIsDone) {
+    auto device = RenderDevice::createSoftware(log);
+    ASSERT_TRUE(device);
+    SurfacePtr rgba = newPictureForTest(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            Uint32 c = SDL_MapRGBA(rgba->format, x * 4, y * 5, (x * y) % 256, 255 - x * 2);
+            std::memcpy(static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4, &c, 4);
+        }
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(rgba.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    ASSERT_TRUE(argb);
+    SurfacePtr direct = device->scalePicture(rgba.get(), 32, 24, 0.5);
+    SurfacePtr rendered = device->scalePicture(argb.get(), 32, 24, 0.5);
+    ASSERT_TRUE(direct && rendered);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(pixelAt(direct.get(), x, y), pixelAt(rendered.get(), x, y)) << x << "," << y;
+}
+
 // A texture from the cache outlives the renderer it was drawn with; a gone texture frees its copy.
 TEST_F(RenderDeviceTest, RendererCopiesFollowTheirTextures) {
     auto kept = std::make_shared<Texture>("kept", solid(8, 8, {255, 255, 255, 255}));

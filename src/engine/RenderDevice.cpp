@@ -367,6 +367,18 @@ SurfacePtr RenderDevice::scalePicture(SDL_Surface* picture, int w, int h, double
         log_.error("cannot scale a picture: nothing to scale or an empty size");
         return nullptr;
     }
+    int dw = toPixel(picture->w * scale);
+    int dh = toPixel(picture->h * scale);
+    SDL_Rect dst{0, h - dh, dw, dh};
+    if (dw > 0 && dh > 0 && dw <= w && dh <= h && picture->format->format == SDL_PIXELFORMAT_RGBA32) {
+        // Wholly inside the result (the share image): stretched surface to surface, as the renderer
+        // would, without its two extra full-size copies.
+        SurfacePtr result = newPicture(w, h);
+        if (result) SDL_FillRect(result.get(), nullptr, 0);
+        if (result && SDL_SoftStretchLinear(picture, nullptr, result.get(), &dst) == 0) return result;
+        log_.error(std::string("cannot scale a picture: ") + SDL_GetError());
+        return nullptr;
+    }
     SdlTexturePtr source(SDL_CreateTextureFromSurface(r, picture));
     SdlTexturePtr target(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
     SurfacePtr result = newPicture(w, h);
@@ -377,9 +389,6 @@ SurfacePtr RenderDevice::scalePicture(SDL_Surface* picture, int w, int h, double
     // A straight copy: blending onto the transparent target would darken soft edges.
     SDL_SetTextureBlendMode(source.get(), SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(source.get(), SDL_ScaleModeLinear);
-    int dw = toPixel(picture->w * scale);
-    int dh = toPixel(picture->h * scale);
-    SDL_Rect dst{0, h - dh, dw, dh};
     bool ok = false;
     {
         TargetRestorer restore(r);

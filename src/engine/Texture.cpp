@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,9 @@ namespace {
 constexpr size_t kMaxBakedTints = 4;
 // Sizes asked for at once per picture: a sprite whose scale keeps changing must not fill memory.
 constexpr size_t kMaxScaledSizes = 16;
+// Only pictures drawn at up to this many pixels get scaled copies: a copy of a large one (a spike,
+// a menu's backdrop) costs megabytes for the little it saves over stretching it each frame.
+constexpr long kMaxScaledPixels = 1L << 17;
 // Frames a scaled copy is kept without being drawn. A moving sprite's rounded edges make its width
 // jitter by a pixel, so its two sizes come and go; half a second keeps both.
 constexpr unsigned long long kKeepScaledFrames = 30;
@@ -91,32 +95,66 @@ bool allOpaque(SDL_Surface* s) {
     return opaque;
 }
 
+// The tint multiplied into ARGB8888 pixels as SDL's colour modulation does it.
+void tintPixels(void* pixels, int pitch, int w, int h, Color3B tint) {
+    for (int y = 0; y < h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+        for (int x = 0; x < w; ++x) {
+            Uint32 p = row[x];
+            Uint32 r = ((p >> 16) & 0xff) * tint.r / 255;
+            Uint32 g = ((p >> 8) & 0xff) * tint.g / 255;
+            Uint32 b = (p & 0xff) * tint.b / 255;
+            row[x] = (p & 0xff000000u) | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+}
+
+// SDL's software renderer keeps a texture's pixels in a surface it hands out when locked: the
+// picture is converted straight into it, with no copy in between that would add to peak memory.
+SdlTexturePtr uploadInPlace(SDL_Renderer* renderer, SDL_Surface* surface, Color3B tint) {
+    SdlTexturePtr texture(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+    SDL_LockSurface(surface);
+    bool ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                                SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    SDL_UnlockSurface(surface);
+    if (ok && !isWhite(tint)) tintPixels(pixels, pitch, surface->w, surface->h, tint);
+    SDL_UnlockTexture(texture.get());
+    return ok ? std::move(texture) : nullptr;
+}
+
 // ARGB8888 is the layout of the common window surfaces, which SDL's software renderer blends onto
 // with its fast alpha blitter; any renderer takes it. The tint is multiplied in as SDL modulates.
 // With a size, the copy is scaled to it as SDL's software renderer scales (linear), once.
 SdlTexturePtr makeCopy(SDL_Renderer* renderer, SDL_Surface* surface, Color3B tint, int w = 0, int h = 0) {
-    SurfacePtr pixels(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!pixels) return nullptr;
+    SurfacePtr pixels;
     if (w > 0 && h > 0) {
-        SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!scaled || SDL_SoftStretchLinear(pixels.get(), nullptr, scaled.get(), nullptr) != 0) return nullptr;
-        pixels = std::move(scaled);
+        SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+        pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!argb || !pixels || SDL_SoftStretchLinear(argb.get(), nullptr, pixels.get(), nullptr) != 0) return nullptr;
+        surface = pixels.get();
     }
-    if (!isWhite(tint)) {
-        SDL_LockSurface(pixels.get());
-        for (int y = 0; y < pixels->h; ++y) {
-            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
-            for (int x = 0; x < pixels->w; ++x) {
-                Uint32 p = row[x];
-                Uint32 r = ((p >> 16) & 0xff) * tint.r / 255;
-                Uint32 g = ((p >> 8) & 0xff) * tint.g / 255;
-                Uint32 b = (p & 0xff) * tint.b / 255;
-                row[x] = (p & 0xff000000u) | (r << 16) | (g << 8) | b;
-            }
+    SdlTexturePtr texture;
+    if (isSoftware(renderer) && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+        texture = uploadInPlace(renderer, surface, tint);
+    } else {
+        if (!pixels) pixels.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!pixels) return nullptr;
+        if (!isWhite(tint)) {
+            SDL_LockSurface(pixels.get());
+            tintPixels(pixels->pixels, pixels->pitch, pixels->w, pixels->h, tint);
+            SDL_UnlockSurface(pixels.get());
         }
-        SDL_UnlockSurface(pixels.get());
+        texture.reset(SDL_CreateTextureFromSurface(renderer, pixels.get()));
     }
-    SdlTexturePtr texture(SDL_CreateTextureFromSurface(renderer, pixels.get()));
     if (texture) {
         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
@@ -162,7 +200,8 @@ Texture::Copy Texture::forRenderer(SDL_Renderer* renderer, Color3B tint, int dra
         found = map.emplace(copy.surface, std::move(copy)).first;
     }
     RendererCopy& copy = found->second;
-    if (drawnW > 0 && drawnH > 0 && (drawnW != width_ || drawnH != height_)) {
+    if (drawnW > 0 && drawnH > 0 && (drawnW != width_ || drawnH != height_) &&
+        static_cast<long>(drawnW) * drawnH <= kMaxScaledPixels) {
         if (SDL_Texture* scaled = scaledCopy(renderer, copy, all.frame, tint, drawnW, drawnH))
             return {scaled, !isWhite(tint)};
     }
