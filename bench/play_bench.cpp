@@ -45,6 +45,23 @@ static void BM_HeadlessPlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessPlayFrame)->Unit(benchmark::kMicrosecond);
 
+// The same frame with the built-in player choosing its touch, as a headless autoplay run does.
+static void BM_HeadlessAutoplayFrame(benchmark::State& state) {
+    BenchGame game;
+    AutoPlayer player(*game.eng);
+    startRun(game, player);
+    for (auto _ : state) {
+        if (MyApp::get()._isOver) {
+            state.PauseTiming();
+            startRun(game, player);
+            state.ResumeTiming();
+        }
+        player.onFrame(1.0 / 60);
+        game.eng->frame(1.0 / 60);
+    }
+}
+BENCHMARK(BM_HeadlessAutoplayFrame)->Unit(benchmark::kMicrosecond);
+
 // One window frame of the play scene on SDL's software renderer, drawn straight to a window-like
 // surface of the given size, against the floor: the same frame drawn again by a bare SDL loop.
 static void BM_PlayFrame(benchmark::State& state) {
