@@ -39,6 +39,7 @@ struct Options {
     std::string installed;
     std::string renderer = "auto";
     bool stats = false;
+    bool noPromotion = false;
 };
 
 std::string desktopPlatformName() {
@@ -104,6 +105,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     cli.add_flag("--autoplay", o.autoplay, "a built-in player steers the ball");
     cli.add_option("--installed", o.installed, "sibling games the simulated host reports installed");
     cli.add_flag("--stats", o.stats, "at exit, log frames, frame times, CPU time a frame and peak memory");
+    cli.add_flag("--no-promotion", o.noPromotion, "no promotion client: nothing is sent to the promotion service");
     cli.add_option("--renderer", o.renderer, "renderer")->check(CLI::IsMember({"auto", "gpu", "software"}));
     try {
         cli.parse(argc, argv);
@@ -161,6 +163,7 @@ int main(int argc, char** argv) {
         // Everything that follows runs under the error report, for the whole life of the process.
         Config config;
         config.settings = loadSettings(engine.log(), o.configPath);
+        if (o.noPromotion) config.settings.promotion = false;
         engine.setDesignSize(fitDesignSize(config, eo.profile.screenWidth, eo.profile.screenHeight, eo.profile.model));
 
         native::DesktopHost host(engine.log(), engine.trace(), splitList(o.installed), config.settings.PACKAGE_NAME);

@@ -1,5 +1,6 @@
 #include "app/MyApp.h"
 
+#include "app/promotion/Http.h"
 #include "app/scenes/GameOverScene.h"
 #include "app/scenes/LogoScene.h"
 #include "app/scenes/MainScene.h"
@@ -82,6 +83,11 @@ void MyApp::playEffect(const std::string& file) {
 }
 
 bool MyApp::onKey(const std::string& key) {
+    if (isObjectExists(INSTANCE_HTTP)) {
+        auto& http = *std::static_pointer_cast<HTTP>(getObject(INSTANCE_HTTP));
+        if (key == "Escape") return http.answerNo();
+        if (http.isOverlayUp()) return true;
+    }
     auto* menu = dynamic_cast<Menu*>(engine_.director().runningScene());
     if (key == "Return" && menu) {
         menu->pressButton(Menu::kPlayTag);

@@ -33,7 +33,13 @@ Settings loadSettings(engine::Log& log, const std::string& path) {
     };
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         auto field = fields.find(it.key());
-        if (field == fields.end()) {
+        if (it.key() == "PROMOTION") {
+            if (it.value().is_boolean()) {
+                s.promotion = it.value().get<bool>();
+            } else {
+                log.error("config: " + path + ": setting \"PROMOTION\" must be true or false; default kept");
+            }
+        } else if (field == fields.end()) {
             log.error("config: " + path + ": unknown setting \"" + it.key() + "\" ignored");
         } else if (!it.value().is_string()) {
             log.error("config: " + path + ": setting \"" + it.key() + "\" must be a string; default kept");

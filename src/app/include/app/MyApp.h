@@ -35,8 +35,10 @@ public:
     std::shared_ptr<void> getObject(const std::string& id) const;
     bool isObjectExists(const std::string& id) const;
 
-    // A desktop key the game uses: Return presses play on a menu, M toggles the sound.
+    // A desktop key the game uses: Return presses play on a menu, M toggles the sound, Esc answers
+    // No on the promotion overlay. While the overlay is up no key reaches the scene beneath.
     bool onKey(const std::string& key);
+
 
     engine::Engine& engine() { return engine_; }
     const Config& config() const { return config_; }

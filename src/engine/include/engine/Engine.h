@@ -1,9 +1,10 @@
-// The platform services in one place: log, trace, files, store, sound, device, timers, director, touch, drawing.
+// The platform services in one place: log, trace, files, store, sound, device, timers, director, touch, HTTP, drawing.
 #pragma once
 
 #include "Device.h"
 #include "Director.h"
 #include "Geometry.h"
+#include "Http.h"
 #include "Log.h"
 #include "Scheduler.h"
 #include "Texture.h"
@@ -33,6 +34,7 @@ struct EngineOptions {
     DeviceProfile profile;
     double clockStart = -1;    // headless clock start, Unix time; negative: the wall clock's now
     std::string renderer = "auto";
+    HttpLimits httpLimits;
 };
 
 class Engine {
@@ -61,6 +63,7 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     TouchDispatcher& touches() { return touches_; }
     Director& director() { return director_; }
+    HttpClient& http() { return *http_; }
 
     // The design area, fixed once at start-up before any scene exists.
     void setDesignSize(Size size) { designSize_ = size; }
@@ -70,7 +73,7 @@ public:
     bool openWindow(const std::string& title);
     Window* window() { return window_.get(); }
 
-    // One frame: input, timers, actions, a pending scene replacement, then drawing in a window.
+    // One frame: HTTP events, input, timers, actions, a pending scene replacement, then drawing in a window.
     void frame(double dt);
     double gameTime() const { return gameTime_; }
 
@@ -106,6 +109,7 @@ private:
     Scheduler scheduler_;
     TouchDispatcher touches_;
     Director director_;
+    std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderDevice> offscreen_;
     Size designSize_{640, 1136};
