@@ -18,7 +18,6 @@ constexpr double kAimClearance = 80;  // units above a floor apex or below a cei
 constexpr double kAimLead = 40;       // a spike whose apex is this far behind the ball no longer counts
 constexpr double kSpeedWeight = 0.15; // end slow rather than fast: units of aim per unit/s
 constexpr double kStep = 1.0 / 60;
-constexpr int kSegmentSteps = 9;  // kSegment in steps
 constexpr double kMenuWait = 1.2;  // s a player takes to find the play button
 const double kMargins[] = {22, 12, 4, 0};
 }  // namespace
@@ -130,42 +129,32 @@ AutoPlayer::Outcome AutoPlayer::plan(double y, double vy, bool touched, double m
     Outcome best;
     bool first = hold;
     for (bool h : {first, !first}) {
-        Outcome before = best;
-        search(y, vy, touched, h, 0, 0, margin, best);
-        if (best.betterThan(before)) hold = h;
+        Outcome o = search(y, vy, touched, h, 0, 0, margin);
+        if (o.betterThan(best)) {
+            best = o;
+            hold = h;
+        }
     }
     return best;
 }
 
-void AutoPlayer::search(double y, double vy, bool touched, bool hold, int depth, int step, double margin,
-                        Outcome& best) const {
+AutoPlayer::Outcome AutoPlayer::search(double y, double vy, bool touched, bool hold, int depth, int step,
+                                       double margin) const {
     touched = touched || hold;
     double acc = hold ? 800 : (touched ? -800 : 0);
     for (double s = 0; s < kSegment - 1e-9; s += kStep) {
         vy += acc * kStep;
         y += vy * kStep;
         ++step;
-        if (!clear(y, step, margin)) {
-            Outcome o{step * kStep, 0};
-            if (o.betterThan(best)) best = o;
-            return;
-        }
+        if (!clear(y, step, margin)) return {step * kStep, 0};
     }
-    if (depth + 1 >= kDepth) {
-        Outcome o{step * kStep, std::abs(y - aim_) + kSpeedWeight * std::abs(vy)};
+    if (depth + 1 >= kDepth) return {step * kStep, std::abs(y - aim_) + kSpeedWeight * std::abs(vy)};
+    Outcome best;
+    for (bool next : {hold, !hold}) {
+        Outcome o = search(y, vy, touched, next, depth + 1, step, margin);
         if (o.betterThan(best)) best = o;
-        return;
     }
-    // Once a line clears the whole horizon, a branch that cannot end nearer the aim cannot beat it:
-    // however the finger moves, the ball ends within reach of full thrust up or down.
-    if (best.survived >= kDepth * kSegment - 1e-9) {
-        const double n = (kDepth - depth - 1) * kSegmentSteps;
-        const double drift = y + n * vy * kStep;
-        const double reach = 800 * kStep * kStep * n * (n + 1) / 2;
-        const double miss = std::max({0.0, drift - reach - aim_, aim_ - (drift + reach)});
-        if (miss - 1e-6 >= best.cost) return;
-    }
-    for (bool next : {hold, !hold}) search(y, vy, touched, next, depth + 1, step, margin, best);
+    return best;
 }
 
 bool AutoPlayer::clear(double y, int step, double margin) const {

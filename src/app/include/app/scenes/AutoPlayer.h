@@ -35,8 +35,7 @@ private:
     };
     // The best line of flight over the horizon; `hold` gets its first choice.
     Outcome plan(double y, double vy, bool touched, double margin, bool& hold);
-    // Every line from here on; `best` keeps the best outcome found so far.
-    void search(double y, double vy, bool touched, bool hold, int depth, int step, double margin, Outcome& best) const;
+    Outcome search(double y, double vy, bool touched, bool hold, int depth, int step, double margin) const;
     // The ball at height y, `step` look-ahead steps from now, keeps `margin` from every spike and edge.
     bool clear(double y, int step, double margin) const;
     // For each look-ahead step, the spikes where they will be then, only those the ball could touch.
