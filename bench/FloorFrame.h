@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The floor a rendered frame is measured against: one recorded play frame drawn again by a bare SDL
 // loop, with no scene graph and no engine in between. Same pictures, places, tints, opacities and
 // blend modes as the scene asks for; its textures and rectangles are made once.

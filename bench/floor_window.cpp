@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The floor in a real window: `borin_floor record DIR` saves a play frame of a headless game;
 // `borin_floor play DIR SECONDS [WxH]` draws it again and again with a bare SDL loop in a window the
 // size the game's own window opens at (or WxH), on SDL's software renderer straight to the window

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The play scene: its frame step with a full trail and its spikes, one rendered frame against the floor
 // of a bare SDL loop, and the share snapshot.
 #include "BenchSetup.h"

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
 # The windowed measurement: the game's autoplay run and the floor (a bare SDL loop drawing a recorded
 # play frame) in real windows under an Xvfb of our own, at 640x1136 and at the default window of a
 # 1920x2160 screen, on the software renderer; medians of several runs, printed as a table with ratios.

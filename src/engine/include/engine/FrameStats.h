@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // What a run cost, for `--stats`: frames, frame times, CPU time per frame, peak memory, the first frame.
 #pragma once
 
