@@ -41,6 +41,7 @@ struct Options {
     bool autoplay = false;
     std::string installed;
     std::string renderer = "auto";
+    bool stats = false;
     bool noPromotion = false;
 };
 
@@ -107,6 +108,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--screenshot", o.screenshotPath, "PNG of the last frame");
     cli.add_flag("--autoplay", o.autoplay, "a built-in player steers the ball");
     cli.add_option("--installed", o.installed, "sibling games the simulated host reports installed");
+    cli.add_flag("--stats", o.stats, "at exit, log frames, frame times, CPU time a frame and peak memory");
     cli.add_flag("--no-promotion", o.noPromotion, "no promotion client: nothing is sent to the promotion service");
     cli.add_option("--renderer", o.renderer, "renderer")->check(CLI::IsMember({"auto", "gpu", "software"}));
     try {
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
     run.realtime = o.realtime;
     run.screenshotPath = o.screenshotPath;
     run.dumpPath = o.dumpPath;
+    run.stats = o.stats;
     if (!o.scriptPath.empty()) {
         try {
             run.script = engine::loadScript(o.scriptPath);

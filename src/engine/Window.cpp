@@ -17,18 +17,17 @@ namespace {
 constexpr int kMarginX = 16;
 constexpr int kMarginY = 64;
 
-SDL_Point initialSize(Size design) {
+}  // namespace
+
+Size Window::defaultSize(Size design) {
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
-        return {static_cast<int>(design.width), static_cast<int>(design.height)};
+        return {std::floor(design.width), std::floor(design.height)};
     }
     double fit = std::min((usable.w - kMarginX) / design.width, (usable.h - kMarginY) / design.height);
     fit = std::max(fit, 0.1);
-    return {std::max(1, static_cast<int>(std::floor(design.width * fit))),
-            std::max(1, static_cast<int>(std::floor(design.height * fit)))};
+    return {std::max(1.0, std::floor(design.width * fit)), std::max(1.0, std::floor(design.height * fit))};
 }
-
-}  // namespace
 
 std::unique_ptr<Window> Window::create(Log& log, const std::string& title, Size design,
                                        const std::string& rendererChoice) {
@@ -36,10 +35,11 @@ std::unique_ptr<Window> Window::create(Log& log, const std::string& title, Size 
         log.error("cannot open a window for an empty design size");
         return nullptr;
     }
-    SDL_Point size = initialSize(design);
+    Size size = defaultSize(design);
     std::unique_ptr<Window> window(new Window());
-    window->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                           size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    window->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           static_cast<int>(size.width), static_cast<int>(size.height),
+                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window->window_) {
         log.error(std::string("cannot open the window: ") + SDL_GetError());
         return nullptr;

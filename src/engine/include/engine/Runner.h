@@ -3,6 +3,7 @@
 // The frame loop: a fixed-step headless run driven by a script, or a paced window fed by mouse, touch and keys.
 #pragma once
 
+#include "FrameStats.h"
 #include "Script.h"
 
 #include <functional>
@@ -21,6 +22,7 @@ struct RunOptions {
     std::vector<ScriptEvent> script;
     std::string screenshotPath;     // PNG of the last frame, at exit
     std::string dumpPath;           // the running scene's node tree, at exit
+    bool stats = false;             // log what the run cost, at exit
 };
 
 class Runner {
@@ -54,6 +56,7 @@ private:
     FrameHook frameHook_;
     size_t nextScript_ = 0;
     long long frames_ = 0;
+    FrameStats stats_;
     bool quit_ = false;
     bool mouseDown_ = false;
     bool keyFingerDown_ = false;

@@ -21,6 +21,9 @@ public:
     // usable display area; nullptr and an error line when no window or renderer can be made.
     static std::unique_ptr<Window> create(Log& log, const std::string& title, Size design,
                                           const std::string& rendererChoice);
+    // The size in whole pixels a new window opens at: the largest with the design's aspect that fits
+    // the usable display.
+    static Size defaultSize(Size design);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
