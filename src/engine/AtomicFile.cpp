@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "FileSystem.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -47,20 +49,24 @@ std::string directoryOf(const std::string& path) {
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view data, std::string* error) {
+    return writeFileAtomically(realFileSystem(), path, data, error);
+}
+
+bool writeFileAtomically(FileSystem& fs, const std::string& path, std::string_view data, std::string* error) {
     const std::string temp = path + ".tmp-" + std::to_string(getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = fs.open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return fail(error, "cannot create", temp, errno);
 
     auto abandon = [&](const std::string& what, int err) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
+        if (fd >= 0) fs.close(fd);
+        fs.unlink(temp);
         return fail(error, what, temp, err);
     };
 
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        ssize_t n = fs.write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return abandon("cannot write", errno);
@@ -68,14 +74,14 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) return abandon("cannot flush", errno);
-    int closed = ::close(fd);
+    if (fs.fsync(fd) != 0) return abandon("cannot flush", errno);
+    int closed = fs.close(fd);
     fd = -1;
     if (closed != 0) return abandon("cannot close", errno);
 
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (fs.rename(temp, path) != 0) {
         int err = errno;
-        ::unlink(temp.c_str());
+        fs.unlink(temp);
         if (error) *error = "cannot rename " + temp + " to " + path + ": " + std::strerror(err);
         return false;
     }
@@ -83,11 +89,11 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
     // Without this the rename itself may not survive a power cut. A failure here is reported
     // although the new content is already in place.
     const std::string dir = directoryOf(path);
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = fs.open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return fail(error, "cannot open directory", dir, errno);
-    int synced = ::fsync(dirFd);
+    int synced = fs.fsync(dirFd);
     int err = errno;
-    ::close(dirFd);
+    fs.close(dirFd);
     // Some file systems cannot flush a directory at all; the rename is as safe as they allow.
     if (synced != 0 && err != EINVAL && err != ENOTSUP) return fail(error, "cannot flush directory", dir, err);
     return true;

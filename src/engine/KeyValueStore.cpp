@@ -1,6 +1,7 @@
 #include "KeyValueStore.h"
 
 #include "AtomicFile.h"
+#include "FileSystem.h"
 #include "Log.h"
 #include "Trace.h"
 
@@ -17,34 +18,16 @@
 
 namespace engine {
 
-namespace {
+KeyValueStore::KeyValueStore(Log& log, Trace& trace) : KeyValueStore(log, trace, realFileSystem()) {}
 
-// Renames without ever replacing an existing file.
-bool renameNoReplace(const std::string& from, const std::string& to, int& err) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    err = errno;
-    if (err != EINVAL && err != ENOSYS) return false;
-    // The file system cannot refuse to replace by itself: look first.
-    struct stat st;
-    if (::lstat(to.c_str(), &st) == 0) {
-        err = EEXIST;
-        return false;
-    }
-    if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    err = errno;
-    return false;
-}
-
-}  // namespace
-
-KeyValueStore::KeyValueStore(Log& log, Trace& trace) : log_(log), trace_(trace) {}
+KeyValueStore::KeyValueStore(Log& log, Trace& trace, FileSystem& fs) : log_(log), trace_(trace), fs_(fs) {}
 
 void KeyValueStore::open(const std::string& path) {
     path_ = path;
     values_ = nlohmann::json::object();
     removeStaleTemporaries(directoryOf(path));
 
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = fs_.open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) log_.error("cannot read settings " + path + ": " + std::strerror(errno));
         return;
@@ -52,17 +35,17 @@ void KeyValueStore::open(const std::string& path) {
     std::string text;
     char buffer[16 * 1024];
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ssize_t n = fs_.read(fd, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
             log_.error("cannot read settings " + path + ": " + std::strerror(errno));
-            ::close(fd);
+            fs_.close(fd);
             return;
         }
         text.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);
+    fs_.close(fd);
 
     nlohmann::json parsed;
     try {
@@ -82,8 +65,8 @@ void KeyValueStore::setAside(const std::string& reason) {
     // Kept, never deleted: it may be the only copy of a player's best score.
     const std::string base = path_ + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = base;
-    int err = 0;
-    for (int counter = 1; !renameNoReplace(path_, target, err); ++counter) {
+    for (int counter = 1; fs_.renameNoReplace(path_, target) != 0; ++counter) {
+        int err = errno;
         if (err != EEXIST || counter > 1000) {
             log_.error("settings file " + path_ + " is unreadable (" + reason + ") and cannot be set aside: " +
                        std::strerror(err) + "; starting empty");
@@ -132,7 +115,7 @@ void KeyValueStore::set(const std::string& key, nlohmann::json value) {
     // Bytes that are not UTF-8 would make the writer throw; they are stored as U+FFFD instead.
     std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string reason;
-    if (!writeFileAtomically(path_, text, &reason)) {
+    if (!writeFileAtomically(fs_, path_, text, &reason)) {
         log_.error("cannot save settings " + path_ + ": " + reason);
     }
 }

@@ -7,12 +7,15 @@
 
 namespace engine {
 
+class FileSystem;
 class Log;
 class Trace;
 
 class KeyValueStore {
 public:
+    // Every file-system call goes through `fs`; without one, the operating system's.
     KeyValueStore(Log& log, Trace& trace);
+    KeyValueStore(Log& log, Trace& trace, FileSystem& fs);
 
     // Removes stale temporaries beside the file, then loads it. A missing file is an empty store; a
     // file that is not a JSON object is logged, set aside as "<path>.bad-<unix time>" and read as
@@ -36,6 +39,7 @@ private:
 
     Log& log_;
     Trace& trace_;
+    FileSystem& fs_;
     std::string path_;
     nlohmann::json values_ = nlohmann::json::object();
 };
