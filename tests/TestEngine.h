@@ -86,6 +86,7 @@ struct EngineSetup {
     engine::Language language = engine::Language::Other;
     double clockStart = 1700000000;
     std::string dataDir;  // empty: a fresh one
+    engine::FileSystem* fileSystem = nullptr;  // the store's; null: the operating system's
 };
 
 // The set-up most tests vary: the device, its language, and a data directory to reuse ("" for a fresh one).
@@ -110,6 +111,7 @@ protected:
         o.tracePath = tracePath;
         o.profile = profile(setup.device, setup.language);
         o.clockStart = setup.clockStart;
+        o.fileSystem = setup.fileSystem;
         eng = std::make_unique<engine::Engine>(o);
         eng->log().setSink([this](const std::string& line) { logLines.push_back(line); });
     }

@@ -3,6 +3,7 @@
 #include "Action.h"
 #include "Audio.h"
 #include "ErrorReport.h"
+#include "FileSystem.h"
 #include "FileUtils.h"
 #include "Fonts.h"
 #include "KeyValueStore.h"
@@ -60,7 +61,7 @@ Engine::Engine(const EngineOptions& options)
     std::error_code ec;
     auto absolute = std::filesystem::absolute(dataDir, ec);
     files_->setWritablePath(ec ? dataDir : absolute.string());
-    store_ = std::make_unique<KeyValueStore>(log_, trace_);
+    store_ = std::make_unique<KeyValueStore>(log_, trace_, options_.fileSystem ? *options_.fileSystem : realFileSystem());
     store_->open(files_->writablePath() + "settings.json");
 
     audio_ = std::make_unique<Audio>(log_, trace_, *files_);

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Audio;
+class FileSystem;
 class FileUtils;
 class Fonts;
 class KeyValueStore;
@@ -33,6 +34,7 @@ struct EngineOptions {
     DeviceProfile profile;
     double clockStart = -1;    // headless clock start, Unix time; negative: the wall clock's now
     std::string renderer = "auto";
+    FileSystem* fileSystem = nullptr;  // the store's file system; null: the operating system's
 };
 
 class Engine {
