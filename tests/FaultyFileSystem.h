@@ -14,9 +14,9 @@ class FaultyFileSystem : public engine::FileSystem {
 public:
     // The `nth` call (from 1) of `op` from now on fails with `err`, or every one when `nth` is 0.
     // `op` is a method name: "open", "read", "write", "fsync", "fstat", "close", "rename",
-    // "renameNoReplace", "unlink", "flock".
-    void fail(const std::string& op, int err, int nth = 1) {
-        faults_[op] = {err, nth, 0};
+    // "renameNoReplace", "unlink", "flock". With `pathPart`, only calls on a path containing it count.
+    void fail(const std::string& op, int err, int nth = 1, const std::string& pathPart = "") {
+        faults_[op] = {err, nth, 0, pathPart};
     }
     void heal() { faults_.clear(); }
 
@@ -61,6 +61,7 @@ private:
         int err = 0;
         int nth = 1;
         int seen = 0;
+        std::string pathPart;
     };
     static engine::FileSystem& real() { return engine::realFileSystem(); }
     bool failing(const std::string& op, const std::string& what) {
@@ -68,6 +69,7 @@ private:
         auto it = faults_.find(op);
         if (it == faults_.end()) return false;
         Fault& f = it->second;
+        if (what.find(f.pathPart) == std::string::npos) return false;
         ++f.seen;
         if (f.nth != 0 && f.seen != f.nth) return false;
         errno = f.err;

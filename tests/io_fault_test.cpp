@@ -128,13 +128,15 @@ TEST(AtomicWriteOrder, TemporaryIsFlushedBeforeTheRenameAndTheDirectoryAfter) {
 
 // A disk that refuses every write from start-up on: the player plays, crashes, sees the game-over
 // screen with the run's record, and the saved file is what it was.
-class FullDiskGameTest : public testing_support::GameFixture {};
+class FullDiskGameTest : public testing_support::GameFixture {
+protected:
+    FaultyFileSystem files;  // outlives the engine, which holds it to the end
+};
 
 TEST_F(FullDiskGameTest, GameGoesOnWhenNoStoreReachesTheDisk) {
     const std::string dir = testing_support::makeTempDir();
     writeSettings(dir, {{"score", 0}, {"retryNum", 3}});
     const std::string before = readBytes(dir + "settings.json");
-    FaultyFileSystem files;
     files.fail("write", ENOSPC, 0);
     auto setup = testing_support::on("iphone", engine::Language::Other, dir);
     setup.fileSystem = &files;

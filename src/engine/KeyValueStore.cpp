@@ -2,13 +2,12 @@
 
 #include "AtomicFile.h"
 #include "FileSystem.h"
+#include "JsonLimits.h"
 #include "Log.h"
 #include "Trace.h"
 
 #include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sys/file.h>
 
 #include <cerrno>
 #include <climits>
@@ -18,64 +17,97 @@
 
 namespace engine {
 
+namespace {
+// Seven small keys need a few hundred bytes; anything near this is not ours.
+constexpr size_t kMaxSettingsBytes = 1u << 20;
+}  // namespace
+
 KeyValueStore::KeyValueStore(Log& log, Trace& trace) : KeyValueStore(log, trace, realFileSystem()) {}
 
 KeyValueStore::KeyValueStore(Log& log, Trace& trace, FileSystem& fs) : log_(log), trace_(trace), fs_(fs) {}
 
+KeyValueStore::~KeyValueStore() {
+    if (lockFd_ >= 0) fs_.close(lockFd_);
+}
+
 void KeyValueStore::open(const std::string& path) {
     path_ = path;
     values_ = nlohmann::json::object();
-    removeStaleTemporaries(directoryOf(path));
+    wrongTypeReported_.clear();
+    const std::string dir = directoryOf(path);
+    writes_ = lockDirectory(dir);
+    if (!writes_) {
+        log_.error("settings: another game is using " + dir + "; this one keeps its values in memory only");
+    } else {
+        removeStaleTemporaries(dir);
+    }
+    load();
+}
 
-    int fd = fs_.open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) log_.error("cannot read settings " + path + ": " + std::strerror(errno));
-        return;
-    }
-    std::string text;
-    char buffer[16 * 1024];
-    for (;;) {
-        ssize_t n = fs_.read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            log_.error("cannot read settings " + path + ": " + std::strerror(errno));
-            fs_.close(fd);
-            return;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    fs_.close(fd);
+bool KeyValueStore::lockDirectory(const std::string& dir) {
+    if (lockFd_ >= 0) fs_.close(lockFd_);
+    lockFd_ = fs_.open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // No directory to lock: the writes that follow fail and say so themselves.
+    if (lockFd_ < 0) return true;
+    if (fs_.flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+    int err = errno;
+    fs_.close(lockFd_);
+    lockFd_ = -1;
+    if (err == EWOULDBLOCK) return false;
+    // A file system without locks (some network mounts) cannot tell two games apart; write as before.
+    log_.error("settings: cannot lock " + dir + ": " + std::strerror(err));
+    return true;
+}
 
-    nlohmann::json parsed;
-    try {
-        parsed = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        setAside(e.what());
+void KeyValueStore::load() {
+    FileRead file = readRegularFile(fs_, path_, kMaxSettingsBytes);
+    if (file.missing) return;
+    if (!file.bytes) {
+        setAside(file.error);
         return;
     }
-    if (!parsed.is_object()) {
-        setAside(std::string("not a JSON object but ") + parsed.type_name());
+    std::string why;
+    auto parsed = parseLimitedJson(*file.bytes, why);
+    if (!parsed) {
+        setAside(why);
         return;
     }
-    values_ = std::move(parsed);
+    if (!parsed->is_object()) {
+        setAside(std::string("not a JSON object but ") + parsed->type_name());
+        return;
+    }
+    values_ = std::move(*parsed);
 }
 
 void KeyValueStore::setAside(const std::string& reason) {
+    const std::string unreadable = "settings file " + path_ + " is unreadable (" + reason + ")";
+    if (!writes_) {
+        // Another game owns the file: it is not ours to move.
+        log_.error(unreadable + "; starting empty");
+        return;
+    }
     // Kept, never deleted: it may be the only copy of a player's best score.
     const std::string base = path_ + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = base;
     for (int counter = 1; fs_.renameNoReplace(path_, target) != 0; ++counter) {
         int err = errno;
         if (err != EEXIST || counter > 1000) {
-            log_.error("settings file " + path_ + " is unreadable (" + reason + ") and cannot be set aside: " +
-                       std::strerror(err) + "; starting empty");
+            // Writing now would replace the only copy: this run keeps its values in memory.
+            writes_ = false;
+            log_.error(unreadable + " and cannot be set aside: " + std::strerror(err) +
+                       "; starting empty, values kept in memory only");
             return;
         }
         target = base + "-" + std::to_string(counter);
     }
-    log_.error("settings file " + path_ + " is unreadable (" + reason + "); set aside as " + target +
-               ", starting empty");
+    log_.error(unreadable + "; set aside as " + target + ", starting empty");
+}
+
+void KeyValueStore::reportWrongType(const std::string& key, const nlohmann::json& value, const char* wanted) const {
+    if (!wrongTypeReported_.insert(key).second) return;
+    log_.error("settings: \"" + printable(key) + "\" holds " +
+               printable(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + ", not " + wanted +
+               "; read as the default until it is stored again");
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
@@ -83,23 +115,29 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) co
     if (it == values_.end()) return defaultValue;
     if (it->is_number_unsigned()) {
         auto v = it->get<std::uint64_t>();
-        return v <= static_cast<std::uint64_t>(INT_MAX) ? static_cast<int>(v) : defaultValue;
-    }
-    if (it->is_number_integer()) {
+        if (v <= static_cast<std::uint64_t>(INT_MAX)) return static_cast<int>(v);
+    } else if (it->is_number_integer()) {
         auto v = it->get<std::int64_t>();
-        return v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : defaultValue;
+        if (v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
     }
+    reportWrongType(key, *it, "a 32-bit integer");
     return defaultValue;
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {
     auto it = values_.find(key);
-    return it != values_.end() && it->is_boolean() ? it->get<bool>() : defaultValue;
+    if (it == values_.end()) return defaultValue;
+    if (it->is_boolean()) return it->get<bool>();
+    reportWrongType(key, *it, "true or false");
+    return defaultValue;
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
     auto it = values_.find(key);
-    return it != values_.end() && it->is_string() ? it->get<std::string>() : defaultValue;
+    if (it == values_.end()) return defaultValue;
+    if (it->is_string()) return it->get<std::string>();
+    reportWrongType(key, *it, "a text");
+    return defaultValue;
 }
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) { set(key, value); }
@@ -110,10 +148,12 @@ void KeyValueStore::setStringForKey(const std::string& key, const std::string& v
 
 void KeyValueStore::set(const std::string& key, nlohmann::json value) {
     values_[key] = value;
+    wrongTypeReported_.erase(key);
     trace_.emit("store", {{"key", key}, {"value", std::move(value)}});
-    if (path_.empty()) return;
-    // Bytes that are not UTF-8 would make the writer throw; they are stored as U+FFFD instead.
-    std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (path_.empty() || !writes_) return;
+    // Compact: the file is read by the game alone. Bytes that are not UTF-8 would make the writer
+    // throw; they are stored as U+FFFD instead.
+    std::string text = values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::string reason;
     if (!writeFileAtomically(fs_, path_, text, &reason)) {
         log_.error("cannot save settings " + path_ + ": " + reason);

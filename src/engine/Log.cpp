@@ -2,12 +2,33 @@
 
 #include "Trace.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <sstream>
 #include <vector>
 
 namespace engine {
+
+std::string printable(std::string_view text, size_t maxBytes) {
+    size_t shown = std::min(text.size(), maxBytes);
+    // Back up to the first byte of a character, so the cut leaves valid UTF-8 valid.
+    if (shown < text.size())
+        while (shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80) --shown;
+    std::string out;
+    for (size_t i = 0; i < shown; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (shown < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
 
 void Log::info(const std::string& text) { write("info", text); }
 

@@ -1,10 +1,16 @@
 // The console log: plain, error and formatted lines, each mirrored into the trace.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
+
+// Text from outside (a file, an option, the network) made safe for one log line: control bytes
+// escaped as \xNN, cut to `maxBytes` (never inside a UTF-8 character) with its full length said.
+std::string printable(std::string_view text, size_t maxBytes = 256);
 
 class Trace;
 

@@ -14,24 +14,6 @@ namespace {
 
 bool isPhone(TargetPlatform platform) { return platform != TargetPlatform::Other; }
 
-// A URL comes from the network or a settings file: show it so it cannot forge a log line.
-std::string printable(const std::string& url) {
-    const size_t kMaxShown = 256;
-    std::string text;
-    for (size_t i = 0; i < url.size() && i < kMaxShown; ++i) {
-        unsigned char c = static_cast<unsigned char>(url[i]);
-        if (c < 0x20 || c == 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            text += escaped;
-        } else {
-            text += static_cast<char>(c);
-        }
-    }
-    if (url.size() > kMaxShown) text += "...";
-    return text;
-}
-
 // The lower-cased scheme of "scheme://host…", or "" when the URL does not have that shape.
 std::string schemeOf(const std::string& url) {
     size_t colon = url.find("://");
