@@ -96,6 +96,12 @@ bool Engine::openWindow(const std::string& title) {
     return window_ != nullptr;
 }
 
+void Engine::showFatalError(const std::string& text) {
+    if (options_.headless) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Borin", text.c_str(), window_ ? window_->sdl() : nullptr) != 0)
+        log_.error(std::string("cannot show a message box: ") + SDL_GetError());
+}
+
 void Engine::queueTouch(TouchPhase phase, int touchId, Vec2 location) {
     pendingTouches_.push_back({phase, touchId, location});
 }

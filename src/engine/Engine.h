@@ -70,6 +70,9 @@ public:
 
     // Opens the game window (not in headless mode); false when no window can be made.
     bool openWindow(const std::string& title);
+    // A failure that ends the game before it could show anything: a message box over the window,
+    // so a player who started it from a desktop sees why. Nothing when headless.
+    void showFatalError(const std::string& text);
     Window* window() { return window_.get(); }
 
     // One frame: input, timers, actions, a pending scene replacement, then drawing in a window.
