@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <set>
 
 using engine::Language;
@@ -61,6 +62,11 @@ TEST_F(RatingTest, EachScreenTakesOneStepOfTheStateTable) {
         {{{"retryNum", 19}, {"isPingFen", true}}, 20, false, false},
         {{{"retryNum", 40}, {"isPingFen", true}}, 41, false, false},
         {{{"retryNum", 5}, {"isPingFen", true}}, 6, false, true},
+        // Stored values at the ends of the range: the counter stops at the top instead of wrapping.
+        {{{"retryNum", INT_MAX}, {"isPingFen", true}}, INT_MAX, false, false},
+        {{{"retryNum", INT_MAX - 1}, {"isPingFen", true}}, INT_MAX, false, false},
+        {{{"retryNum", INT_MAX}, {"isPingFen", false}}, 0, true, false},
+        {{{"retryNum", INT_MIN}, {"isPingFen", false}}, INT_MIN + 1, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings.dump());
