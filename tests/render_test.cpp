@@ -221,6 +221,22 @@ TEST_F(RenderDeviceTest, RendererCopiesFollowTheirTextures) {
     EXPECT_TRUE(lines.empty());
 }
 
+// The share snapshot draws a fresh label into every picture: off-screen pictures alone must free their copies.
+TEST_F(RenderDeviceTest, RendererCopiesOfGoneTexturesGoAfterOffScreenPictures) {
+    auto device = RenderDevice::createSoftware(log);
+    ASSERT_TRUE(device);
+    auto kept = std::make_shared<Texture>("kept", solid(8, 8, {255, 255, 255, 255}));
+    for (int i = 0; i < 50; ++i) {
+        auto label = std::make_shared<Texture>("label", solid(8, 8, {0, 0, 255, 255}));
+        SurfacePtr picture = device->renderToPicture(8, 8, {8, 8}, [&](Canvas& canvas) {
+            canvas.drawTexture(*kept, {0, 0, 8, 8}, {255, 255, 255}, 255);
+            canvas.drawTexture(*label, {0, 0, 4, 4}, {255, 255, 255}, 255);
+        });
+        ASSERT_TRUE(picture);
+    }
+    EXPECT_LE(rendererCopyCount(device->sdl()), 2u);
+}
+
 using PictureTest = Headless;
 
 TEST_F(PictureTest, SavedPicturesReadBack) {

@@ -167,11 +167,10 @@ bool RenderDevice::targetSize(int& w, int& h) const {
 
 void RenderDevice::beginFrame(Size design) {
     SDL_Renderer* r = renderer_.get();
-    bool toWindow = SDL_GetRenderTarget(r) == nullptr;
-    if (toWindow) {
-        dropUnusedRendererCopies(r);
-        windowDesign_ = design;
-    }
+    // Off-screen pictures too: a headless run draws nothing else, and each share snapshot brings
+    // textures of its own.
+    dropUnusedRendererCopies(r);
+    if (SDL_GetRenderTarget(r) == nullptr) windowDesign_ = design;
     int w = 0, h = 0;
     targetSize(w, h);
     fit_ = fitFor(design, w, h);
