@@ -1,6 +1,7 @@
 #include "FileUtils.h"
 
 #include "AtomicFile.h"
+#include "FileSystem.h"
 #include "Log.h"
 
 #include <fcntl.h>
@@ -61,11 +62,11 @@ std::string FileUtils::search(const std::string& name) const {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if ((!name.empty() && name.front() == '/') || hasParentSegment(name)) {
-        errorOnce("refused file name outside the resources: " + name);
+        errorOnce("refused file name outside the resources: " + printable(name));
         return {};
     }
     std::string found = search(name);
-    if (found.empty()) errorOnce("cannot find file: " + name);
+    if (found.empty()) errorOnce("cannot find file: " + printable(name));
     return found;
 }
 
@@ -75,29 +76,12 @@ bool FileUtils::isFileExist(const std::string& path) const {
     return !search(path).empty();
 }
 
-std::optional<std::string> FileUtils::readFile(const std::string& path) const {
+std::optional<std::string> FileUtils::readFile(const std::string& path, size_t maxBytes) const {
     std::string full = !path.empty() && path.front() == '/' ? path : fullPathForFilename(path);
     if (full.empty()) return std::nullopt;
-    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        errorOnce("cannot read file: " + full + ": " + std::strerror(errno));
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            log_.error("cannot read file: " + full + ": " + std::strerror(errno));
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
+    FileRead file = readRegularFile(realFileSystem(), full, maxBytes);
+    if (!file.bytes) errorOnce("cannot read file: " + printable(full) + ": " + file.error);
+    return file.bytes;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
@@ -111,7 +95,7 @@ void FileUtils::setWritablePath(const std::string& dir) {
 bool FileUtils::writeWritableFile(const std::string& name, std::string_view data) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
         name.find('\0') != std::string::npos) {
-        log_.error("refused to write outside the writable directory: " + name);
+        log_.error("refused to write outside the writable directory: " + printable(name));
         return false;
     }
     if (writablePath_.empty()) {
