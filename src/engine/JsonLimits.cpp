@@ -1,5 +1,7 @@
 #include "JsonLimits.h"
 
+#include "Log.h"
+
 namespace engine {
 
 bool jsonDepthWithin(std::string_view text, int maxDepth) {
@@ -31,7 +33,8 @@ std::optional<nlohmann::json> parseLimitedJson(std::string_view text, std::strin
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        error = e.what();
+        // The parser quotes the token it stopped at, which may be the whole of a huge string.
+        error = printable(e.what(), 300);
         return std::nullopt;
     }
 }

@@ -1,8 +1,10 @@
 #include "Script.h"
 
+#include "FileSystem.h"
+#include "Log.h"
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace engine {
@@ -66,7 +68,7 @@ std::vector<ScriptEvent> parseScript(const std::string& text, const std::string&
         auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         auto ev = parseLine(line);
-        if (!ev) throw ScriptError(fileName + ":" + std::to_string(number) + ": cannot parse: " + line);
+        if (!ev) throw ScriptError(fileName + ":" + std::to_string(number) + ": cannot parse: " + printable(line));
         events.push_back(*ev);
     }
     std::stable_sort(events.begin(), events.end(),
@@ -75,11 +77,9 @@ std::vector<ScriptEvent> parseScript(const std::string& text, const std::string&
 }
 
 std::vector<ScriptEvent> loadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path + ": cannot read the script file");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parseScript(buffer.str(), path);
+    FileRead file = readRegularFile(realFileSystem(), path, kMaxScriptBytes);
+    if (!file.bytes) throw ScriptError(printable(path) + ": cannot read the script file: " + file.error);
+    return parseScript(*file.bytes, path);
 }
 
 }  // namespace engine

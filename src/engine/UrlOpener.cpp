@@ -6,7 +6,8 @@
 #include <SDL.h>
 
 #include <cctype>
-#include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -29,9 +30,45 @@ std::string schemeOf(const std::string& url) {
     return scheme;
 }
 
-bool hasSpaceOrControl(const std::string& url) {
-    for (unsigned char c : url) {
-        if (c <= 0x20 || c == 0x7f) return true;
+// Unicode's format characters (invisible, or reordering what is shown: U+202E makes "…exe.jpg" read
+// "…gpj.exe") and its line and paragraph separators. Ranges of code points, both ends included.
+constexpr std::pair<char32_t, char32_t> kInvisible[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool isInvisible(char32_t c) {
+    for (const auto& [first, last] : kInvisible)
+        if (c >= first && c <= last) return true;
+    return false;
+}
+
+// The next code point of UTF-8 text at `i`, advancing `i`; nullopt for bytes that are not UTF-8
+// (overlong forms and surrogates included).
+std::optional<char32_t> nextCodePoint(const std::string& s, size_t& i) {
+    unsigned char lead = static_cast<unsigned char>(s[i++]);
+    if (lead < 0x80) return lead;
+    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (more < 0 || lead > 0xF4 || i + more > s.size()) return std::nullopt;
+    char32_t c = lead & (0x3F >> more);
+    for (int k = 0; k < more; ++k) {
+        unsigned char b = static_cast<unsigned char>(s[i++]);
+        if ((b & 0xC0) != 0x80) return std::nullopt;
+        c = (c << 6) | (b & 0x3F);
+    }
+    static const char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    return c;
+}
+
+// Spaces, control characters (C0, DEL, C1), invisible characters, or bytes that are not UTF-8.
+bool hasUnsafeCharacter(const std::string& url) {
+    for (size_t i = 0; i < url.size();) {
+        std::optional<char32_t> c = nextCodePoint(url, i);
+        if (!c || *c <= 0x20 || (*c >= 0x7F && *c <= 0x9F) || isInvisible(*c)) return true;
     }
     return false;
 }
@@ -42,7 +79,7 @@ UrlOpener::UrlOpener(Log& log, Trace& trace)
     : log_(log), trace_(trace), opener_([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }) {}
 
 bool UrlOpener::open(const std::string& url) {
-    std::string scheme = hasSpaceOrControl(url) ? "" : schemeOf(url);
+    std::string scheme = hasUnsafeCharacter(url) ? "" : schemeOf(url);
     std::string target = url;
     bool storeLink = scheme == "market" || scheme == "itms" || scheme == "itms-apps";
     bool allowed = scheme == "http" || scheme == "https" || (storeLink && isPhone(platform_));
