@@ -67,16 +67,27 @@ void KeyValueStore::load() {
         return;
     }
     std::string why;
-    auto parsed = parseLimitedJson(*file.bytes, why);
+    auto parsed = decode(*file.bytes, why);
     if (!parsed) {
         setAside(why);
         return;
     }
-    if (!parsed->is_object()) {
-        setAside(std::string("not a JSON object but ") + parsed->type_name());
-        return;
-    }
     values_ = std::move(*parsed);
+}
+
+std::optional<nlohmann::json> KeyValueStore::decode(std::string_view text, std::string& error) {
+    auto parsed = parseLimitedJson(text, error);
+    if (parsed && !parsed->is_object()) {
+        error = std::string("not a JSON object but ") + parsed->type_name();
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::string KeyValueStore::encode(const nlohmann::json& values) {
+    // Compact: the file is read by the game alone. Bytes that are not UTF-8 would make the writer
+    // throw; they are stored as U+FFFD instead.
+    return values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void KeyValueStore::setAside(const std::string& reason) {
@@ -151,11 +162,8 @@ void KeyValueStore::set(const std::string& key, nlohmann::json value) {
     wrongTypeReported_.erase(key);
     trace_.emit("store", {{"key", key}, {"value", std::move(value)}});
     if (path_.empty() || !writes_) return;
-    // Compact: the file is read by the game alone. Bytes that are not UTF-8 would make the writer
-    // throw; they are stored as U+FFFD instead.
-    std::string text = values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::string reason;
-    if (!writeFileAtomically(fs_, path_, text, &reason)) {
+    if (!writeFileAtomically(fs_, path_, encode(values_), &reason)) {
         log_.error("cannot save settings " + path_ + ": " + reason);
     }
 }

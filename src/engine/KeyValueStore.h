@@ -3,8 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -41,6 +43,12 @@ public:
     void setIntegerForKey(const std::string& key, int value);
     void setBoolForKey(const std::string& key, bool value);
     void setStringForKey(const std::string& key, const std::string& value);
+
+    // A settings file's text as the store reads it: a JSON object nested no deeper than the JSON
+    // limit; nullopt and `error` otherwise.
+    static std::optional<nlohmann::json> decode(std::string_view text, std::string& error);
+    // Values as the store writes them: compact JSON, with bytes that are not UTF-8 as U+FFFD.
+    static std::string encode(const nlohmann::json& values);
 
 private:
     void set(const std::string& key, nlohmann::json value);
