@@ -2,7 +2,7 @@
 #include "engine/Runner.h"
 #include "engine/Script.h"
 
-#include "TestEngine.h"
+#include "EngineFixture.h"
 
 #include <gtest/gtest.h>
 

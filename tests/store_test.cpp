@@ -1,7 +1,7 @@
 // The key-value store: types on disk, reads of the wrong type, damaged files, failed writes, and
 // a writer killed at random moments.
+#include "EngineFixture.h"
 #include "FaultyFileSystem.h"
-#include "TestEngine.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"

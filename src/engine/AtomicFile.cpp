@@ -1,6 +1,6 @@
-#include "AtomicFile.h"
+#include "engine/AtomicFile.h"
 
-#include "FileSystem.h"
+#include "engine/FileSystem.h"
 
 #include <dirent.h>
 #include <fcntl.h>

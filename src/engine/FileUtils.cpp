@@ -1,8 +1,8 @@
-#include "FileUtils.h"
+#include "engine/FileUtils.h"
 
-#include "AtomicFile.h"
-#include "FileSystem.h"
-#include "Log.h"
+#include "engine/AtomicFile.h"
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "JsonLimits.h"
+#include "engine/JsonLimits.h"
 
-#include "Log.h"
+#include "engine/Log.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "KeyValueStore.h"
+#include "engine/KeyValueStore.h"
 
-#include "AtomicFile.h"
-#include "FileSystem.h"
-#include "JsonLimits.h"
-#include "Log.h"
-#include "Trace.h"
+#include "engine/AtomicFile.h"
+#include "engine/FileSystem.h"
+#include "engine/JsonLimits.h"
+#include "engine/Log.h"
+#include "engine/Trace.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,10 +1,10 @@
-#include "LayoutLoader.h"
+#include "engine/LayoutLoader.h"
 
-#include "FileUtils.h"
-#include "JsonLimits.h"
-#include "LayoutButton.h"
-#include "Log.h"
-#include "Sprite.h"
+#include "engine/FileUtils.h"
+#include "engine/JsonLimits.h"
+#include "engine/LayoutButton.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
-#include "Script.h"
+#include "engine/Script.h"
 
-#include "FileSystem.h"
-#include "Log.h"
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "TextureCache.h"
+#include "engine/TextureCache.h"
 
-#include "FileUtils.h"
-#include "ImageHeader.h"
-#include "Log.h"
+#include "engine/FileUtils.h"
+#include "engine/ImageHeader.h"
+#include "engine/Log.h"
 
 #include <SDL_image.h>
 
