@@ -1,32 +1,40 @@
 #include "engine/Log.h"
 
 #include "engine/Trace.h"
+#include "engine/Utf8.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 namespace engine {
 
 std::string printable(std::string_view text, size_t maxBytes) {
-    size_t shown = std::min(text.size(), maxBytes);
-    // Back up to the first byte of a character, so the cut leaves valid UTF-8 valid.
-    if (shown < text.size())
-        while (shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80) --shown;
     std::string out;
-    for (size_t i = 0; i < shown; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f) {
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t start = i;
+        std::optional<char32_t> c = nextCodePoint(text, i);
+        std::string piece;
+        if (!c || *c < 0x20 || (*c >= 0x7f && *c <= 0x9f)) {
+            // Control characters (C1 ones too: terminals obey them) and bytes that are not UTF-8, byte by byte.
             char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            out += escaped;
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(text[start]));
+            piece = escaped;
+            i = start + 1;
         } else {
-            out += static_cast<char>(c);
+            piece = text.substr(start, i - start);
         }
+        // The cut counts what is shown, so escapes cannot make the line longer than asked.
+        if (out.size() + piece.size() > maxBytes) {
+            out += "... (" + std::to_string(text.size()) + " bytes)";
+            break;
+        }
+        out += piece;
     }
-    if (shown < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
     return out;
 }
 

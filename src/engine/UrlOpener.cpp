@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Trace.h"
+#include "engine/Utf8.h"
 
 #include <SDL.h>
 
@@ -44,24 +45,6 @@ bool isInvisible(char32_t c) {
     for (const auto& [first, last] : kInvisible)
         if (c >= first && c <= last) return true;
     return false;
-}
-
-// The next code point of UTF-8 text at `i`, advancing `i`; nullopt for bytes that are not UTF-8
-// (overlong forms and surrogates included).
-std::optional<char32_t> nextCodePoint(const std::string& s, size_t& i) {
-    unsigned char lead = static_cast<unsigned char>(s[i++]);
-    if (lead < 0x80) return lead;
-    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (more < 0 || lead > 0xF4 || i + more > s.size()) return std::nullopt;
-    char32_t c = lead & (0x3F >> more);
-    for (int k = 0; k < more; ++k) {
-        unsigned char b = static_cast<unsigned char>(s[i++]);
-        if ((b & 0xC0) != 0x80) return std::nullopt;
-        c = (c << 6) | (b & 0x3F);
-    }
-    static const char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kSmallest[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-    return c;
 }
 
 // Spaces, control characters (C0, DEL, C1), invisible characters, or bytes that are not UTF-8.
