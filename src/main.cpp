@@ -39,6 +39,7 @@ struct Options {
     bool autoplay = false;
     std::string installed;
     std::string renderer = "auto";
+    bool noPromotion = false;
 };
 
 std::string desktopPlatformName() {
@@ -122,6 +123,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--screenshot", o.screenshotPath, "PNG of the last frame");
     cli.add_flag("--autoplay", o.autoplay, "a built-in player steers the ball");
     cli.add_option("--installed", o.installed, "sibling games the simulated host reports installed");
+    cli.add_flag("--no-promotion", o.noPromotion, "no promotion client: nothing is sent to the promotion service");
     cli.add_option("--renderer", o.renderer, "renderer")->check(CLI::IsMember({"auto", "gpu", "software"}));
     try {
         cli.parse(argc, argv);
@@ -186,6 +188,7 @@ int main(int argc, char** argv) {
             }
             config.settings = *settings;
         }
+        if (o.noPromotion) config.settings.promotion = false;
         engine.setDesignSize(fitDesignSize(config, eo.profile.screenWidth, eo.profile.screenHeight, eo.profile.model));
 
         native::DesktopHost host(engine.log(), engine.trace(), splitList(o.installed), config.settings.PACKAGE_NAME);

@@ -78,6 +78,7 @@ struct EngineSetup {
     double clockStart = 1700000000;
     std::string dataDir;  // empty: a fresh one
     engine::FileSystem* fileSystem = nullptr;  // the store's; null: the operating system's
+    engine::HttpLimits httpLimits;
 };
 
 // The set-up most tests vary: the device, its language, and a data directory to reuse ("" for a fresh one).
@@ -103,6 +104,7 @@ protected:
         o.profile = profile(setup.device, setup.language);
         o.clockStart = setup.clockStart;
         o.fileSystem = setup.fileSystem;
+        o.httpLimits = setup.httpLimits;
         eng = std::make_unique<engine::Engine>(o);
         eng->log().setSink([this](const std::string& line) { logLines.push_back(line); });
     }

@@ -31,6 +31,7 @@ protected:
     void startGame(const EngineSetup& setup = {}, bool run = true, native::NativeHost* through = nullptr) {
         startEngine(setup);
         config = Config{};
+        config.settings = settings;
         auto& p = eng->device().profile();
         eng->setDesignSize(fitDesignSize(config, p.screenWidth, p.screenHeight, p.model));
         app = std::make_unique<MyApp>(*eng, config, through ? *through : host);
@@ -101,6 +102,7 @@ protected:
         ASSERT_TRUE(app->_isOver);
     }
 
+    Settings settings;  // what the game starts with
     Config config;
     native::RecordingHost host;
     std::unique_ptr<MyApp> app;

@@ -2,13 +2,16 @@
 #include "EngineFixture.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/FileSystem.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
+#include "engine/UniqueFd.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,7 +148,9 @@ TEST_F(ResourceTest, MissingFileIsOneErrorLinePerName) {
     EXPECT_EQ(files_.readFile("c.png"), std::nullopt);
     EXPECT_EQ(files_.fullPathForFilename("UI"), "");
     EXPECT_EQ(files_.readFile((root_ / "gone.txt").string()), std::nullopt);
-    EXPECT_THAT(errors(), ElementsAre("cannot find file: c.png", "cannot find file: UI", HasSubstr("gone.txt")));
+    EXPECT_EQ(files_.readFile((root_ / "res").string()), std::nullopt) << "a directory is not an empty file";
+    EXPECT_THAT(errors(), ElementsAre("cannot find file: c.png", "cannot find file: UI", HasSubstr("gone.txt"),
+                                      HasSubstr("res: not a file")));
 }
 
 TEST_F(ResourceTest, NamesReachingOutOfTheSearchPathsAreRefused) {
@@ -194,6 +199,41 @@ TEST_F(FilesTest, WritesStayInsideTheWritableDirectory) {
 
 TEST(DefaultResourceRoot, HoldsTheResourceDirectory) {
     EXPECT_TRUE(fs::is_directory(fs::path(engine::FileUtils::defaultResourceRoot()) / "res"));
+}
+
+TEST_F(FilesTest, WholeFileReadTellsWhereItFailed) {
+    // Past one read's buffer, with a NUL inside.
+    std::string big(200 * 1024, 'x');
+    big[1000] = '\0';
+    writeBytes(base_ / "big.bin", big);
+    engine::FileRead read = engine::readRegularFile(engine::realFileSystem(), (base_ / "big.bin").string(), 1 << 20);
+    ASSERT_TRUE(read.bytes);
+    EXPECT_EQ(*read.bytes, big);
+
+    read = engine::readRegularFile(engine::realFileSystem(), (base_ / "missing").string(), 1 << 20);
+    EXPECT_FALSE(read.bytes);
+    EXPECT_TRUE(read.missing);
+
+    read = engine::readRegularFile(engine::realFileSystem(), base_.string(), 1 << 20);
+    EXPECT_FALSE(read.bytes) << "a folder opens but is not read";
+    EXPECT_FALSE(read.missing);
+    EXPECT_THAT(read.error, HasSubstr("directory"));
+}
+
+TEST(UniqueFd, ClosesOnceWhereverItsOwnerGoes) {
+    int raw = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(raw, 0);
+    {
+        engine::UniqueFd first(raw);
+        engine::UniqueFd second(std::move(first));
+        EXPECT_FALSE(first);
+        EXPECT_EQ(second.get(), raw);
+        engine::UniqueFd third;
+        third = std::move(second);
+        EXPECT_NE(::fcntl(raw, F_GETFD), -1) << "still open in its last owner";
+    }
+    EXPECT_EQ(::fcntl(raw, F_GETFD), -1);
+    EXPECT_EQ(errno, EBADF);
 }
 
 }  // namespace

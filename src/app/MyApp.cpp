@@ -1,5 +1,6 @@
 #include "app/MyApp.h"
 
+#include "app/promotion/Http.h"
 #include "app/scenes/GameOverScene.h"
 #include "app/scenes/LogoScene.h"
 #include "app/scenes/MainScene.h"
@@ -23,7 +24,13 @@ MyApp& MyApp::get() {
 }
 
 MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
-    : engine_(engine), config_(std::move(config)), bridgeJNI_(host), appActivity_(host), appController_(host) {
+    : engine_(engine),
+      config_(std::move(config)),
+      bridgeJNI_(host),
+      appActivity_(host),
+      appController_(host),
+      platform_(Platform::forTarget(engine.device().targetPlatform(),
+                                    {bridgeJNI_, appActivity_, appController_, engine.urls(), config_.settings})) {
     if (g_app) throw std::logic_error("MyApp - a second application object was created");
     g_app = this;
     sceneFactory_ = {
@@ -43,11 +50,7 @@ MyApp::~MyApp() {
 void MyApp::run() {
     engine_.files().addSearchPath("res/");
     engine_.files().addSearchPath("res/UI/");
-    if (engine_.device().targetPlatform() == engine::TargetPlatform::Android) {
-        enterScene("LogoScene");
-    } else {
-        enterScene("TitleScene");
-    }
+    enterScene(platform_->firstSceneName());
 }
 
 void MyApp::enterScene(const std::string& name) {
@@ -80,6 +83,11 @@ void MyApp::playEffect(const std::string& file) {
 }
 
 bool MyApp::onKey(const std::string& key) {
+    if (isObjectExists(INSTANCE_HTTP)) {
+        auto& http = *std::static_pointer_cast<HTTP>(getObject(INSTANCE_HTTP));
+        if (key == "Escape") return http.answerNo();
+        if (http.isOverlayUp()) return true;
+    }
     auto* menu = dynamic_cast<Menu*>(engine_.director().runningScene());
     if (key == "Return" && menu) {
         menu->pressButton(Menu::kPlayTag);

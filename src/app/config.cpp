@@ -3,6 +3,7 @@
 #include "engine/FileSystem.h"
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
+#include "engine/LogText.h"
 
 #include <map>
 
@@ -16,7 +17,7 @@ Settings parseSettings(engine::Log& log, std::string_view text, const std::strin
     std::string why;
     auto doc = engine::parseLimitedJson(text, why);
     if (!doc || !doc->is_object()) {
-        log.error("config: " + engine::printable(name) + " is not a JSON object" + (doc ? "" : " (" + why + ")") +
+        log.error("config: " + engine::printableText(name) + " is not a JSON object" + (doc ? "" : " (" + why + ")") +
                   "; using the default settings");
         return s;
     }
@@ -30,9 +31,15 @@ Settings parseSettings(engine::Log& log, std::string_view text, const std::strin
     };
     for (auto it = doc->begin(); it != doc->end(); ++it) {
         auto field = fields.find(it.key());
-        const std::string where = "config: " + engine::printable(name) + ": ";
-        if (field == fields.end()) {
-            log.error(where + "unknown setting \"" + engine::printable(it.key(), 64) + "\" ignored");
+        const std::string where = "config: " + engine::printableText(name) + ": ";
+        if (it.key() == "PROMOTION") {
+            if (it.value().is_boolean()) {
+                s.promotion = it.value().get<bool>();
+            } else {
+                log.error(where + "setting \"PROMOTION\" must be true or false; default kept");
+            }
+        } else if (field == fields.end()) {
+            log.error(where + "unknown setting \"" + engine::printableText(it.key(), 64) + "\" ignored");
         } else if (!it.value().is_string()) {
             log.error(where + "setting \"" + it.key() + "\" must be a string; default kept");
         } else {
@@ -45,7 +52,7 @@ Settings parseSettings(engine::Log& log, std::string_view text, const std::strin
 std::optional<Settings> loadSettings(engine::Log& log, const std::string& path, std::string& error) {
     engine::FileRead file = engine::readRegularFile(engine::realFileSystem(), path, kMaxConfigBytes);
     if (!file.bytes) {
-        error = "config: cannot read " + engine::printable(path) + ": " + file.error;
+        error = "config: cannot read " + engine::printableText(path) + ": " + file.error;
         return std::nullopt;
     }
     return parseSettings(log, *file.bytes, path);

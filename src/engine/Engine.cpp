@@ -2,6 +2,7 @@
 
 #include "engine/Action.h"
 #include "engine/Audio.h"
+#include "CurlHttpClient.h"
 #include "engine/ErrorReport.h"
 #include "engine/FileSystem.h"
 #include "engine/FileUtils.h"
@@ -73,11 +74,14 @@ Engine::Engine(const EngineOptions& options)
 
     textures_ = std::make_unique<TextureCache>(log_, *files_);
     fonts_ = std::make_unique<Fonts>(log_);
+    http_ = makeHttpClient(log_, trace_, options_.httpLimits);
 
     director_.setSceneListener([this](Scene& scene) { trace_.emit("scene", {{"name", scene.className()}}); });
 }
 
 Engine::~Engine() {
+    // Handlers of transfers in flight belong to the game: none may run once it is going away.
+    http_->cancelAll();
     // Scenes hold textures and labels: let them go while the services they use still exist.
     director_.shutdown();
     window_.reset();
@@ -119,6 +123,7 @@ void Engine::frame(double dt) {
 
     scheduler_.beginFrame();
     Action::beginFrame();
+    http_->deliverEvents();
     dispatchTouches();
     director_.update(dt);
 

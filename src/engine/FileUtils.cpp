@@ -1,15 +1,12 @@
 #include "engine/FileUtils.h"
 
 #include "engine/AtomicFile.h"
-#include "engine/FileSystem.h"
 #include "engine/Log.h"
+#include "engine/LogText.h"
 
-#include <fcntl.h>
+#include <SDL.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 namespace engine {
@@ -21,9 +18,15 @@ std::string withSlash(const std::string& dir) {
     return dir + "/";
 }
 
+// A file the system does not know may still be one SDL can open: on Android, a relative name is
+// looked up in the APK's assets.
 bool isRegularFile(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return false;
+    SDL_RWclose(file);
+    return true;
 }
 
 bool hasParentSegment(const std::string& name) {
@@ -62,11 +65,11 @@ std::string FileUtils::search(const std::string& name) const {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if ((!name.empty() && name.front() == '/') || hasParentSegment(name)) {
-        errorOnce("refused file name outside the resources: " + printable(name));
+        errorOnce("refused file name outside the resources: " + printableText(name));
         return {};
     }
     std::string found = search(name);
-    if (found.empty()) errorOnce("cannot find file: " + printable(name));
+    if (found.empty()) errorOnce("cannot find file: " + printableText(name));
     return found;
 }
 
@@ -79,9 +82,32 @@ bool FileUtils::isFileExist(const std::string& path) const {
 std::optional<std::string> FileUtils::readFile(const std::string& path, size_t maxBytes) const {
     std::string full = !path.empty() && path.front() == '/' ? path : fullPathForFilename(path);
     if (full.empty()) return std::nullopt;
-    FileRead file = readRegularFile(realFileSystem(), full, maxBytes);
-    if (!file.bytes) errorOnce("cannot read file: " + printable(full) + ": " + file.error);
-    return file.bytes;
+    if (!isRegularFile(full)) {
+        errorOnce("cannot read file: " + printableText(full) + ": not a file");
+        return std::nullopt;
+    }
+    // Through SDL_RWops, which reads files here and the APK's assets on Android.
+    SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb");
+    if (!file) {
+        errorOnce("cannot read file: " + printableText(full) + ": " + SDL_GetError());
+        return std::nullopt;
+    }
+    Sint64 size = SDL_RWsize(file);
+    if (size < 0 || static_cast<Uint64>(size) > maxBytes) {
+        SDL_RWclose(file);
+        errorOnce("cannot read file: " + printableText(full) + ": " +
+                  (size < 0 ? std::string("its size is unknown") : "larger than " + std::to_string(maxBytes) + " bytes"));
+        return std::nullopt;
+    }
+    size_t read = 0;
+    void* data = SDL_LoadFile_RW(file, &read, 1);
+    if (!data) {
+        log_.error("cannot read file: " + printableText(full) + ": " + SDL_GetError());
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<const char*>(data), read);
+    SDL_free(data);
+    return bytes;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
@@ -95,7 +121,7 @@ void FileUtils::setWritablePath(const std::string& dir) {
 bool FileUtils::writeWritableFile(const std::string& name, std::string_view data) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
         name.find('\0') != std::string::npos) {
-        log_.error("refused to write outside the writable directory: " + printable(name));
+        log_.error("refused to write outside the writable directory: " + printableText(name));
         return false;
     }
     if (writablePath_.empty()) {
@@ -112,6 +138,14 @@ bool FileUtils::writeWritableFile(const std::string& name, std::string_view data
 }
 
 std::string FileUtils::defaultResourceRoot() {
+#if defined(__ANDROID__)
+    return "";  // "res/..." names are then read from the APK's assets
+#elif defined(__IPHONEOS__)
+    char* bundle = SDL_GetBasePath();  // the app bundle, which holds res/
+    std::string dir = bundle ? bundle : "";
+    SDL_free(bundle);
+    return dir;
+#else
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
@@ -126,6 +160,7 @@ std::string FileUtils::defaultResourceRoot() {
     return BORIN_SOURCE_DIR;
 #else
     return ".";
+#endif
 #endif
 }
 

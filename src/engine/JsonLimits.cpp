@@ -1,6 +1,6 @@
 #include "engine/JsonLimits.h"
 
-#include "engine/Log.h"
+#include "engine/LogText.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ std::optional<nlohmann::json> parseLimitedJson(std::string_view text, std::strin
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         // The parser quotes the token it stopped at, which may be the whole of a huge string.
-        error = printable(e.what(), 300);
+        error = printableText(e.what(), 300);
         return std::nullopt;
     }
 }

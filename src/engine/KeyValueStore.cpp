@@ -4,6 +4,7 @@
 #include "engine/FileSystem.h"
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
+#include "engine/LogText.h"
 #include "engine/Trace.h"
 
 #include <fcntl.h>
@@ -116,8 +117,8 @@ void KeyValueStore::setAside(const std::string& reason) {
 
 void KeyValueStore::reportWrongType(const std::string& key, const nlohmann::json& value, const char* wanted) const {
     if (!wrongTypeReported_.insert(key).second) return;
-    log_.error("settings: \"" + printable(key) + "\" holds " +
-               printable(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + ", not " + wanted +
+    log_.error("settings: \"" + printableText(key) + "\" holds " +
+               printableText(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + ", not " + wanted +
                "; read as the default until it is stored again");
 }
 

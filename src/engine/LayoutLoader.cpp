@@ -4,6 +4,7 @@
 #include "engine/JsonLimits.h"
 #include "engine/LayoutButton.h"
 #include "engine/Log.h"
+#include "engine/LogText.h"
 #include "engine/Sprite.h"
 
 #include <nlohmann/json.hpp>
@@ -40,7 +41,7 @@ std::shared_ptr<Node> build(const json& w, const std::string& path, int depth) {
     if (!w.is_object()) throw BadWidget{path + ": a widget must be a JSON object"};
     std::string name = stringOr(w, "name", "", path);
     // Names from the file reach the log: shown escaped and cut.
-    std::string where = path + (name.empty() ? "" : "/" + printable(name, 64));
+    std::string where = path + (name.empty() ? "" : "/" + printableText(name, 64));
     std::string kind = stringOr(w, "kind", "", where);
 
     std::shared_ptr<Node> node;
@@ -55,7 +56,7 @@ std::shared_ptr<Node> build(const json& w, const std::string& path, int depth) {
         std::string normal = stringOr(w, "normal", "", where);
         node = std::make_shared<LayoutButton>(normal, stringOr(w, "pressed", normal, where));
     } else {
-        throw BadWidget{where + ": unknown widget kind \"" + printable(kind, 64) + "\" (panel, image or button)"};
+        throw BadWidget{where + ": unknown widget kind \"" + printableText(kind, 64) + "\" (panel, image or button)"};
     }
     node->setName(name);
     if (w.contains("tag")) {

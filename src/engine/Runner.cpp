@@ -1,6 +1,7 @@
 #include "engine/Runner.h"
 
 #include "engine/Engine.h"
+#include "engine/LogText.h"
 #include "engine/Picture.h"
 #include "engine/RenderDevice.h"
 #include "engine/Window.h"
@@ -73,7 +74,7 @@ void Runner::applyScriptEvents(double upTo) {
             case ScriptEvent::Kind::TapName: {
                 Node* node = scene ? scene->findByName(ev.name) : nullptr;
                 if (!node) {
-                    engine_.log().error("script: no node named " + printable(ev.name) + " in the running scene");
+                    engine_.log().error("script: no node named " + printableText(ev.name) + " in the running scene");
                     break;
                 }
                 Size s = node->contentSize();

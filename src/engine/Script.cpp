@@ -1,7 +1,7 @@
 #include "engine/Script.h"
 
 #include "engine/FileSystem.h"
-#include "engine/Log.h"
+#include "engine/LogText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +68,7 @@ std::vector<ScriptEvent> parseScript(const std::string& text, const std::string&
         auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         auto ev = parseLine(line);
-        if (!ev) throw ScriptError(fileName + ":" + std::to_string(number) + ": cannot parse: " + printable(line));
+        if (!ev) throw ScriptError(fileName + ":" + std::to_string(number) + ": cannot parse: " + printableText(line));
         events.push_back(*ev);
     }
     std::stable_sort(events.begin(), events.end(),
@@ -78,7 +78,7 @@ std::vector<ScriptEvent> parseScript(const std::string& text, const std::string&
 
 std::vector<ScriptEvent> loadScript(const std::string& path) {
     FileRead file = readRegularFile(realFileSystem(), path, kMaxScriptBytes);
-    if (!file.bytes) throw ScriptError(printable(path) + ": cannot read the script file: " + file.error);
+    if (!file.bytes) throw ScriptError(printableText(path) + ": cannot read the script file: " + file.error);
     return parseScript(*file.bytes, path);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/FileUtils.h"
 #include "engine/ImageHeader.h"
 #include "engine/Log.h"
+#include "engine/LogText.h"
 
 #include <SDL_image.h>
 
@@ -29,7 +30,7 @@ TexturePtr TextureCache::load(const std::string& name) {
         if (files_.isFileExist(name)) {
             path = name;
         } else {
-            log_.error("cannot find file: " + printable(name));
+            log_.error("cannot find file: " + printableText(name));
         }
     } else {
         path = files_.fullPathForFilename(name);  // logs a missing name itself
@@ -47,14 +48,14 @@ TexturePtr TextureCache::load(const std::string& name) {
                                         std::to_string(claimed->height) + " pixels, more than " +
                                         std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide)
                                   : std::string("not a PNG or JPEG picture");
-        log_.error("cannot load image " + printable(name) + ": " + why);
+        log_.error("cannot load image " + printableText(name) + ": " + why);
         return nullptr;
     }
     SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1));
     // One pixel layout for every image, so blending and tinting behave the same whatever the file held.
     SurfacePtr pixels(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
     if (!pixels) {
-        log_.error("cannot load image " + printable(name) + ": " + IMG_GetError());
+        log_.error("cannot load image " + printableText(name) + ": " + IMG_GetError());
         return nullptr;
     }
     return std::make_shared<Texture>(name, std::move(pixels));

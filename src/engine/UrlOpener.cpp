@@ -1,6 +1,7 @@
 #include "engine/UrlOpener.h"
 
 #include "engine/Log.h"
+#include "engine/LogText.h"
 #include "engine/Trace.h"
 #include "engine/Utf8.h"
 
@@ -72,14 +73,14 @@ bool UrlOpener::open(const std::string& url) {
         allowed = true;
     }
     if (!allowed) {
-        log_.error("refused to open URL: " + printable(url));
+        log_.error("refused to open URL: " + printableText(url));
         return false;
     }
 
     trace_.emit("url", {{"url", url}});
     if (headless_) return true;
     if (!opener_(target)) {
-        log_.error("could not open URL: " + printable(target) + ": " + SDL_GetError());
+        log_.error("could not open URL: " + printableText(target) + ": " + SDL_GetError());
         return false;
     }
     return true;

@@ -15,7 +15,7 @@ class Log;
 struct Settings {
     std::string PROMO_HOST_IP = "127.0.0.1:8642";
     std::string PROMO_HOST_DOMAIN = "localhost:8642";
-    std::string HTTP_SIG = "borin-local-promo";
+    std::string HTTP_SIG = "borin-local-promotion-service-signing-key";  // 41 characters, as the service expects
     std::string PACKAGE_NAME = "com.borin.game";
     std::string STORE_URL_BORIN = "itms-apps://itunes.apple.com/app/id1071040001";
     std::string STORE_URL_PENDA = "itms-apps://itunes.apple.com/app/id1071040002";
@@ -25,6 +25,8 @@ struct Settings {
     std::string STORE_URL_DACOR = "itms-apps://itunes.apple.com/app/id1071040006";
     std::string STORE_URL_RATING = "itms-apps://itunes.apple.com/app/id1071040001?action=write-review";
     std::string STORE_URL_MAKER = "itms://itunes.apple.com/artist/id1071040000";
+    // False turns the promotion client off entirely: no request of any kind leaves the game.
+    bool promotion = true;
 };
 
 // Members of the JSON object in `text` replace the defaults of the same name; anything absent keeps

@@ -1,6 +1,7 @@
 // The application object: the state that outlives scenes, the object registry and the scene flow.
 #pragma once
 
+#include "app/platform/Platform.h"
 #include "config.h"
 #include "engine/Engine.h"
 #include "native/AppActivity.h"
@@ -34,8 +35,10 @@ public:
     std::shared_ptr<void> getObject(const std::string& id) const;
     bool isObjectExists(const std::string& id) const;
 
-    // A desktop key the game uses: Return presses play on a menu, M toggles the sound.
+    // A desktop key the game uses: Return presses play on a menu, M toggles the sound, Esc answers
+    // No on the promotion overlay. While the overlay is up no key reaches the scene beneath.
     bool onKey(const std::string& key);
+
 
     engine::Engine& engine() { return engine_; }
     const Config& config() const { return config_; }
@@ -43,6 +46,8 @@ public:
     native::BridgeJNI& bridgeJNI() { return bridgeJNI_; }
     native::AppActivity& appActivity() { return appActivity_; }
     native::AppController& appController() { return appController_; }
+    // The answers of the target the device profile names.
+    Platform& platform() { return *platform_; }
 
     // Plays a sound effect, only while the sound is on.
     void playEffect(const std::string& file);
@@ -61,6 +66,7 @@ private:
     native::BridgeJNI bridgeJNI_;
     native::AppActivity appActivity_;
     native::AppController appController_;
+    std::unique_ptr<Platform> platform_;  // after the hosts and the settings it refers to
     std::map<std::string, std::shared_ptr<void>> registry_;
     std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>> sceneFactory_;
 };

@@ -1,4 +1,4 @@
-// Whole-file replacement that a crash or a full disk can never leave half written.
+// Whole files on disk, replaced so that a crash or a full disk can never leave one half written.
 #pragma once
 
 #include <string>

@@ -1,9 +1,10 @@
-// The platform services in one place: log, trace, files, store, sound, device, timers, director, touch, drawing.
+// The platform services in one place: log, trace, files, store, sound, device, timers, director, touch, HTTP, drawing.
 #pragma once
 
 #include "Device.h"
 #include "Director.h"
 #include "Geometry.h"
+#include "Http.h"
 #include "Log.h"
 #include "Scheduler.h"
 #include "Texture.h"
@@ -35,6 +36,7 @@ struct EngineOptions {
     double clockStart = -1;    // headless clock start, Unix time; negative: the wall clock's now
     std::string renderer = "auto";
     FileSystem* fileSystem = nullptr;  // the store's file system; null: the operating system's
+    HttpLimits httpLimits;
 };
 
 class Engine {
@@ -63,6 +65,7 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     TouchDispatcher& touches() { return touches_; }
     Director& director() { return director_; }
+    HttpClient& http() { return *http_; }
 
     // The design area, fixed once at start-up before any scene exists.
     void setDesignSize(Size size) { designSize_ = size; }
@@ -75,7 +78,7 @@ public:
     void showFatalError(const std::string& text);
     Window* window() { return window_.get(); }
 
-    // One frame: input, timers, actions, a pending scene replacement, then drawing in a window.
+    // One frame: HTTP events, input, timers, actions, a pending scene replacement, then drawing in a window.
     void frame(double dt);
     double gameTime() const { return gameTime_; }
 
@@ -111,6 +114,7 @@ private:
     Scheduler scheduler_;
     TouchDispatcher touches_;
     Director director_;
+    std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderDevice> offscreen_;
     Size designSize_{640, 1136};

@@ -8,10 +8,6 @@
 
 namespace engine {
 
-// Text from outside (a file, an option, the network) made safe for one log line: control characters and
-// bytes that are not UTF-8 escaped as \xNN, and the result cut to at most `maxBytes` (never inside a
-// character or an escape) with the text's full length said.
-std::string printable(std::string_view text, size_t maxBytes = 256);
 
 class Trace;
 
