@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(settings layout script config url image_header)
+[ ${#targets[@]} -gt 0 ] || targets=(settings layout script config url image_header promo_answer local_file_name)
 out="$here/build-fuzz"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
