@@ -294,9 +294,11 @@ TEST_F(CliTest, MissingResourcesAreLoggedAndOnlyAMissingFirstSceneIsFatal) {
     // Elsewhere the first scene is a menu: without its layout there is nothing to show.
     r = run({"--device", "desktop", "--seconds", "1", "--trace", work + "desktop.jsonl"}, exe);
     EXPECT_EQ(r.status, 1);
-    std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
-    EXPECT_THAT(last, HasSubstr("borin: cannot start"));
-    EXPECT_THAT(last, HasSubstr("mainLy1.json"));
+    // One line says why (after the error report; a sanitizer may add its own lines after it).
+    auto at = r.err.find("borin: cannot start");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+    EXPECT_THAT(line, HasSubstr("mainLy1.json"));
     EXPECT_EQ(scenes(work + "desktop.jsonl"), Scenes{});
 }
 

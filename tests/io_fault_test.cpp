@@ -141,7 +141,8 @@ TEST_F(FullDiskGameTest, GameGoesOnWhenNoStoreReachesTheDisk) {
     auto setup = testing_support::on("iphone", engine::Language::Other, dir);
     setup.fileSystem = &files;
     auto* run = startRun(setup);
-    for (int i = 0; i < 5 * 60; ++i) runFrames(1);  // a little over one score tick
+    parkBall(run);
+    runFrames(5 * 60);  // a little over one score tick
     crashNow(run);
     runFrames(90);
     ASSERT_EQ(scene()->className(), "GameOverScene");

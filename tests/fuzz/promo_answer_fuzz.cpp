@@ -4,17 +4,21 @@
 
 #include "app/promotion/PromoList.h"
 
+#include "engine/JsonLimits.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string body(fuzzing::textOf(data, size));
-    nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
-    if (answer.is_discarded()) return 0;
+    std::string why;
+    std::optional<nlohmann::json> parsed = engine::parseLimitedJson(fuzzing::textOf(data, size), why);
+    if (!parsed) return 0;
+    const nlohmann::json& answer = *parsed;
     constexpr std::size_t kShown = 300;
     fuzzing::require(describeForLog(answer, kShown).size() <= kShown + 32);
     if (!isSuccessAnswer(answer)) return 0;
-    const nlohmann::json msg = answer.value("msg", nlohmann::json());
+    auto msg = answer.find("msg");
+    if (msg == answer.end()) return 0;
     std::vector<std::string> problems;
-    std::vector<PromoEntry> list = decodeAppList(msg, &problems);
-    fuzzing::require(list.size() == (msg.is_array() ? msg.size() : 0));
+    std::vector<PromoEntry> list = decodeAppList(*msg, &problems);
+    fuzzing::require(list.size() == (msg->is_array() ? msg->size() : 0));
     fuzzing::require(problems.size() <= list.size());
     return 0;
 }
