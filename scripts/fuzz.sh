@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
 # Fuzzes each target with libFuzzer (clang, ASan + UBSan) for a while, starting from its corpus:
 #   ./scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     (default 60 s, every target)
 # New inputs go to build-fuzz/corpus/TARGET, findings to build-fuzz/findings/TARGET; copy an input
@@ -14,7 +16,7 @@ out="$here/build-fuzz"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBORIN_FUZZ=ON -DBORIN_SANITIZE=ON -DBORIN_BUILD_TESTS=OFF -DBORIN_BUILD_BENCH=OFF
+  -DBORIN_FUZZ=ON -DBORIN_SANITIZE=ON -DBUILD_TESTING=OFF -DBORIN_BUILD_BENCH=OFF
 cmake --build "$out" -j3 --target "${targets[@]/%/_fuzz}"
 
 cd "$here"  # the layout target finds its images under res/

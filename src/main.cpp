@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Entry: the error report, the command line, the configuration and the start of the game.
 #include "app/MyApp.h"
 #include "app/scenes/AutoPlayer.h"
@@ -27,6 +29,7 @@ struct Options {
     std::string lang;
     std::string dataDir;
     std::string configPath;
+    std::string resources;
     bool headless = false;
     double fps = 60;
     std::optional<double> seconds;
@@ -112,6 +115,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--lang", o.lang, "device language")->check(CLI::IsMember({"zh", "en"}));
     cli.add_option("--data-dir", o.dataDir, "writable directory holding settings.json");
     cli.add_option("--config", o.configPath, "settings file (JSON)");
+    cli.add_option("--resources", o.resources, "folder holding the game's res/ (default: the installed one)");
     cli.add_flag("--headless", o.headless, "no window, no audio, fixed-step clock");
     cli.add_option("--fps", o.fps, "headless frame rate")->check(finiteRange(1.0, 1000.0));
     cli.add_option("--seconds", o.seconds, "quit after this much game time")->check(finiteRange(0.0, 1e7));
@@ -169,6 +173,7 @@ int main(int argc, char** argv) {
     engine::EngineOptions eo;
     eo.headless = o.headless;
     eo.dataDir = o.dataDir;
+    eo.resourceRoot = o.resources;
     eo.tracePath = o.tracePath;
     eo.profile = profileFor(o);
     eo.clockStart = o.clock.value_or(-1);
@@ -193,7 +198,7 @@ int main(int argc, char** argv) {
 
         native::DesktopHost host(engine.log(), engine.trace(), splitList(o.installed), config.settings.PACKAGE_NAME);
         MyApp app(engine, config, host);
-        if (!o.headless && !engine.openWindow("Borin")) return 1;
+        if (!o.headless && !engine.openWindow("Borin", "Icon-100.png")) return 1;
         std::string failure;
         engine::runGuarded([&] {
             try {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Entry on a phone: SDL's activity (Android) or app delegate (iOS) calls this on the game's thread.
 #include "app/MyApp.h"
 #include "config.h"

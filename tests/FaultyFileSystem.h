@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A file system for tests: the operating system's calls, each recorded, and any one of them made to fail.
 #pragma once
 

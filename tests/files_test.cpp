@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Atomic whole-file writes, stale temporaries, resource lookup and the writable directory.
 #include "EngineFixture.h"
 
@@ -197,8 +199,10 @@ TEST_F(FilesTest, WritesStayInsideTheWritableDirectory) {
     EXPECT_THAT(errors().back(), HasSubstr("No such file or directory"));
 }
 
-TEST(DefaultResourceRoot, HoldsTheResourceDirectory) {
-    EXPECT_TRUE(fs::is_directory(fs::path(engine::FileUtils::defaultResourceRoot()) / "res"));
+TEST(ResourceLookup, ABuildTreeFindsItsSourceTree) {
+    auto lookup = engine::FileUtils::findResourceRoot("");
+    EXPECT_TRUE(fs::is_directory(fs::path(lookup.root) / "res"));
+    EXPECT_EQ(lookup.looked.size(), 2u) << "the install prefix first, then the source tree";
 }
 
 TEST_F(FilesTest, WholeFileReadTellsWhereItFailed) {

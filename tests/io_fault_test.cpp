@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Failed file-system calls under the store and the atomic writer: each call in turn fails with a full
 // disk, an I/O error and a read-only file system, and nothing saved before is lost.
 #include "FaultyFileSystem.h"
@@ -59,12 +61,11 @@ std::vector<Case> allCases() {
 class IoFaultTest : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        dir_ = testing_support::makeTempDir();
+        dir_ = tmp_.path();
         path_ = dir_ + "settings.json";
         ASSERT_TRUE(trace_.open(dir_ + "trace.jsonl"));
         log_.setSink([](const std::string&) {});
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::vector<std::string> temporaries() const {
         std::vector<std::string> found;
@@ -73,6 +74,7 @@ protected:
         return found;
     }
 
+    testing_support::TempDir tmp_;
     std::string dir_, path_;
     engine::Trace trace_;
     engine::Log log_{trace_};
@@ -114,7 +116,8 @@ TEST_P(IoFaultTest, StoreKeepsTheValueInMemoryAndTheOldFileWhole) {
 INSTANTIATE_TEST_SUITE_P(EachCall, IoFaultTest, testing::ValuesIn(allCases()), caseName);
 
 TEST(AtomicWriteOrder, TemporaryIsFlushedBeforeTheRenameAndTheDirectoryAfter) {
-    const std::string dir = testing_support::makeTempDir();
+    testing_support::TempDir tmp;
+    const std::string dir = tmp.path();
     const std::string path = dir + "f";
     const std::string temp = path + ".tmp-" + std::to_string(getpid());
     const std::string folder = dir.substr(0, dir.size() - 1);
@@ -134,7 +137,7 @@ protected:
 };
 
 TEST_F(FullDiskGameTest, GameGoesOnWhenNoStoreReachesTheDisk) {
-    const std::string dir = testing_support::makeTempDir();
+    const std::string dir = freshDir();
     writeSettings(dir, {{"score", 0}, {"retryNum", 3}});
     const std::string before = readBytes(dir + "settings.json");
     files.fail("write", ENOSPC, 0);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 #include "engine/Engine.h"
 
 #include "engine/Action.h"
@@ -29,6 +31,13 @@ std::string defaultDataDir() {
     SDL_free(pref);
     return dir;
 }
+
+std::string noResourcesMessage(const std::vector<std::string>& looked) {
+    if (looked.empty()) return "cannot find the game's resources: the program's own path is unknown";
+    std::string places;
+    for (const auto& place : looked) places += (places.empty() ? "" : ", ") + place;
+    return "cannot find the game's resources (a folder holding res/) in " + places;
+}
 }  // namespace
 
 Engine& Engine::get() {
@@ -39,10 +48,10 @@ Engine& Engine::get() {
 Engine::Engine(const EngineOptions& options)
     : options_(options), log_(trace_), device_(wallClock_), director_(scheduler_, touches_) {
     if (g_engine) throw std::logic_error("Engine - a second engine was created");
-    g_engine = this;
     if (!trace_.open(options_.tracePath))
         throw std::runtime_error("cannot open the trace file " + options_.tracePath);
-    setErrorReportLog(&log_);
+    FileUtils::ResourceLookup resources = FileUtils::findResourceRoot(options_.resourceRoot);
+    if (!resources.found) throw std::runtime_error(noResourcesMessage(resources.looked));
 
     if (options_.headless) {
         // Headless runs see a clock that moves with game time, so a replay sees the same "now" twice.
@@ -54,9 +63,13 @@ Engine::Engine(const EngineOptions& options)
 
     if (SDL_Init(0) != 0) throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // Only after the checks that can refuse a start, so a refused engine leaves nothing registered.
+    g_engine = this;
+    setErrorReportLog(&log_);
 
     files_ = std::make_unique<FileUtils>(log_);
-    files_->setResourceRoot(options_.resourceRoot.empty() ? FileUtils::defaultResourceRoot() : options_.resourceRoot);
+    files_->setResourceRoot(resources.root);
+    log_.info("resources: " + resources.root);
     // Absolute, so the paths the game logs and hands to the host mean the same from anywhere.
     std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
     std::error_code ec;
@@ -90,14 +103,16 @@ Engine::~Engine() {
     g_engine = nullptr;
 }
 
-bool Engine::openWindow(const std::string& title) {
+bool Engine::openWindow(const std::string& title, const std::string& icon) {
     if (options_.headless) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         log_.error(std::string("cannot start video: ") + SDL_GetError());
         return false;
     }
     window_ = Window::create(log_, title, designSize_, options_.renderer);
-    return window_ != nullptr;
+    if (!window_) return false;
+    if (TexturePtr image = textures_->get(icon)) SDL_SetWindowIcon(window_->sdl(), image->surface());
+    return true;
 }
 
 void Engine::showFatalError(const std::string& text) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // What every fuzz target shares: the libFuzzer entry point, and a log that swallows its lines.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The config loader: any text gives settings (the defaults where it says nothing), never a crash.
 #include "FuzzTarget.h"
 

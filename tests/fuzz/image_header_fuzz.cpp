@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The picture header check: any bytes give a size or nothing, and a picture within the limits
 // always has a size within them.
 #include "FuzzTarget.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The layout loader: any text gives a widget tree or one short error line, never a crash.
 #include "FuzzTarget.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The rule that names a downloaded promotion image in the writable directory: whatever path the
 // service sends, a name the game accepts stays inside that directory.
 #include "FuzzTarget.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The promotion service's answer as the game reads it: any body gives a success or not, a list of
 // entries one per element of "msg", and a log line of bounded length; never a crash.
 #include "FuzzTarget.h"

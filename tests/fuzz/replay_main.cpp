@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Feeds files to a fuzz target, as libFuzzer replays a corpus: so any compiler can run the corpora
 // as ordinary tests. Arguments are files or directories (every file in them, in name order).
 #include "FuzzTarget.h"

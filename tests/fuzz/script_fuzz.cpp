@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The script parser: any text gives events in time order or one error naming the line, never a crash.
 #include "FuzzTarget.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The settings file's decoder: any bytes give an object of values or a reason, and whatever it
 // accepts writes back compactly and decodes again to the same values.
 #include "FuzzTarget.h"

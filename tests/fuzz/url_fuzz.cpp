@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The URL allow-list: on every platform, a URL that passes has a scheme we allow and no space,
 // control or invisible character; whatever is refused is logged on one short line.
 #include "FuzzTarget.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Plays the headless game through many quick game overs on one simulated device and checks that the
 // process's memory and open files stay flat once it has warmed up.
 //

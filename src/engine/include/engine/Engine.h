@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The platform services in one place: log, trace, files, store, sound, device, timers, director, touch, HTTP, drawing.
 #pragma once
 
@@ -31,7 +33,7 @@ struct EngineOptions {
     bool headless = true;
     std::string dataDir;       // the writable directory; empty: SDL's pref path
     std::string tracePath;     // "-" for standard output; empty: no trace
-    std::string resourceRoot;  // the directory that holds res/; empty: found from the executable
+    std::string resourceRoot;  // the directory that holds res/, tried alone; empty: looked for (FileUtils)
     DeviceProfile profile;
     double clockStart = -1;    // headless clock start, Unix time; negative: the wall clock's now
     std::string renderer = "auto";
@@ -71,8 +73,9 @@ public:
     void setDesignSize(Size size) { designSize_ = size; }
     Size designSize() const { return designSize_; }
 
-    // Opens the game window (not in headless mode); false when no window can be made.
-    bool openWindow(const std::string& title);
+    // Opens the game window (not in headless mode) with the image `icon` as its icon; false when no
+    // window can be made. A missing icon is an error line, and the window opens without one.
+    bool openWindow(const std::string& title, const std::string& icon);
     // A failure that ends the game before it could show anything: a message box over the window,
     // so a player who started it from a desktop sees why. Nothing when headless.
     void showFatalError(const std::string& text);

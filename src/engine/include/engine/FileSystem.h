@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The file-system calls the store and the atomic writer make, behind one small interface so a test
 // can fail any one of them; and a bounded read of a regular file built on it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // JSON that comes from outside the game, parsed only when it nests no deeper than a limit: walking
 // or writing back a deeply nested value recurses once per level.
 #pragma once

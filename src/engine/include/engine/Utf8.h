@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Reading UTF-8 text one character at a time, for checks on text that comes from outside.
 #pragma once
 
