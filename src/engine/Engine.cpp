@@ -6,6 +6,7 @@
 #include "engine/Audio.h"
 #include "CurlHttpClient.h"
 #include "engine/ErrorReport.h"
+#include "engine/FileSystem.h"
 #include "engine/FileUtils.h"
 #include "engine/Fonts.h"
 #include "engine/KeyValueStore.h"
@@ -74,7 +75,7 @@ Engine::Engine(const EngineOptions& options)
     std::error_code ec;
     auto absolute = std::filesystem::absolute(dataDir, ec);
     files_->setWritablePath(ec ? dataDir : absolute.string());
-    store_ = std::make_unique<KeyValueStore>(log_, trace_);
+    store_ = std::make_unique<KeyValueStore>(log_, trace_, options_.fileSystem ? *options_.fileSystem : realFileSystem());
     store_->open(files_->writablePath() + "settings.json");
 
     audio_ = std::make_unique<Audio>(log_, trace_, *files_);
@@ -112,6 +113,12 @@ bool Engine::openWindow(const std::string& title, const std::string& icon) {
     if (!window_) return false;
     if (TexturePtr image = textures_->get(icon)) SDL_SetWindowIcon(window_->sdl(), image->surface());
     return true;
+}
+
+void Engine::showFatalError(const std::string& text) {
+    if (options_.headless) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Borin", text.c_str(), window_ ? window_->sdl() : nullptr) != 0)
+        log_.error(std::string("cannot show a message box: ") + SDL_GetError());
 }
 
 void Engine::queueTouch(TouchPhase phase, int touchId, Vec2 location) {

@@ -20,6 +20,7 @@
 namespace engine {
 
 class Audio;
+class FileSystem;
 class FileUtils;
 class Fonts;
 class KeyValueStore;
@@ -36,6 +37,7 @@ struct EngineOptions {
     DeviceProfile profile;
     double clockStart = -1;    // headless clock start, Unix time; negative: the wall clock's now
     std::string renderer = "auto";
+    FileSystem* fileSystem = nullptr;  // the store's file system; null: the operating system's
     HttpLimits httpLimits;
 };
 
@@ -74,6 +76,9 @@ public:
     // Opens the game window (not in headless mode) with the image `icon` as its icon; false when no
     // window can be made. A missing icon is an error line, and the window opens without one.
     bool openWindow(const std::string& title, const std::string& icon);
+    // A failure that ends the game before it could show anything: a message box over the window,
+    // so a player who started it from a desktop sees why. Nothing when headless.
+    void showFatalError(const std::string& text);
     Window* window() { return window_.get(); }
 
     // One frame: HTTP events, input, timers, actions, a pending scene replacement, then drawing in a window.
