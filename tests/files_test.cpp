@@ -228,7 +228,7 @@ TEST(UniqueFd, ClosesOnceWhereverItsOwnerGoes) {
     int raw = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(raw, 0);
     {
-        engine::UniqueFd first(raw);
+        engine::UniqueFd first(engine::realFileSystem(), raw);
         engine::UniqueFd second(std::move(first));
         EXPECT_FALSE(first);
         EXPECT_EQ(second.get(), raw);

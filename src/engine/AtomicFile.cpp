@@ -3,6 +3,7 @@
 #include "engine/AtomicFile.h"
 
 #include "engine/FileSystem.h"
+#include "engine/UniqueFd.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -56,11 +57,11 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
 
 bool writeFileAtomically(FileSystem& fs, const std::string& path, std::string_view data, std::string* error) {
     const std::string temp = path + ".tmp-" + std::to_string(getpid());
-    int fd = fs.open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return fail(error, "cannot create", temp, errno);
+    UniqueFd file(fs, fs.open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (!file) return fail(error, "cannot create", temp, errno);
 
     auto abandon = [&](const std::string& what, int err) {
-        if (fd >= 0) fs.close(fd);
+        file.reset();
         fs.unlink(temp);
         return fail(error, what, temp, err);
     };
@@ -68,7 +69,7 @@ bool writeFileAtomically(FileSystem& fs, const std::string& path, std::string_vi
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
-        ssize_t n = fs.write(fd, p, left);
+        ssize_t n = fs.write(file.get(), p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return abandon("cannot write", errno);
@@ -76,10 +77,8 @@ bool writeFileAtomically(FileSystem& fs, const std::string& path, std::string_vi
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (fs.fsync(fd) != 0) return abandon("cannot flush", errno);
-    int closed = fs.close(fd);
-    fd = -1;
-    if (closed != 0) return abandon("cannot close", errno);
+    if (fs.fsync(file.get()) != 0) return abandon("cannot flush", errno);
+    if (file.close() != 0) return abandon("cannot close", errno);
 
     if (fs.rename(temp, path) != 0) {
         int err = errno;
@@ -91,11 +90,11 @@ bool writeFileAtomically(FileSystem& fs, const std::string& path, std::string_vi
     // Without this the rename itself may not survive a power cut. A failure here is reported
     // although the new content is already in place.
     const std::string dir = directoryOf(path);
-    int dirFd = fs.open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return fail(error, "cannot open directory", dir, errno);
-    int synced = fs.fsync(dirFd);
+    UniqueFd dirFile(fs, fs.open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirFile) return fail(error, "cannot open directory", dir, errno);
+    int synced = fs.fsync(dirFile.get());
     int err = errno;
-    fs.close(dirFd);
+    dirFile.reset();
     // Some file systems cannot flush a directory at all; the rename is as safe as they allow.
     if (synced != 0 && err != EINVAL && err != ENOTSUP) return fail(error, "cannot flush directory", dir, err);
     return true;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/FileSystem.h"
 
+#include "engine/UniqueFd.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -56,28 +58,25 @@ FileSystem& realFileSystem() {
 
 FileRead readRegularFile(FileSystem& fs, const std::string& path, size_t maxBytes) {
     FileRead result;
-    int fd = fs.open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
+    UniqueFd file(fs, fs.open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!file) {
         result.missing = errno == ENOENT;
         result.error = std::strerror(errno);
         return result;
     }
     struct stat st;
-    if (fs.fstat(fd, &st) != 0) {
+    if (fs.fstat(file.get(), &st) != 0) {
         result.error = std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
         result.error = describeType(st.st_mode) + ", not a regular file";
     } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         result.error = "larger than " + std::to_string(maxBytes) + " bytes";
     }
-    if (!result.error.empty()) {
-        fs.close(fd);
-        return result;
-    }
+    if (!result.error.empty()) return result;
     std::string bytes;
     char buffer[64 * 1024];
     for (;;) {
-        ssize_t n = fs.read(fd, buffer, sizeof buffer);
+        ssize_t n = fs.read(file.get(), buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -91,7 +90,6 @@ FileRead readRegularFile(FileSystem& fs, const std::string& path, size_t maxByte
             break;
         }
     }
-    fs.close(fd);
     if (result.error.empty()) result.bytes = std::move(bytes);
     return result;
 }

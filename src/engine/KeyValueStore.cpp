@@ -29,9 +29,7 @@ KeyValueStore::KeyValueStore(Log& log, Trace& trace) : KeyValueStore(log, trace,
 
 KeyValueStore::KeyValueStore(Log& log, Trace& trace, FileSystem& fs) : log_(log), trace_(trace), fs_(fs) {}
 
-KeyValueStore::~KeyValueStore() {
-    if (lockFd_ >= 0) fs_.close(lockFd_);
-}
+KeyValueStore::~KeyValueStore() = default;
 
 void KeyValueStore::open(const std::string& path) {
     path_ = path;
@@ -48,14 +46,12 @@ void KeyValueStore::open(const std::string& path) {
 }
 
 bool KeyValueStore::lockDirectory(const std::string& dir) {
-    if (lockFd_ >= 0) fs_.close(lockFd_);
-    lockFd_ = fs_.open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    lock_ = UniqueFd(fs_, fs_.open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // No directory to lock: the writes that follow fail and say so themselves.
-    if (lockFd_ < 0) return true;
-    if (fs_.flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (!lock_) return true;
+    if (fs_.flock(lock_.get(), LOCK_EX | LOCK_NB) == 0) return true;
     int err = errno;
-    fs_.close(lockFd_);
-    lockFd_ = -1;
+    lock_.reset();
     if (err == EWOULDBLOCK) return false;
     // A file system without locks (some network mounts) cannot tell two games apart; write as before.
     log_.error("settings: cannot lock " + dir + ": " + std::strerror(err));

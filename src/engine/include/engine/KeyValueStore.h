@@ -3,6 +3,8 @@
 // The game's key-value store: integers, booleans and texts by key, written through to one JSON file.
 #pragma once
 
+#include "engine/UniqueFd.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -12,7 +14,6 @@
 
 namespace engine {
 
-class FileSystem;
 class Log;
 class Trace;
 
@@ -65,7 +66,7 @@ private:
     FileSystem& fs_;
     std::string path_;
     bool writes_ = false;  // false: memory only
-    int lockFd_ = -1;      // the data directory, held open with its lock
+    UniqueFd lock_;        // the data directory, held open with its lock
     nlohmann::json values_ = nlohmann::json::object();
     mutable std::set<std::string> wrongTypeReported_;
 };
