@@ -118,22 +118,29 @@ private:
 };
 
 CurlHttpClient::CurlHttpClient(Log& log, Trace& trace, HttpLimits limits)
-    : log_(log), trace_(trace), limits_(limits) {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("curl_global_init failed");
+    : log_(log), trace_(trace), limits_(limits) {}
+
+CurlHttpClient::~CurlHttpClient() {
+    cancelAll();
+    if (!multi_) return;
+    curl_multi_cleanup(multi_);
+    curl_global_cleanup();
+}
+
+// Curl and the TLS library under it are set up by the first transfer: a run that sends nothing
+// never pays their start-up time or memory.
+bool CurlHttpClient::setUp() {
+    if (multi_) return true;
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
     multi_ = curl_multi_init();
     if (!multi_) {
         curl_global_cleanup();
-        throw std::runtime_error("curl_multi_init failed");
+        return false;
     }
     // Without its threaded resolver curl looks names up inside the frame that starts a transfer.
     if (!(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS))
         log_.error("HTTP: this libcurl resolves host names synchronously; a slow lookup will stall frames");
-}
-
-CurlHttpClient::~CurlHttpClient() {
-    cancelAll();
-    curl_multi_cleanup(multi_);
-    curl_global_cleanup();
+    return true;
 }
 
 void CurlHttpClient::get(const std::string& url, HttpHandler handler) {
@@ -156,6 +163,10 @@ void CurlHttpClient::post(const std::string& url, const HttpForm& form, HttpHand
 void CurlHttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     trace_.emit("http", {{"method", methodName(transfer->method())}, {"url", transfer->url()}});
     transfers_.push_back(transfer);
+    if (!setUp()) {
+        transfer->failAtStart("curl could not be set up");
+        return;
+    }
 
     CURL* easy = curl_easy_init();
     if (!easy) {
@@ -208,7 +219,7 @@ void CurlHttpClient::detach(Transfer& transfer) {
 void CurlHttpClient::deliverEvents() {
     if (transfers_.empty()) return;
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    if (multi_) curl_multi_perform(multi_, &running);
 
     struct Event {
         std::shared_ptr<Transfer> transfer;
@@ -221,7 +232,7 @@ void CurlHttpClient::deliverEvents() {
     }
     std::vector<std::shared_ptr<Transfer>> finished;
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* message = multi_ ? curl_multi_info_read(multi_, &queued) : nullptr) {
         if (message->msg != CURLMSG_DONE) continue;
         void* user = nullptr;
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &user);

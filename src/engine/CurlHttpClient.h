@@ -31,6 +31,7 @@ public:
 private:
     class Transfer;
 
+    bool setUp();
     void start(const std::shared_ptr<Transfer>& transfer);
     // Takes a transfer out of the multi handle and frees its easy handle; the request stays readable.
     void detach(Transfer& transfer);
