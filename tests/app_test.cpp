@@ -187,6 +187,12 @@ INSTANTIATE_TEST_SUITE_P(Devices, StartUpTest,
                                          StartCase{"desktop", {{"TitleScene", 0}}}),
                          [](const auto& info) { return info.param.device; });
 
+// The window opens between the application object and its first scene, and looks its icon up then.
+TEST_F(GameFixture, ResourcesAreFoundBeforeTheFirstScene) {
+    startGame({}, false);
+    EXPECT_NE(eng->files().fullPathForFilename("Icon-100.png"), "");
+}
+
 class LogoTest : public GameFixture {
 protected:
     // The logo scene's one picture, as the player sees it.

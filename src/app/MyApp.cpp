@@ -35,6 +35,9 @@ MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
                                     {bridgeJNI_, appActivity_, appController_, engine.urls(), config_.settings})) {
     if (g_app) throw std::logic_error("MyApp - a second application object was created");
     g_app = this;
+    // Set here, not at run: the window opens in between and looks its icon up with them.
+    engine_.files().addSearchPath("res/");
+    engine_.files().addSearchPath("res/UI/");
     sceneFactory_ = {
         {"LogoScene", [] { return std::make_shared<LogoScene>(); }},
         {"TitleScene", [] { return std::make_shared<TitleScene>(); }},
@@ -50,8 +53,6 @@ MyApp::~MyApp() {
 }
 
 void MyApp::run() {
-    engine_.files().addSearchPath("res/");
-    engine_.files().addSearchPath("res/UI/");
     enterScene(platform_->firstSceneName());
 }
 
