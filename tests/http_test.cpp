@@ -123,13 +123,13 @@ TEST_F(HttpClientTest, PostSendsFormFieldsEscaped) {
     });
     server.start();
 
-    client().post(server.url("/form"), {{"name", "a b&c=d/\xc3\xa9+%"}, {"sig", "0af3"}, {"empty", ""}}, recorder());
+    client().post(server.url("/form"), {{"name", "a b&c=d/\xc3\xa9+%"}, {"sig", "0af3-._~"}, {"empty", ""}}, recorder());
     ASSERT_TRUE(driveUntilIdle(client()));
     expectOnlyProgressThen("completed");
     EXPECT_EQ(last->method(), HttpRequest::Method::Post);
     EXPECT_EQ(contentType, "application/x-www-form-urlencoded");
-    EXPECT_EQ(rawBody, "name=a%20b%26c%3Dd%2F%C3%A9%2B%25&sig=0af3&empty=");
-    EXPECT_EQ(decoded, "a b&c=d/\xc3\xa9+%|0af3|");
+    EXPECT_EQ(rawBody, "name=a%20b%26c%3Dd%2F%C3%A9%2B%25&sig=0af3-._~&empty=");
+    EXPECT_EQ(decoded, "a b&c=d/\xc3\xa9+%|0af3-._~|");
     EXPECT_EQ(last->bodyText(), "{\"ret\":0,\"msg\":[]}");
 }
 

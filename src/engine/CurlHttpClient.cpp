@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: Zlib
 #include "CurlHttpClient.h"
 
+#include "CurlLibrary.h"
+
 #include "engine/ErrorReport.h"
 #include "engine/Log.h"
 #include "engine/LogText.h"
@@ -26,6 +28,22 @@ std::string encodeSpaces(const std::string& url) {
     std::string wire;
     for (char c : url) wire += c == ' ' ? std::string("%20") : std::string(1, c);
     return wire;
+}
+
+// As curl_easy_escape does: every byte but letters, digits and "-._~" as %XX.
+std::string formEscape(const std::string& text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -68,7 +86,7 @@ public:
     // A body of announced length grows once instead of doubling its way there (the cap is checked first).
     void reserveAnnounced() {
         curl_off_t length = -1;
-        if (easy && curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0 &&
+        if (easy && curl->easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0 &&
             static_cast<std::size_t>(length) <= maxBytes_)
             body_.reserve(static_cast<std::size_t>(length));
     }
@@ -77,7 +95,7 @@ public:
     bool finish(CURLcode result) {
         if (result == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             statusCode_ = status;
             return true;
         }
@@ -85,7 +103,7 @@ public:
         if (overCap_)
             errorMessage_ = "response larger than " + std::to_string(maxBytes_) + " bytes";
         else
-            errorMessage_ = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+            errorMessage_ = errorBuffer[0] ? errorBuffer : curl->easy_strerror(result);
         return false;
     }
 
@@ -100,11 +118,12 @@ public:
         if (body_.size() == reported_) return false;
         reported_ = body_.size();
         curl_off_t length = -1;
-        if (easy) curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (easy) curl->easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         expectedLength_ = length > 0 ? static_cast<std::size_t>(length) : 0;
         return true;
     }
 
+    const CurlLibrary* curl = nullptr;  // set when curl takes the transfer on
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     HttpHandler handler;
@@ -123,22 +142,24 @@ CurlHttpClient::CurlHttpClient(Log& log, Trace& trace, HttpLimits limits)
 CurlHttpClient::~CurlHttpClient() {
     cancelAll();
     if (!multi_) return;
-    curl_multi_cleanup(multi_);
-    curl_global_cleanup();
+    curl_->multi_cleanup(multi_);
+    curl_->global_cleanup();
 }
 
 // Curl and the TLS library under it are set up by the first transfer: a run that sends nothing
 // never pays their start-up time or memory.
 bool CurlHttpClient::setUp() {
     if (multi_) return true;
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
-    multi_ = curl_multi_init();
+    const CurlLibrary* curl = curlLibrary(log_);
+    if (!curl || curl->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
+    multi_ = curl->multi_init();
     if (!multi_) {
-        curl_global_cleanup();
+        curl->global_cleanup();
         return false;
     }
+    curl_ = curl;
     // Without its threaded resolver curl looks names up inside the frame that starts a transfer.
-    if (!(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS))
+    if (!(curl_->version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS))
         log_.error("HTTP: this libcurl resolves host names synchronously; a slow lookup will stall frames");
     return true;
 }
@@ -150,12 +171,8 @@ void CurlHttpClient::get(const std::string& url, HttpHandler handler) {
 void CurlHttpClient::post(const std::string& url, const HttpForm& form, HttpHandler handler) {
     auto transfer = std::make_shared<Transfer>(HttpRequest::Method::Post, url, std::move(handler), limits_.maxBodyBytes);
     for (const auto& [name, value] : form) {
-        char* n = curl_easy_escape(nullptr, name.data(), static_cast<int>(name.size()));
-        char* v = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
         if (!transfer->postBody.empty()) transfer->postBody += '&';
-        transfer->postBody += std::string(n ? n : "") + "=" + (v ? v : "");
-        curl_free(n);
-        curl_free(v);
+        transfer->postBody += formEscape(name) + "=" + formEscape(value);
     }
     start(transfer);
 }
@@ -168,39 +185,40 @@ void CurlHttpClient::start(const std::shared_ptr<Transfer>& transfer) {
         return;
     }
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl_->easy_init();
     if (!easy) {
         transfer->failAtStart("curl_easy_init failed");
         return;
     }
+    transfer->curl = curl_;
     transfer->easy = easy;
     Transfer* t = transfer.get();
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, t);
-    curl_easy_setopt(easy, CURLOPT_URL, encodeSpaces(t->url()).c_str());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, limits_.totalTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
+    curl_->easy_setopt(easy, CURLOPT_PRIVATE, t);
+    curl_->easy_setopt(easy, CURLOPT_URL, encodeSpaces(t->url()).c_str());
+    curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_->easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+    curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
+    curl_->easy_setopt(easy, CURLOPT_TIMEOUT, limits_.totalTimeoutSeconds);
+    curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
+    curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
     // A body that announces its length over the cap is refused before it comes.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t);
+    curl_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+    curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_->easy_setopt(easy, CURLOPT_WRITEDATA, t);
+    curl_->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_->easy_setopt(easy, CURLOPT_HEADERDATA, t);
     if (t->method() == HttpRequest::Method::Post) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.c_str());
+        curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+        curl_->easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.c_str());
         // Curl would otherwise wait up to a second for "100 Continue" before sending a larger form.
-        t->headerList = curl_slist_append(nullptr, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
+        t->headerList = curl_->slist_append(nullptr, "Expect:");
+        curl_->easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
     }
-    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+    if (curl_->multi_add_handle(multi_, easy) != CURLM_OK) {
         detach(*t);
         t->failAtStart("curl_multi_add_handle failed");
     }
@@ -208,18 +226,18 @@ void CurlHttpClient::start(const std::shared_ptr<Transfer>& transfer) {
 
 void CurlHttpClient::detach(Transfer& transfer) {
     if (transfer.easy) {
-        curl_multi_remove_handle(multi_, transfer.easy);
-        curl_easy_cleanup(transfer.easy);
+        curl_->multi_remove_handle(multi_, transfer.easy);
+        curl_->easy_cleanup(transfer.easy);
         transfer.easy = nullptr;
     }
-    curl_slist_free_all(transfer.headerList);
+    if (transfer.headerList) curl_->slist_free_all(transfer.headerList);
     transfer.headerList = nullptr;
 }
 
 void CurlHttpClient::deliverEvents() {
     if (transfers_.empty()) return;
     int running = 0;
-    if (multi_) curl_multi_perform(multi_, &running);
+    if (multi_) curl_->multi_perform(multi_, &running);
 
     struct Event {
         std::shared_ptr<Transfer> transfer;
@@ -232,10 +250,10 @@ void CurlHttpClient::deliverEvents() {
     }
     std::vector<std::shared_ptr<Transfer>> finished;
     int queued = 0;
-    while (CURLMsg* message = multi_ ? curl_multi_info_read(multi_, &queued) : nullptr) {
+    while (CURLMsg* message = multi_ ? curl_->multi_info_read(multi_, &queued) : nullptr) {
         if (message->msg != CURLMSG_DONE) continue;
         void* user = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &user);
+        curl_->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &user);
         auto it = std::find_if(transfers_.begin(), transfers_.end(),
                                [user](const auto& t) { return t.get() == user; });
         if (it == transfers_.end()) continue;

@@ -14,6 +14,7 @@ namespace engine {
 
 class Log;
 class Trace;
+struct CurlLibrary;
 
 class CurlHttpClient : public HttpClient {
 public:
@@ -39,6 +40,7 @@ private:
     Log& log_;
     Trace& trace_;
     HttpLimits limits_;
+    const CurlLibrary* curl_ = nullptr;  // set with `multi_` by the first transfer
     CURLM* multi_ = nullptr;
     std::vector<std::shared_ptr<Transfer>> transfers_;
     unsigned cancelGeneration_ = 0;  // lets a delivery notice a cancel made by one of its handlers

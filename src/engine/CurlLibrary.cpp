@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+#include "CurlLibrary.h"
+
+#include "engine/Log.h"
+
+#ifdef BORIN_CURL_SONAME
+#include <SDL.h>
+
+#include <string>
+#endif
+
+namespace engine {
+
+#ifdef BORIN_CURL_SONAME
+
+namespace {
+
+template <typename F>
+bool find(void* object, const char* name, F& slot, std::string& missing) {
+    slot = reinterpret_cast<F>(SDL_LoadFunction(object, name));
+    if (!slot && missing.empty()) missing = name;
+    return slot != nullptr;
+}
+
+const CurlLibrary* open(Log& log) {
+    // Opened once and never closed: curl's threads and TLS state may outlive any one client.
+    void* object = SDL_LoadObject(BORIN_CURL_SONAME);
+    if (!object) {
+        log.error(std::string("HTTP: cannot open " BORIN_CURL_SONAME ": ") + SDL_GetError());
+        return nullptr;
+    }
+    static CurlLibrary table;
+    std::string missing;
+    find(object, "curl_global_init", table.global_init, missing);
+    find(object, "curl_global_cleanup", table.global_cleanup, missing);
+    find(object, "curl_version_info", table.version_info, missing);
+    find(object, "curl_multi_init", table.multi_init, missing);
+    find(object, "curl_multi_cleanup", table.multi_cleanup, missing);
+    find(object, "curl_multi_add_handle", table.multi_add_handle, missing);
+    find(object, "curl_multi_remove_handle", table.multi_remove_handle, missing);
+    find(object, "curl_multi_perform", table.multi_perform, missing);
+    find(object, "curl_multi_info_read", table.multi_info_read, missing);
+    find(object, "curl_easy_init", table.easy_init, missing);
+    find(object, "curl_easy_cleanup", table.easy_cleanup, missing);
+    find(object, "curl_easy_setopt", table.easy_setopt, missing);
+    find(object, "curl_easy_getinfo", table.easy_getinfo, missing);
+    find(object, "curl_easy_strerror", table.easy_strerror, missing);
+    find(object, "curl_slist_append", table.slist_append, missing);
+    find(object, "curl_slist_free_all", table.slist_free_all, missing);
+    if (!missing.empty()) {
+        log.error("HTTP: " BORIN_CURL_SONAME " has no " + missing);
+        return nullptr;
+    }
+    return &table;
+}
+
+}  // namespace
+
+const CurlLibrary* curlLibrary(Log& log) {
+    static const CurlLibrary* table = open(log);
+    return table;
+}
+
+#else
+
+const CurlLibrary* curlLibrary(Log&) {
+    static const CurlLibrary table{&curl_global_init,      &curl_global_cleanup,   &curl_version_info,
+                                   &curl_multi_init,       &curl_multi_cleanup,    &curl_multi_add_handle,
+                                   &curl_multi_remove_handle, &curl_multi_perform, &curl_multi_info_read,
+                                   &curl_easy_init,        &curl_easy_cleanup,     &curl_easy_setopt,
+                                   &curl_easy_getinfo,     &curl_easy_strerror,    &curl_slist_append,
+                                   &curl_slist_free_all};
+    return &table;
+}
+
+#endif
+
+}  // namespace engine
