@@ -31,14 +31,27 @@ Settings loadSettings(engine::Log& log, const std::string& path) {
         {"STORE_URL_VELTA", &s.STORE_URL_VELTA}, {"STORE_URL_DACOR", &s.STORE_URL_DACOR},
         {"STORE_URL_RATING", &s.STORE_URL_RATING}, {"STORE_URL_MAKER", &s.STORE_URL_MAKER},
     };
+    const std::map<std::string, bool*> switches = {
+        {"PROMOTION", &s.promotion},
+        {"REDUCED_MOTION", &s.reducedMotion},
+    };
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         auto field = fields.find(it.key());
-        if (field == fields.end()) {
-            log.error("config: " + path + ": unknown setting \"" + it.key() + "\" ignored");
-        } else if (!it.value().is_string()) {
-            log.error("config: " + path + ": setting \"" + it.key() + "\" must be a string; default kept");
+        auto flag = switches.find(it.key());
+        if (field != fields.end()) {
+            if (it.value().is_string()) {
+                *field->second = it.value().get<std::string>();
+            } else {
+                log.error("config: " + path + ": setting \"" + it.key() + "\" must be a string; default kept");
+            }
+        } else if (flag != switches.end()) {
+            if (it.value().is_boolean()) {
+                *flag->second = it.value().get<bool>();
+            } else {
+                log.error("config: " + path + ": setting \"" + it.key() + "\" must be true or false; default kept");
+            }
         } else {
-            *field->second = it.value().get<std::string>();
+            log.error("config: " + path + ": unknown setting \"" + it.key() + "\" ignored");
         }
     }
     return s;

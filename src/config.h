@@ -23,10 +23,14 @@ struct Settings {
     std::string STORE_URL_DACOR = "itms-apps://itunes.apple.com/app/id1071040006";
     std::string STORE_URL_RATING = "itms-apps://itunes.apple.com/app/id1071040001?action=write-review";
     std::string STORE_URL_MAKER = "itms://itunes.apple.com/artist/id1071040000";
+    // "PROMOTION": false turns the promotion client off entirely, so the game uses no network at all.
+    bool promotion = true;
+    // "REDUCED_MOTION": true drops the screen shake at a crash and the menus' button shakes.
+    bool reducedMotion = false;
 };
 
-// Members of the JSON object in `path` replace the defaults of the same name; anything absent keeps
-// its default. A file that cannot be read or is not a JSON object is logged and ignored, and left as it is.
+// Members of the JSON object in `path` replace the defaults of the same name (text settings take
+// strings, "PROMOTION" and "REDUCED_MOTION" booleans); anything absent keeps its default. A file that cannot be read or is not a JSON object is logged and ignored, and left as it is.
 Settings loadSettings(engine::Log& log, const std::string& path);
 
 struct Config {

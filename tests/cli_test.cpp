@@ -49,7 +49,20 @@ protected:
     }
 
     Result run(const std::vector<std::string>& args, const std::string& exe = BORIN_EXE) {
-        std::string cmd = shellQuote(exe) + " --headless --data-dir " + shellQuote(data);
+        std::vector<std::string> all = {"--headless", "--data-dir", data};
+        all.insert(all.end(), args.begin(), args.end());
+        return runExactly(all, exe);
+    }
+    // The program with these arguments only; `env` goes before it, as "NAME=value" words.
+    Result runExactly(const std::vector<std::string>& args, const std::string& exe = BORIN_EXE,
+                      const std::vector<std::string>& env = {}) {
+        std::string cmd;
+        if (!env.empty()) {
+            cmd = "env";
+            for (const auto& e : env) cmd += " " + shellQuote(e);
+            cmd += " ";
+        }
+        cmd += shellQuote(exe);
         for (const auto& a : args) cmd += " " + shellQuote(a);
         cmd += " >" + shellQuote(work + "stdout.txt") + " 2>" + shellQuote(work + "stderr.txt") + " </dev/null";
         int raw = std::system(cmd.c_str());
@@ -291,6 +304,81 @@ TEST_F(CliTest, MissingResourcesAreLoggedNeverFatal) {
             EXPECT_EQ(pngSize(readBytes(png)), std::make_pair(720, 1280));
         }
     }
+}
+
+TEST_F(CliTest, VersionAndHelpGoToStandardOutput) {
+    Result version = runExactly({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.out, testing::MatchesRegex("borin [0-9]+\\.[0-9]+(\\.[0-9]+)?\n"));
+    EXPECT_EQ(version.err, "");
+
+    Result help = runExactly({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    // What a player looks for in the manual: the keys, where the saves go, what the status means.
+    for (const char* text : {"Usage: borin", "Controls:", "Return, controller Start", "Escape, controller B",
+                             "P ", "M ", "F11", "Files:", "$XDG_DATA_HOME/borin/", "~/.local/share/borin/",
+                             "Exit status:", "--no-promotion", "--reduced-motion", "--quiet", "--verbose"})
+        EXPECT_THAT(help.out, HasSubstr(text));
+}
+
+TEST_F(CliTest, DumpToStandardOutput) {
+    Result r = run({"--seconds", "0.1", "--dump", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto root = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(root.is_discarded()) << r.out;
+    expectDumpShape(root);
+    EXPECT_FALSE(fs::exists("-")) << "no file named -";
+}
+
+TEST_F(CliTest, ConsoleLevels) {
+    // The share picture's path is an info line; a settings file that does not parse an error line.
+    std::string script = work + "input.txt";
+    writeBytes(script, "0.1 tap Bt_NqKaiShi01\n0.2 down\n");
+    std::string config = work + "broken.json";
+    writeBytes(config, "{");
+    struct Case {
+        std::string flag;
+        bool info, debug;
+    };
+    const Case cases[] = {{"--quiet", false, false}, {"", true, false}, {"--verbose", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        std::vector<std::string> args = {"--seconds", "2.5",    "--script", script,
+                                         "--config",  config, "--trace",  work + "trace.jsonl"};
+        if (!c.flag.empty()) args.push_back(c.flag);
+        Result r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find(data + "share.jpg") != std::string::npos, c.info) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(config));
+        EXPECT_EQ(r.err.find("data directory: " + data) != std::string::npos, c.debug) << r.err;
+        // The trace is the same whatever the console shows.
+        std::string traced;
+        for (auto& j : readTrace(work + "trace.jsonl", "log")) traced += j["text"].get<std::string>() + "\n";
+        EXPECT_THAT(traced, HasSubstr(data + "share.jpg"));
+        EXPECT_THAT(traced, HasSubstr(config));
+    }
+}
+
+TEST_F(CliTest, HeadlessRunWithoutDataDirLeavesThePlayersSavesAlone) {
+    std::string home = work + "home/";
+    std::string xdg = work + "xdg/";
+    std::string tmp = work + "tmp/";
+    fs::create_directories(home);
+    fs::create_directories(xdg + "borin");
+    fs::create_directories(tmp);
+    const std::string saves = "{\"score\":77}";
+    writeBytes(xdg + "borin/settings.json", saves);
+    std::string script = work + "input.txt";
+    writeBytes(script, "0.1 key M\n0.2 tap Bt_NqKaiShi01\n");
+
+    Result r = runExactly({"--headless", "--seconds", "2", "--script", script, "--verbose"}, BORIN_EXE,
+                          {"HOME=" + home, "XDG_DATA_HOME=" + xdg, "TMPDIR=" + tmp});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readBytes(xdg + "borin/settings.json"), saves);
+    EXPECT_THAT(r.err, HasSubstr("data directory: " + tmp + "borin-run-"));
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the run's own directory is gone";
+    EXPECT_TRUE(fs::is_empty(home));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
@@ -194,6 +196,64 @@ TEST_F(FilesTest, WritesStayInsideTheWritableDirectory) {
 
 TEST(DefaultResourceRoot, HoldsTheResourceDirectory) {
     EXPECT_TRUE(fs::is_directory(fs::path(engine::FileUtils::defaultResourceRoot()) / "res"));
+}
+
+// Sets environment variables for one test and puts them back afterwards.
+class EnvironmentGuard {
+public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~EnvironmentGuard() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) {
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            } else {
+                unsetenv(it->first.c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(PlayerDataDir, IsTheGamesOwnFolderUnderXdgDataHomeOrHome) {
+    std::string dir = testing_support::makeTempDir();
+    EnvironmentGuard env;
+    env.set("HOME", (dir + "home").c_str());
+    env.set("XDG_DATA_HOME", (dir + "xdg").c_str());
+    EXPECT_EQ(engine::Engine::playerDataDir(), dir + "xdg/borin/");
+    env.set("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(engine::Engine::playerDataDir(), dir + "home/.local/share/borin/");
+    fs::remove_all(dir);
+}
+
+TEST(PlayerDataDir, SavesFromTheDoubledFolderAreBroughtOverOnce) {
+    std::string dir = testing_support::makeTempDir();
+    EnvironmentGuard env;
+    env.set("XDG_DATA_HOME", dir.c_str());
+    const std::string earlier = "{\"score\":12}";
+    writeBytes(dir + "borin/borin/settings.json", earlier);
+    auto start = [&] {
+        engine::EngineOptions o;
+        o.headless = false;  // only a real launch uses the player's folder
+        o.profile = testing_support::profile("desktop");
+        engine::Engine eng(o);
+        return eng.store().getIntegerForKey("score", 0);
+    };
+    EXPECT_EQ(start(), 12);
+    EXPECT_EQ(readBytes(dir + "borin/borin/settings.json"), earlier) << "the old copy stays";
+    // A later launch keeps what the game has written since.
+    writeBytes(dir + "borin/settings.json", "{\"score\":30}");
+    EXPECT_EQ(start(), 30);
+    fs::remove_all(dir);
 }
 
 }  // namespace

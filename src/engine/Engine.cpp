@@ -7,6 +7,7 @@
 #include "Fonts.h"
 #include "KeyValueStore.h"
 #include "RenderDevice.h"
+#include "ScratchDir.h"
 #include "TextureCache.h"
 #include "UrlOpener.h"
 #include "Window.h"
@@ -21,11 +22,31 @@ namespace engine {
 namespace {
 Engine* g_engine = nullptr;
 
-std::string defaultDataDir() {
-    char* pref = SDL_GetPrefPath("borin", "borin");
+}  // namespace
+
+std::string Engine::playerDataDir() {
+    // No organisation: the folder is the game's own name, not borin/borin.
+    char* pref = SDL_GetPrefPath("", "borin");
     std::string dir = pref ? pref : "./borin-data/";
     SDL_free(pref);
     return dir;
+}
+
+namespace {
+// Earlier builds kept the saves one folder deeper (borin/borin/); bring them up once, leaving the old
+// copy where it was.
+void adoptEarlierSaves(Log& log, const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    fs::path earlier = fs::path(dataDir) / "borin" / "settings.json";
+    fs::path now = fs::path(dataDir) / "settings.json";
+    std::error_code ec;
+    if (fs::exists(now, ec) || !fs::is_regular_file(earlier, ec)) return;
+    fs::copy_file(earlier, now, ec);
+    if (ec) {
+        log.error("cannot bring the saves over from " + earlier.string() + ": " + ec.message());
+    } else {
+        log.info("saves brought over from " + earlier.string());
+    }
 }
 }  // namespace
 
@@ -41,6 +62,7 @@ Engine::Engine(const EngineOptions& options)
     if (!trace_.open(options_.tracePath))
         throw std::runtime_error("cannot open the trace file " + options_.tracePath);
     setErrorReportLog(&log_);
+    log_.setLevel(options_.logLevel);
 
     if (options_.headless) {
         // Headless runs see a clock that moves with game time, so a replay sees the same "now" twice.
@@ -56,10 +78,19 @@ Engine::Engine(const EngineOptions& options)
     files_ = std::make_unique<FileUtils>(log_);
     files_->setResourceRoot(options_.resourceRoot.empty() ? FileUtils::defaultResourceRoot() : options_.resourceRoot);
     // Absolute, so the paths the game logs and hands to the host mean the same from anywhere.
-    std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    std::string dataDir = options_.dataDir;
+    if (dataDir.empty() && options_.headless) {
+        // A scripted run never touches the player's saves.
+        scratchDataDir_ = std::make_unique<ScratchDir>("borin-run");
+        dataDir = scratchDataDir_->path();
+    } else if (dataDir.empty()) {
+        dataDir = playerDataDir();
+        adoptEarlierSaves(log_, dataDir);
+    }
     std::error_code ec;
     auto absolute = std::filesystem::absolute(dataDir, ec);
     files_->setWritablePath(ec ? dataDir : absolute.string());
+    log_.debug("data directory: " + files_->writablePath() + (scratchDataDir_ ? " (removed at exit)" : ""));
     store_ = std::make_unique<KeyValueStore>(log_, trace_);
     store_->open(files_->writablePath() + "settings.json");
 

@@ -21,13 +21,15 @@ class FileUtils;
 class Fonts;
 class KeyValueStore;
 class RenderDevice;
+class ScratchDir;
 class TextureCache;
 class UrlOpener;
 class Window;
 
 struct EngineOptions {
     bool headless = true;
-    std::string dataDir;       // the writable directory; empty: SDL's pref path
+    std::string dataDir;       // the writable directory; empty: a fresh one when headless, else the player's
+    LogLevel logLevel = LogLevel::Normal;
     std::string tracePath;     // "-" for standard output; empty: no trace
     std::string resourceRoot;  // the directory that holds res/; empty: found from the executable
     DeviceProfile profile;
@@ -39,6 +41,10 @@ class Engine {
 public:
     // The engine in use; exactly one exists while the game runs (tests make their own).
     static Engine& get();
+
+    // The player's data directory: $XDG_DATA_HOME/borin/ on Linux (~/.local/share/borin/ without
+    // it), the system's own place for a game's data elsewhere.
+    static std::string playerDataDir();
 
     explicit Engine(const EngineOptions& options);
     ~Engine();
@@ -97,6 +103,8 @@ private:
     WallClock wallClock_;
     std::unique_ptr<GameTimeClock> gameClock_;
     Device device_;
+    // Outlives every service below, which may still write into it as they go.
+    std::unique_ptr<ScratchDir> scratchDataDir_;
     std::unique_ptr<FileUtils> files_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Audio> audio_;

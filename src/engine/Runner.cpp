@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -114,9 +115,15 @@ void Runner::key(const std::string& name, bool down) {
 void Runner::finish() {
     if (!options_.dumpPath.empty()) {
         Scene* scene = engine_.director().runningScene();
-        std::ofstream out(options_.dumpPath);
-        out << (scene ? scene->dump().dump(2) : "null") << "\n";
-        if (!out) engine_.log().error("cannot write the node dump to " + options_.dumpPath);
+        std::string text = (scene ? scene->dump().dump(2) : "null") + "\n";
+        if (options_.dumpPath == "-") {
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            std::fflush(stdout);
+        } else {
+            std::ofstream out(options_.dumpPath);
+            out << text;
+            if (!out) engine_.log().error("cannot write the node dump to " + options_.dumpPath);
+        }
     }
     if (!options_.screenshotPath.empty()) {
         const Device& d = engine_.device();

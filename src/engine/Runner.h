@@ -18,7 +18,7 @@ struct RunOptions {
     bool realtime = false;          // headless: pace frames to the wall clock
     std::vector<ScriptEvent> script;
     std::string screenshotPath;     // PNG of the last frame, at exit
-    std::string dumpPath;           // the running scene's node tree, at exit
+    std::string dumpPath;           // the running scene's node tree, at exit; "-" for standard output
 };
 
 class Runner {
