@@ -154,6 +154,7 @@ protected:
     void startGame(const EngineSetup& setup = {}, bool run = true, native::NativeHost* through = nullptr) {
         startEngine(setup);
         config = Config{};
+        config.settings = settings;
         auto& p = eng->device().profile();
         eng->setDesignSize(fitDesignSize(config, p.screenWidth, p.screenHeight, p.model));
         app = std::make_unique<MyApp>(*eng, config, through ? *through : host);
@@ -225,6 +226,7 @@ protected:
     }
 
     Config config;
+    Settings settings;  // what the game is started with; a test changes it before startGame
     native::RecordingHost host;
     std::unique_ptr<MyApp> app;
 };

@@ -282,4 +282,30 @@ TEST_F(SettingsFileTest, NamedMembersReplaceTheirDefaultsOnly) {
     EXPECT_TRUE(logLines.empty());
 }
 
+TEST_F(SettingsFileTest, SwitchesTakeBooleansOnly) {
+    struct Case {
+        const char* json;
+        bool promotion, reducedMotion;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {R"({"PROMOTION": false, "REDUCED_MOTION": true})", false, true, 0},
+        {R"({"PROMOTION": true})", true, false, 0},
+        // A text or a number is not a choice: the default stays, and the line says why.
+        {R"({"PROMOTION": "false", "REDUCED_MOTION": 1})", true, false, 2},
+        {R"({"PROMOTION": null})", true, false, 1},
+    };
+    std::string path = dataDir + "config.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::ofstream(path) << c.json;
+        logLines.clear();
+        Settings s = loadSettings(eng->log(), path);
+        EXPECT_EQ(s.promotion, c.promotion);
+        EXPECT_EQ(s.reducedMotion, c.reducedMotion);
+        EXPECT_EQ(logLines.size(), c.errors);
+        for (const auto& line : logLines) EXPECT_THAT(line, testing::HasSubstr("must be true or false"));
+    }
+}
+
 }  // namespace

@@ -312,6 +312,23 @@ TEST_F(MenuTest, ShakesOneAfterAnotherAndEndWhereTheyBegan) {
     }
 }
 
+TEST_F(MenuTest, ReducedMotionShakesNoButton) {
+    settings.reducedMotion = true;
+    for (Screen screen : {Screen::Title, Screen::GameOver}) {
+        SCOPED_TRACE(screenName(screen));
+        start(on("iphone"));
+        open(screen);
+        std::map<std::string, Vec2> home;
+        for (const char* n : kMenuButtons) home[n] = widget(n)->position();
+        for (int f = 1; f <= 400; ++f) {
+            runFrames(1);
+            for (const char* n : kMenuButtons) ASSERT_EQ(widget(n)->position(), home[n]) << n << ", frame " << f;
+        }
+        app.reset();
+        eng.reset();
+    }
+}
+
 // ---- Layout for the design height.
 
 TEST_F(MenuTest, LayoutFollowsTheDesignHeight) {

@@ -221,7 +221,7 @@ void MainScene::crash(const std::string& cause) {
 
     if (app.engine().device().targetPlatform() != TargetPlatform::Android) screen();
 
-    shakeScene(2.5);
+    if (!app.settings().reducedMotion) shakeScene(2.5);
     app.playEffect("gameover.mp3");
     stone->setVisible(false);
     runAction(actions::sequence({actions::delay(1.0), actions::callFunc([this] { gameOver(); })}));
