@@ -7,6 +7,7 @@
 #include "engine/Canvas.h"
 #include "engine/RenderDevice.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>

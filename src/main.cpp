@@ -6,10 +6,10 @@
 #include "engine/ErrorReport.h"
 #include "engine/Runner.h"
 #include "engine/Script.h"
+#include "engine/System.h"
 #include "native/DesktopHost.h"
 
 #include <CLI/CLI.hpp>
-#include <SDL.h>
 
 #include <cctype>
 #include <cstdio>
@@ -73,7 +73,7 @@ Exit status:
 )";
 
 std::string desktopPlatformName() {
-    std::string name = SDL_GetPlatform();
+    std::string name = engine::systemName();
     if (name == "Mac OS X") return "mac";
     for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
@@ -183,8 +183,7 @@ int main(int argc, char** argv) {
 
     if (o.headless) {
         // Pictures are made with SDL's software renderer; no display and no sound device are needed.
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::preferHeadlessDrivers();
     }
 
     engine::EngineOptions eo;

@@ -1,145 +1,22 @@
-// Shared fixtures: a headless engine on a fresh data directory, and a whole game on a simulated device.
+// Shared fixtures of the whole game on a simulated device, over the engine's fixtures.
 #pragma once
 
+#include "EngineFixture.h"
 #include "app/MyApp.h"
 #include "app/scenes/MainScene.h"
 #include "app/scenes/Menu.h"
 #include "config.h"
-#include "engine/Engine.h"
-#include "engine/FileUtils.h"
 #include "native/RecordingHost.h"
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace testing_support {
-
-inline std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "borin-test-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    char* dir = mkdtemp(buf.data());
-    return dir ? std::string(dir) + "/" : std::string();
-}
-
-inline engine::DeviceProfile profile(const std::string& device, engine::Language lang = engine::Language::Other) {
-    using engine::TargetPlatform;
-    engine::DeviceProfile p;
-    if (device == "android") p = {TargetPlatform::Android, "android", "android", 720, 1280};
-    else if (device == "iphone") p = {TargetPlatform::IPhone, "ios", "iphone", 640, 1136};
-    else if (device == "iphone4") p = {TargetPlatform::IPhone, "ios", "iphone", 640, 960};
-    else if (device == "ipad") p = {TargetPlatform::IPad, "ios", "ipad", 1536, 2048};
-    else p = {TargetPlatform::Other, "linux", "desktop", 640, 1136};
-    p.language = lang;
-    return p;
-}
-
-// Whole files, byte for byte.
-inline std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// Makes the missing folders first, so a test can lay out a whole tree of files.
-inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Reads a JSON Lines trace back, one object a line; only the events of one kind when `event` is given.
-inline std::vector<nlohmann::json> readTrace(const std::filesystem::path& path, const std::string& event = "") {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        auto j = nlohmann::json::parse(line);
-        if (event.empty() || j["ev"] == event) lines.push_back(j);
-    }
-    return lines;
-}
-
-// The texts of a trace's error lines, in order.
-inline std::vector<std::string> traceErrors(const std::filesystem::path& path) {
-    std::vector<std::string> texts;
-    for (auto& j : readTrace(path, "log"))
-        if (j["level"] == "error") texts.push_back(j["text"]);
-    return texts;
-}
 
 // The six buttons of the menu layout both screens share, in layout order.
 inline constexpr const char* kMenuButtons[] = {"Bt_NqPingFen01", "Bt_NqKaiShi01", "Bt_NqShengYin_ON01",
                                                "Bt_NqPaiMing01", "Bt_NqGenDuo01",  "Bt_NqFenXiang01"};
-
-struct EngineSetup {
-    std::string device = "desktop";
-    engine::Language language = engine::Language::Other;
-    double clockStart = 1700000000;
-    std::string dataDir;  // empty: a fresh one
-};
-
-// The set-up most tests vary: the device, its language, and a data directory to reuse ("" for a fresh one).
-inline EngineSetup on(const std::string& device, engine::Language language = engine::Language::Other,
-                      const std::string& dataDir = "") {
-    EngineSetup s;
-    s.device = device;
-    s.language = language;
-    s.dataDir = dataDir;
-    return s;
-}
-
-// A headless engine with a trace file, for tests of the engine alone.
-class EngineFixture : public ::testing::Test {
-protected:
-    void startEngine(const EngineSetup& setup = {}) {
-        dataDir = setup.dataDir.empty() ? makeTempDir() : setup.dataDir;
-        tracePath = dataDir + "trace.jsonl";
-        engine::EngineOptions o;
-        o.headless = true;
-        o.dataDir = dataDir;
-        o.tracePath = tracePath;
-        o.profile = profile(setup.device, setup.language);
-        o.clockStart = setup.clockStart;
-        eng = std::make_unique<engine::Engine>(o);
-        eng->log().setSink([this](const std::string& line) { logLines.push_back(line); });
-    }
-    void SetUp() override { startEngine(); }
-    void TearDown() override { eng.reset(); }
-
-    void runFrames(int n, double dt = 1.0 / 60) {
-        for (int i = 0; i < n; ++i) eng->frame(dt);
-    }
-    std::vector<nlohmann::json> trace(const std::string& event = "") const { return readTrace(tracePath, event); }
-    size_t mark() const { return trace().size(); }
-    // The events of these kinds since `mark()` gave `from`, without their times, to compare in order.
-    std::vector<nlohmann::json> events(size_t from, const std::set<std::string>& kinds) const {
-        auto all = trace();
-        std::vector<nlohmann::json> out;
-        for (size_t i = from; i < all.size(); ++i) {
-            const std::string ev = all[i]["ev"];
-            if (!kinds.count(ev)) continue;
-            nlohmann::json e = all[i];
-            e.erase("t");
-            out.push_back(e);
-        }
-        return out;
-    }
-
-    std::string dataDir;
-    std::string tracePath;
-    std::unique_ptr<engine::Engine> eng;
-    std::vector<std::string> logLines;
-};
 
 // The whole game on a simulated device, with a recording native host.
 class GameFixture : public EngineFixture {

@@ -1,6 +1,6 @@
 // The real program on its command line: refusals, headless runs, scripts, traces, dumps, pictures, and
 // damaged or missing files.
-#include "TestEngine.h"
+#include "EngineFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,5 @@
 // The engine rules the game's timings rely on: scene replacement, timers, actions, touch, transforms.
-#include "TestEngine.h"
+#include "EngineFixture.h"
 
 #include "engine/Action.h"
 #include "engine/ErrorReport.h"

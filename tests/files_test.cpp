@@ -1,5 +1,5 @@
 // Atomic whole-file writes, stale temporaries, resource lookup and the writable directory.
-#include "TestEngine.h"
+#include "EngineFixture.h"
 
 #include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"

@@ -1,7 +1,7 @@
 // Timed input scripts: which lines are events, which are refused and how, and the order events come in.
 #include "engine/Script.h"
 
-#include "TestEngine.h"
+#include "EngineFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The key-value store: types on disk, reads of the wrong type, damaged files, failed writes, and
 // a writer killed at random moments.
-#include "TestEngine.h"
+#include "EngineFixture.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"

@@ -1,4 +1,4 @@
-#include "MyApp.h"
+#include "app/MyApp.h"
 
 #include "app/scenes/GameOverScene.h"
 #include "app/scenes/LogoScene.h"

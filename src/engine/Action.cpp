@@ -1,6 +1,6 @@
-#include "Action.h"
+#include "engine/Action.h"
 
-#include "Node.h"
+#include "engine/Node.h"
 
 #include <algorithm>
 

@@ -1,10 +1,14 @@
-#include "Audio.h"
+#include "engine/Audio.h"
 
-#include "FileUtils.h"
-#include "Log.h"
-#include "Trace.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Trace.h"
+
+#include <SDL_mixer.h>
 
 namespace engine {
+
+void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
 Audio::Audio(Log& log, Trace& trace, FileUtils& files) : log_(log), trace_(trace), files_(files) {}
 

@@ -1,4 +1,4 @@
-#include "Device.h"
+#include "engine/Device.h"
 
 #include <chrono>
 #include <cmath>

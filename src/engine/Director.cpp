@@ -1,8 +1,8 @@
-#include "Director.h"
+#include "engine/Director.h"
 
-#include "ErrorReport.h"
-#include "Scheduler.h"
-#include "Touch.h"
+#include "engine/ErrorReport.h"
+#include "engine/Scheduler.h"
+#include "engine/Touch.h"
 
 #include <vector>
 

@@ -1,16 +1,16 @@
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "Action.h"
-#include "Audio.h"
-#include "ErrorReport.h"
-#include "FileUtils.h"
-#include "Fonts.h"
-#include "KeyValueStore.h"
-#include "RenderDevice.h"
-#include "ScratchDir.h"
-#include "TextureCache.h"
-#include "UrlOpener.h"
-#include "Window.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/ErrorReport.h"
+#include "engine/FileUtils.h"
+#include "engine/Fonts.h"
+#include "engine/KeyValueStore.h"
+#include "engine/RenderDevice.h"
+#include "engine/ScratchDir.h"
+#include "engine/TextureCache.h"
+#include "engine/UrlOpener.h"
+#include "engine/Window.h"
 
 #include <SDL_image.h>
 

@@ -1,6 +1,6 @@
-#include "ErrorReport.h"
+#include "engine/ErrorReport.h"
 
-#include "Log.h"
+#include "engine/Log.h"
 
 #include <cxxabi.h>
 #include <execinfo.h>

@@ -1,7 +1,7 @@
-#include "FileUtils.h"
+#include "engine/FileUtils.h"
 
-#include "AtomicFile.h"
-#include "Log.h"
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,8 @@
-#include "Fonts.h"
+#include "engine/Fonts.h"
 
-#include "Log.h"
+#include "engine/Log.h"
 
+#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -106,9 +107,21 @@ SurfacePtr transparentPixel() {
     return s;
 }
 
+struct FontCloser {
+    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+
 }  // namespace
 
-Fonts::Fonts(Log& log) : log_(log) {
+struct Fonts::OpenFaces {
+    // Opens each face at each size once; a failure is reported to `fonts` once and stays null.
+    TTF_Font* open(Fonts& fonts, const Face& face, int pixelSize);
+
+    std::map<std::tuple<std::string, int, int>, FontPtr> byKey;  // (file, index, size)
+};
+
+Fonts::Fonts(Log& log) : log_(log), open_(std::make_unique<OpenFaces>()) {
     if (TTF_Init() != 0) {
         log_.error(std::string("cannot start the font renderer: ") + TTF_GetError());
         return;
@@ -122,7 +135,7 @@ Fonts::Fonts(Log& log) : log_(log) {
 }
 
 Fonts::~Fonts() {
-    open_.clear();
+    open_.reset();
     if (ready_) TTF_Quit();
 }
 
@@ -187,15 +200,15 @@ const Fonts::Face* Fonts::covering(const std::string& fontName, const std::vecto
     return found->second.file.empty() ? nullptr : &found->second;
 }
 
-TTF_Font* Fonts::open(const Face& face, int pixelSize) {
+TTF_Font* Fonts::OpenFaces::open(Fonts& fonts, const Face& face, int pixelSize) {
     auto key = std::make_tuple(face.file, face.index, pixelSize);
-    auto found = open_.find(key);
-    if (found == open_.end()) {
+    auto found = byKey.find(key);
+    if (found == byKey.end()) {
         // At SDL_ttf's 72 dpi a point is a pixel, so this is the em size in pixels.
         FontPtr font(TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index));
-        if (!font) errorOnce("cannot open font " + face.file + ": " + TTF_GetError());
+        if (!font) fonts.errorOnce("cannot open font " + face.file + ": " + TTF_GetError());
         else if (face.embolden) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
-        found = open_.emplace(key, std::move(font)).first;
+        found = byKey.emplace(key, std::move(font)).first;
     }
     return found->second.get();
 }
@@ -203,7 +216,7 @@ TTF_Font* Fonts::open(const Face& face, int pixelSize) {
 const Fonts::Face* Fonts::faceFor(const std::string& fontName, const std::string& text, int pixelSize) {
     const Face* face = primary(fontName);
     if (!face) return nullptr;
-    TTF_Font* font = open(*face, pixelSize);
+    TTF_Font* font = open_->open(*this, *face, pixelSize);
     std::vector<uint32_t> codepoints = codepointsOf(text);
     if (font && provides(font, codepoints)) return face;
     const Face* other = covering(fontName, codepoints);
@@ -224,7 +237,7 @@ SurfacePtr Fonts::render(const std::string& fontName, double pixelSize, const st
     if (utf8Text.empty()) return transparentPixel();
     int size = static_cast<int>(std::lround(std::clamp(pixelSize, 1.0, 2000.0)));
     const Face* face = faceFor(fontName, utf8Text, size);
-    TTF_Font* font = face ? open(*face, size) : nullptr;
+    TTF_Font* font = face ? open_->open(*this, *face, size) : nullptr;
     if (!font) return nullptr;
 
     const SDL_Color white{255, 255, 255, 255};

@@ -1,4 +1,4 @@
-#include "ImageHeader.h"
+#include "engine/ImageHeader.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "KeyValueStore.h"
+#include "engine/KeyValueStore.h"
 
-#include "AtomicFile.h"
-#include "Log.h"
-#include "Trace.h"
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+#include "engine/Trace.h"
 
 #include <fcntl.h>
 #include <stdio.h>

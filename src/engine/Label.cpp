@@ -1,8 +1,10 @@
-#include "Label.h"
+#include "engine/Label.h"
 
-#include "Engine.h"
-#include "Fonts.h"
-#include "Sprite.h"
+#include "engine/Engine.h"
+#include "engine/Fonts.h"
+#include "engine/Sprite.h"
+
+#include <SDL.h>
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "LayerColor.h"
+#include "engine/LayerColor.h"
 
-#include "Canvas.h"
+#include "engine/Canvas.h"
 
 #include <algorithm>
 #include <cmath>

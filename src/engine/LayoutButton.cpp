@@ -1,4 +1,4 @@
-#include "LayoutButton.h"
+#include "engine/LayoutButton.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "LayoutLoader.h"
+#include "engine/LayoutLoader.h"
 
-#include "FileUtils.h"
-#include "LayoutButton.h"
-#include "Sprite.h"
+#include "engine/FileUtils.h"
+#include "engine/LayoutButton.h"
+#include "engine/Sprite.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
-#include "Log.h"
+#include "engine/Log.h"
 
-#include "Trace.h"
+#include "engine/Trace.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "Node.h"
+#include "engine/Node.h"
 
-#include "Action.h"
-#include "Canvas.h"
-#include "Engine.h"
+#include "engine/Action.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
 
 #include <algorithm>
 #include <cmath>

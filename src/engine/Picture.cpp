@@ -1,7 +1,7 @@
-#include "Picture.h"
+#include "engine/Picture.h"
 
-#include "AtomicFile.h"
-#include "Log.h"
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
 
 #include <SDL_image.h>
 

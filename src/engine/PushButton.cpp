@@ -1,4 +1,4 @@
-#include "PushButton.h"
+#include "engine/PushButton.h"
 
 namespace engine {
 

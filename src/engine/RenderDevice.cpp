@@ -1,7 +1,8 @@
-#include "RenderDevice.h"
+#include "engine/RenderDevice.h"
 
-#include "Log.h"
+#include "engine/Log.h"
 
+#include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <algorithm>

@@ -1,9 +1,9 @@
-#include "Runner.h"
+#include "engine/Runner.h"
 
-#include "Engine.h"
-#include "Picture.h"
-#include "RenderDevice.h"
-#include "Window.h"
+#include "engine/Engine.h"
+#include "engine/Picture.h"
+#include "engine/RenderDevice.h"
+#include "engine/Window.h"
 
 #include <SDL.h>
 

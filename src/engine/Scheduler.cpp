@@ -1,6 +1,6 @@
-#include "Scheduler.h"
+#include "engine/Scheduler.h"
 
-#include "ErrorReport.h"
+#include "engine/ErrorReport.h"
 
 #include <algorithm>
 

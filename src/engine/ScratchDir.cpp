@@ -1,4 +1,4 @@
-#include "ScratchDir.h"
+#include "engine/ScratchDir.h"
 
 #include <stdlib.h>
 

@@ -1,4 +1,4 @@
-#include "Script.h"
+#include "engine/Script.h"
 
 #include <algorithm>
 #include <cmath>

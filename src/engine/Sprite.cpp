@@ -1,8 +1,8 @@
-#include "Sprite.h"
+#include "engine/Sprite.h"
 
-#include "Canvas.h"
-#include "Engine.h"
-#include "TextureCache.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/TextureCache.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,15 @@
-#include "Texture.h"
+#include "engine/Texture.h"
 
-#include "RenderDevice.h"
+#include "engine/RenderDevice.h"
+
+#include <SDL.h>
 
 #include <unordered_map>
 
 namespace engine {
+
+void SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+void TextureDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 
 // A renderer frees every texture made on it when it goes, and a Texture from the cache can outlive
 // the renderer it was drawn on (the cache is torn down after the window). So the renderer-side

@@ -1,7 +1,7 @@
-#include "TextureCache.h"
+#include "engine/TextureCache.h"
 
-#include "FileUtils.h"
-#include "Log.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 #include <SDL_image.h>
 

@@ -1,6 +1,6 @@
-#include "Touch.h"
+#include "engine/Touch.h"
 
-#include "ErrorReport.h"
+#include "engine/ErrorReport.h"
 
 #include <algorithm>
 

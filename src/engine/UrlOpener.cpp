@@ -1,7 +1,7 @@
-#include "UrlOpener.h"
+#include "engine/UrlOpener.h"
 
-#include "Log.h"
-#include "Trace.h"
+#include "engine/Log.h"
+#include "engine/Trace.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,8 @@
-#include "Window.h"
+#include "engine/Window.h"
 
-#include "Log.h"
+#include "engine/Log.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +51,8 @@ std::unique_ptr<Window> Window::create(Log& log, const std::string& title, Size 
 }
 
 Window::~Window() = default;
+
+void Window::WindowDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 
 void Window::toggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -1,4 +1,4 @@
-#include "AppActivity.h"
+#include "native/AppActivity.h"
 
 namespace native {
 

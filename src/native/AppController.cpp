@@ -1,4 +1,4 @@
-#include "AppController.h"
+#include "native/AppController.h"
 
 namespace native {
 

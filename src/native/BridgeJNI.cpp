@@ -1,4 +1,4 @@
-#include "BridgeJNI.h"
+#include "native/BridgeJNI.h"
 
 namespace native {
 

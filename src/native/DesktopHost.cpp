@@ -1,4 +1,4 @@
-#include "DesktopHost.h"
+#include "native/DesktopHost.h"
 
 #include "engine/Log.h"
 #include "engine/Trace.h"

@@ -1,4 +1,4 @@
-#include "RecordingHost.h"
+#include "native/RecordingHost.h"
 
 namespace native {
 

@@ -1,7 +1,7 @@
-#include "AutoPlayer.h"
+#include "app/scenes/AutoPlayer.h"
 
-#include "MainScene.h"
-#include "Menu.h"
+#include "app/scenes/MainScene.h"
+#include "app/scenes/Menu.h"
 
 #include "engine/Engine.h"
 

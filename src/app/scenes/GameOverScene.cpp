@@ -1,4 +1,4 @@
-#include "GameOverScene.h"
+#include "app/scenes/GameOverScene.h"
 
 #include "app/MyApp.h"
 #include "engine/Action.h"

@@ -1,4 +1,4 @@
-#include "LogoScene.h"
+#include "app/scenes/LogoScene.h"
 
 #include "app/MyApp.h"
 #include "engine/Action.h"

@@ -1,4 +1,4 @@
-#include "MainScene.h"
+#include "app/scenes/MainScene.h"
 
 #include "app/MyApp.h"
 #include "engine/Action.h"

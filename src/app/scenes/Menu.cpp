@@ -1,4 +1,4 @@
-#include "Menu.h"
+#include "app/scenes/Menu.h"
 
 #include "app/MyApp.h"
 #include "engine/Action.h"

@@ -1,5 +1,5 @@
 // The share snapshot: the play scene at the crash with a strip naming the game, halved, saved as share.jpg.
-#include "MainScene.h"
+#include "app/scenes/MainScene.h"
 
 #include "app/MyApp.h"
 #include "engine/FileUtils.h"

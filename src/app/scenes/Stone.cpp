@@ -1,4 +1,4 @@
-#include "Stone.h"
+#include "app/scenes/Stone.h"
 
 void Stone::onUpdate(double dt) {
     p = p + p_acc * dt;

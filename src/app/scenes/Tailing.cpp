@@ -1,4 +1,4 @@
-#include "Tailing.h"
+#include "app/scenes/Tailing.h"
 
 void Tailing::onUpdate(double dt) {
     op -= 255 * dt;

@@ -1,4 +1,4 @@
-#include "TitleScene.h"
+#include "app/scenes/TitleScene.h"
 
 TitleScene::TitleScene() : Menu("TitleScene") {
     createUiRoot();

@@ -1,4 +1,4 @@
-#include "Triangle.h"
+#include "app/scenes/Triangle.h"
 
 void Triangle::updateReality() {
     for (int i = 0; i < vertex; ++i) arr_reality[i] = arr_original[i] + position();

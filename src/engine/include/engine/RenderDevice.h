@@ -6,12 +6,13 @@
 #include "Geometry.h"
 #include "Texture.h"
 
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+
+struct SDL_Rect;
+struct SDL_Window;
 
 namespace engine {
 

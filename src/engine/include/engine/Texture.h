@@ -1,18 +1,21 @@
 // An image loaded once and shared: its pixels on the CPU, and a copy on the renderer made on first draw.
 #pragma once
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
+
+// SDL stays behind the engine's own files; these are only named here.
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
 struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    void operator()(SDL_Surface* s) const;
 };
 struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Texture* t) const;
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using SdlTexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;

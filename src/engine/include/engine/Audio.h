@@ -1,11 +1,11 @@
 // Sound effects through SDL_mixer; silent (but still traced) when there is no audio device.
 #pragma once
 
-#include <SDL_mixer.h>
-
 #include <memory>
 #include <string>
 #include <unordered_map>
+
+struct Mix_Chunk;
 
 namespace engine {
 
@@ -30,7 +30,7 @@ public:
 
 private:
     struct ChunkDeleter {
-        void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+        void operator()(Mix_Chunk* chunk) const;
     };
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 

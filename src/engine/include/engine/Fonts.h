@@ -3,8 +3,6 @@
 
 #include "Texture.h"
 
-#include <SDL_ttf.h>
-
 #include <map>
 #include <memory>
 #include <set>
@@ -38,22 +36,19 @@ private:
         int index = 0;           // face within a collection (.ttc)
         bool embolden = false;   // fontconfig asks for synthetic bold
     };
-    struct FontCloser {
-        void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-    };
-    using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+    // The fonts opened so far; SDL_ttf's types stay in Fonts.cpp.
+    struct OpenFaces;
 
     const Face* faceFor(const std::string& fontName, const std::string& text, int pixelSize);
     const Face* primary(const std::string& fontName);
     const Face* covering(const std::string& fontName, const std::vector<uint32_t>& codepoints);
-    TTF_Font* open(const Face& face, int pixelSize);
     void errorOnce(const std::string& line);
 
     Log& log_;
     bool ready_ = false;
     std::map<std::string, Face> primaries_;   // font name -> face ("" file: none found)
     std::map<std::string, Face> coverings_;   // font name and code points -> face
-    std::map<std::tuple<std::string, int, int>, FontPtr> open_;  // (file, index, size)
+    std::unique_ptr<OpenFaces> open_;
     std::set<std::string> reported_;
 };
 

@@ -4,10 +4,10 @@
 #include "Geometry.h"
 #include "RenderDevice.h"
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
+
+struct SDL_Window;
 
 namespace engine {
 
@@ -31,7 +31,7 @@ public:
 
 private:
     struct WindowDeleter {
-        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+        void operator()(SDL_Window* w) const;
     };
     Window() = default;
 

@@ -1,9 +1,9 @@
 // Saving pictures (screenshots, the share image) so that a reader never sees half a file.
 #pragma once
 
-#include <SDL.h>
-
 #include <string>
+
+struct SDL_Surface;
 
 namespace engine {
 
