@@ -80,8 +80,21 @@ void MyApp::playEffect(const std::string& file) {
 }
 
 bool MyApp::onKey(const std::string& key) {
-    auto* menu = dynamic_cast<Menu*>(engine_.director().runningScene());
-    if (key == "Return" && menu) {
+    engine::Scene* running = engine_.director().runningScene();
+    auto* menu = dynamic_cast<Menu*>(running);
+    auto* gameOver = dynamic_cast<GameOverScene*>(running);
+    if (gameOver && gameOver->isPromptOpen()) {
+        // The prompt's answers, as its buttons give them.
+        if (key == "Return" || key == "A") {
+            gameOver->onPingFenOK();
+            return true;
+        }
+        if (key == "Escape" || key == "B") {
+            gameOver->onPingFenCancel();
+            return true;
+        }
+    }
+    if ((key == "Return" || key == "Start") && menu) {
         menu->pressButton(Menu::kPlayTag);
         return true;
     }

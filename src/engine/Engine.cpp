@@ -2,6 +2,7 @@
 
 #include "engine/Action.h"
 #include "engine/Audio.h"
+#include "engine/Canvas.h"
 #include "engine/ErrorReport.h"
 #include "engine/FileUtils.h"
 #include "engine/Fonts.h"
@@ -126,7 +127,24 @@ bool Engine::openWindow(const std::string& title) {
     return window_ != nullptr;
 }
 
+void Engine::setPaused(PauseReason reason, bool paused) {
+    bool& flag = reason == PauseReason::Player ? pausedByPlayer_ : pausedByBackground_;
+    if (flag == paused) return;
+    bool was = isPaused();
+    flag = paused;
+    if (was != isPaused())
+        log_.debug(std::string(paused ? "paused" : "going on") +
+                   (reason == PauseReason::Player ? " (the player)" : " (the window's focus)"));
+}
+
+bool Engine::isPausedBy(PauseReason reason) const {
+    return reason == PauseReason::Player ? pausedByPlayer_ : pausedByBackground_;
+}
+
 void Engine::queueTouch(TouchPhase phase, int touchId, Vec2 location) {
+    // A finger that lifts during a pause still lifts; one that lands or drags does not count, and
+    // a long pause does not pile up drags.
+    if (isPaused() && (phase == TouchPhase::Began || phase == TouchPhase::Moved)) return;
     pendingTouches_.push_back({phase, touchId, location});
 }
 
@@ -141,17 +159,31 @@ void Engine::frame(double dt) {
     trace_.setTime(gameTime_);
     if (gameClock_) gameClock_->advance(dt);
 
-    scheduler_.beginFrame();
-    Action::beginFrame();
-    dispatchTouches();
-    director_.update(dt);
+    if (!isPaused()) {
+        scheduler_.beginFrame();
+        Action::beginFrame();
+        dispatchTouches();
+        director_.update(dt);
+    }
 
     if (window_ && director_.runningScene()) {
         RenderDevice& device = window_->device();
         device.beginFrame(designSize_);
-        director_.runningScene()->visit(device, Transform{}, 255);
+        drawScreen(device);
         device.present();
     }
+}
+
+void Engine::drawScreen(Canvas& canvas) {
+    director_.runningScene()->visit(canvas, Transform{}, 255);
+    if (!isPaused()) return;
+    // Words would need a language: the scene dimmed, with the two bars of a pause sign.
+    const Size d = designSize_;
+    canvas.fillRect({0, 0, d.width, d.height}, {0, 0, 0}, 110);
+    const double bar = d.width / 16, gap = bar, tall = bar * 3.5;
+    const double x = d.width / 2 - gap / 2 - bar, y = d.height / 2 - tall / 2;
+    canvas.fillRect({x, y, bar, tall}, {255, 255, 255}, 235);
+    canvas.fillRect({x + bar + gap, y, bar, tall}, {255, 255, 255}, 235);
 }
 
 RenderDevice* Engine::renderDevice() {
@@ -164,8 +196,7 @@ SurfacePtr Engine::renderRunningScene(int width, int height) {
     Scene* scene = director_.runningScene();
     RenderDevice* device = renderDevice();
     if (!scene || !device) return nullptr;
-    return device->renderToPicture(width, height, designSize_,
-                                   [scene](Canvas& canvas) { scene->visit(canvas, Transform{}, 255); });
+    return device->renderToPicture(width, height, designSize_, [this](Canvas& canvas) { drawScreen(canvas); });
 }
 
 }  // namespace engine

@@ -61,6 +61,8 @@ MainScene::MainScene() : Scene("MainScene") {
     _uiNode->addChild(_explain, 1, kHintTag);
 
     setTouchEnabled(true);
+    // Two fingers, or a key and the mouse, are one finger: the ball falls only when the last lifts.
+    setFingersAsOne(true);
     setTouchHandler([this](TouchPhase phase, Vec2 at) { return onTouch(phase, at.x, at.y); });
 
     createStone();

@@ -34,7 +34,8 @@ public:
     std::shared_ptr<void> getObject(const std::string& id) const;
     bool isObjectExists(const std::string& id) const;
 
-    // A desktop key the game uses: Return presses play on a menu, M toggles the sound.
+    // A desktop key or controller button the game uses: on the rating prompt Return or A answers
+    // Yes, Escape or B No; on a menu Return or Start presses play; M toggles the sound.
     bool onKey(const std::string& key);
 
     engine::Engine& engine() { return engine_; }

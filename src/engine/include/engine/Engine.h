@@ -17,6 +17,7 @@
 namespace engine {
 
 class Audio;
+class Canvas;
 class FileUtils;
 class Fonts;
 class KeyValueStore;
@@ -76,6 +77,14 @@ public:
     bool openWindow(const std::string& title);
     Window* window() { return window_.get(); }
 
+    // Why the game stands still: the player asked for it, or the window went to the background.
+    enum class PauseReason { Player, Background };
+    // While any reason holds, frames still pass time and draw (with a pause notice over the scene),
+    // but no touch, timer or action runs and no new touch begins; nothing of it is made up later.
+    void setPaused(PauseReason reason, bool paused);
+    bool isPaused() const { return pausedByPlayer_ || pausedByBackground_; }
+    bool isPausedBy(PauseReason reason) const;
+
     // One frame: input, timers, actions, a pending scene replacement, then drawing in a window.
     void frame(double dt);
     double gameTime() const { return gameTime_; }
@@ -85,7 +94,7 @@ public:
     // The input step: delivers the queued touches to the running scene.
     void dispatchTouches();
 
-    // The running scene drawn into a picture of `width` x `height` pixels.
+    // The running scene drawn into a picture of `width` x `height` pixels, as the window shows it.
     SurfacePtr renderRunningScene(int width, int height);
     // The renderer for pictures: the window's, or a software one made on first use when headless.
     RenderDevice* renderDevice();
@@ -118,7 +127,12 @@ private:
     std::unique_ptr<RenderDevice> offscreen_;
     Size designSize_{640, 1136};
     double gameTime_ = 0;
+    // The running scene, and the pause notice over it while paused.
+    void drawScreen(Canvas& canvas);
+
     std::vector<QueuedTouch> pendingTouches_;
+    bool pausedByPlayer_ = false;
+    bool pausedByBackground_ = false;
 };
 
 }  // namespace engine
