@@ -12,6 +12,7 @@
 #include "engine/TextureCache.h"
 #include "engine/UrlOpener.h"
 #include "engine/Window.h"
+#include "engine/WindowState.h"
 
 #include <SDL_image.h>
 
@@ -111,6 +112,7 @@ Engine::Engine(const EngineOptions& options)
 Engine::~Engine() {
     // Scenes hold textures and labels: let them go while the services they use still exist.
     director_.shutdown();
+    if (window_) saveWindowState(log_, windowStatePath(), window_->state());
     window_.reset();
     offscreen_.reset();
     setErrorReportLog(nullptr);
@@ -123,9 +125,11 @@ bool Engine::openWindow(const std::string& title) {
         log_.error(std::string("cannot start video: ") + SDL_GetError());
         return false;
     }
-    window_ = Window::create(log_, title, designSize_, options_.renderer);
+    window_ = Window::create(log_, title, designSize_, options_.renderer, loadWindowState(log_, windowStatePath()));
     return window_ != nullptr;
 }
+
+std::string Engine::windowStatePath() const { return files_->writablePath() + "window.json"; }
 
 void Engine::setPaused(PauseReason reason, bool paused) {
     bool& flag = reason == PauseReason::Player ? pausedByPlayer_ : pausedByBackground_;

@@ -73,7 +73,8 @@ public:
     void setDesignSize(Size size) { designSize_ = size; }
     Size designSize() const { return designSize_; }
 
-    // Opens the game window (not in headless mode); false when no window can be made.
+    // Opens the game window (not in headless mode) as the last launch left it; false when no window
+    // can be made. Its size and full-screen state are saved as the engine closes.
     bool openWindow(const std::string& title);
     Window* window() { return window_.get(); }
 
@@ -127,6 +128,8 @@ private:
     std::unique_ptr<RenderDevice> offscreen_;
     Size designSize_{640, 1136};
     double gameTime_ = 0;
+    // Beside the saves, apart from the game's own keys.
+    std::string windowStatePath() const;
     // The running scene, and the pause notice over it while paused.
     void drawScreen(Canvas& canvas);
 
