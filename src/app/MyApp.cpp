@@ -23,7 +23,13 @@ MyApp& MyApp::get() {
 }
 
 MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
-    : engine_(engine), config_(std::move(config)), bridgeJNI_(host), appActivity_(host), appController_(host) {
+    : engine_(engine),
+      config_(std::move(config)),
+      bridgeJNI_(host),
+      appActivity_(host),
+      appController_(host),
+      platform_(Platform::forTarget(engine.device().targetPlatform(),
+                                    {bridgeJNI_, appActivity_, appController_, engine.urls(), config_.settings})) {
     if (g_app) throw std::logic_error("MyApp - a second application object was created");
     g_app = this;
     sceneFactory_ = {
@@ -43,11 +49,7 @@ MyApp::~MyApp() {
 void MyApp::run() {
     engine_.files().addSearchPath("res/");
     engine_.files().addSearchPath("res/UI/");
-    if (engine_.device().targetPlatform() == engine::TargetPlatform::Android) {
-        enterScene("LogoScene");
-    } else {
-        enterScene("TitleScene");
-    }
+    enterScene(platform_->firstSceneName());
 }
 
 void MyApp::enterScene(const std::string& name) {

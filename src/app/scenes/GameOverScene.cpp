@@ -5,10 +5,6 @@
 #include "engine/KeyValueStore.h"
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
-#include "engine/UrlOpener.h"
-
-#include <functional>
-#include <optional>
 
 using namespace engine;
 
@@ -24,12 +20,7 @@ GameOverScene::GameOverScene() : Menu("GameOverScene") {
     _btns.clear();
     createUiRoot();
 
-    TargetPlatform platform = app_.engine().device().targetPlatform();
-    if (platform == TargetPlatform::Android) {
-        app_.bridgeJNI().showInterstritial();
-    } else if (isIos(platform)) {
-        app_.appController().showInterstitial();
-    }
+    app_.platform().showInterstitial();
 
     auto root = addLayout();
     // The whole menu grows out of the top centre of the screen.
@@ -68,7 +59,7 @@ void GameOverScene::setScore(int score) {
     Menu::setScore(score);
     if (!app_._newRecord) return;
     app_.engine().store().setIntegerForKey("score", app_._gameScore);
-    if (isIos(app_.engine().device().targetPlatform())) app_.appController().submitLeaderboard1(app_._gameScore);
+    app_.platform().submitLeaderboard1(app_._gameScore);
 }
 
 void GameOverScene::PingFenON() {
@@ -128,12 +119,7 @@ void GameOverScene::onPingFenOK() {
     hidePrompt();
     app_.playEffect("anniu.mp3");
     app_.engine().store().setBoolForKey("isPingFen", true);
-    TargetPlatform platform = app_.engine().device().targetPlatform();
-    if (platform == TargetPlatform::Android) {
-        app_.bridgeJNI().rate();
-    } else if (isIos(platform)) {
-        app_.engine().urls().open(app_.settings().STORE_URL_RATING);
-    }
+    app_.platform().rateFromPrompt();
     setButtonsEnabled(true);
 }
 
@@ -149,39 +135,22 @@ void GameOverScene::setButtonsEnabled(bool enabled) {
 }
 
 void GameOverScene::adIconShow() {
-    struct Sibling {
+    struct SiblingIcon {
         const char* icon;
-        std::function<std::optional<bool>()> androidQuery;
-        std::function<std::optional<std::string>()> iosQuery;
+        Sibling sibling;
         void (GameOverScene::*kick)();
     };
-    native::AppActivity& activity = app_.appActivity();
-    native::AppController& controller = app_.appController();
-    const Sibling siblings[] = {
-        {"Icon_marlo114.png", [&] { return activity.isAppInstalledMARLO(); },
-         [&] { return controller.getMarloInfo(); }, &GameOverScene::adMarloKick},
-        {"Icon_rubin114.png", [&] { return activity.isAppInstalledRUBIN(); },
-         [&] { return controller.getRubinInfo(); }, &GameOverScene::adRubinKick},
-        {"Icon_velta114.png", [&] { return activity.isAppInstalledVELTA(); },
-         [&] { return controller.getVeltaInfo(); }, &GameOverScene::adVeltaKick},
-        {"Icon_penda114.png", [&] { return activity.isAppInstalledPENDA(); },
-         [&] { return controller.getPendaInfo(); }, &GameOverScene::adPendaKick},
-        {"Icon_dacor114.png", [&] { return activity.isAppInstalledDACOR(); },
-         [&] { return controller.getDacorInfo(); }, &GameOverScene::adDacorKick},
+    const SiblingIcon siblings[] = {
+        {"Icon_marlo114.png", Sibling::Marlo, &GameOverScene::adMarloKick},
+        {"Icon_rubin114.png", Sibling::Rubin, &GameOverScene::adRubinKick},
+        {"Icon_velta114.png", Sibling::Velta, &GameOverScene::adVeltaKick},
+        {"Icon_penda114.png", Sibling::Penda, &GameOverScene::adPendaKick},
+        {"Icon_dacor114.png", Sibling::Dacor, &GameOverScene::adDacorKick},
     };
 
-    TargetPlatform platform = app_.engine().device().targetPlatform();
     std::vector<std::shared_ptr<PushButton>> candidates;
-    for (const Sibling& s : siblings) {
-        bool notInstalled = false;
-        if (platform == TargetPlatform::Android) {
-            std::optional<bool> answer = s.androidQuery();
-            notInstalled = answer.has_value() && !*answer;
-        } else if (isIos(platform)) {
-            std::optional<std::string> answer = s.iosQuery();
-            notInstalled = answer.has_value() && *answer == "NO";
-        }
-        if (!notInstalled) continue;
+    for (const SiblingIcon& s : siblings) {
+        if (!app_.platform().siblingNotInstalled(s.sibling)) continue;
         auto kick = s.kick;
         candidates.push_back(PushButton::create(s.icon, s.icon, [this, kick] { (this->*kick)(); }));
     }
@@ -208,16 +177,8 @@ void GameOverScene::adIconShow() {
     }));
 }
 
-void GameOverScene::openSibling(void (native::BridgeJNI::*androidCall)(), const std::string& storeLink) {
-    if (app_.engine().device().targetPlatform() == TargetPlatform::Android) {
-        (app_.bridgeJNI().*androidCall)();
-    } else {
-        app_.engine().urls().open(storeLink);
-    }
-}
-
-void GameOverScene::adMarloKick() { openSibling(&native::BridgeJNI::rateMARLO, app_.settings().STORE_URL_MARLO); }
-void GameOverScene::adRubinKick() { openSibling(&native::BridgeJNI::rateRUBIN, app_.settings().STORE_URL_RUBIN); }
-void GameOverScene::adVeltaKick() { openSibling(&native::BridgeJNI::rateVELTA, app_.settings().STORE_URL_VELTA); }
-void GameOverScene::adPendaKick() { openSibling(&native::BridgeJNI::ratePENDA, app_.settings().STORE_URL_PENDA); }
-void GameOverScene::adDacorKick() { openSibling(&native::BridgeJNI::rateDACOR, app_.settings().STORE_URL_DACOR); }
+void GameOverScene::adMarloKick() { app_.platform().openSibling(Sibling::Marlo); }
+void GameOverScene::adRubinKick() { app_.platform().openSibling(Sibling::Rubin); }
+void GameOverScene::adVeltaKick() { app_.platform().openSibling(Sibling::Velta); }
+void GameOverScene::adPendaKick() { app_.platform().openSibling(Sibling::Penda); }
+void GameOverScene::adDacorKick() { app_.platform().openSibling(Sibling::Dacor); }

@@ -221,7 +221,7 @@ void MainScene::crash(const std::string& cause) {
     _uiNode->addChild(wipe, 999);
     wipe->runAction(actions::sequence({actions::delay(0.8), actions::moveBy(0.2, {-W, 0})}));
 
-    if (app.engine().device().targetPlatform() != TargetPlatform::Android) screen();
+    if (app.platform().takesShareSnapshot()) screen();
 
     if (!app.settings().reducedMotion) shakeScene(2.5);
     app.playEffect("gameover.mp3");

@@ -9,7 +9,6 @@
 #include "engine/LayerColor.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Sprite.h"
-#include "engine/UrlOpener.h"
 
 using namespace engine;
 
@@ -38,8 +37,6 @@ const ButtonWidget kButtons[] = {
 };
 const char* const kImages[] = {"Sp_NqBeiJing02", "Sp_NqBeiJing01", "Sp_NqBiaoTi01"};
 }  // namespace
-
-bool Menu::isIos(TargetPlatform p) { return p == TargetPlatform::IPhone || p == TargetPlatform::IPad; }
 
 std::string Menu::layoutFileFor(int h) {
     if (h == 960 || h == 1920) return "mainLy2.json";
@@ -125,16 +122,11 @@ void Menu::onOK(LayoutButton& button, TouchPhase type) {
     if (lock) return;
     app_.playEffect("anniu.mp3");
     Engine& eng = app_.engine();
-    TargetPlatform platform = eng.device().targetPlatform();
-    const Settings& links = app_.settings();
+    Platform& platform = app_.platform();
     switch (button.tag()) {
         case kRateTag:
             eng.store().setBoolForKey("isPingFen", true);
-            if (platform == TargetPlatform::Android) {
-                app_.bridgeJNI().rate();
-            } else {
-                eng.urls().open(links.STORE_URL_BORIN);
-            }
+            platform.rate();
             break;
         case kPlayTag:
             lock = true;
@@ -142,16 +134,8 @@ void Menu::onOK(LayoutButton& button, TouchPhase type) {
             eng.scheduler().unschedule(_shake);
             break;
         case kSoundTag: toggleSound(app_, &button); break;
-        case kLeaderboardTag:
-            if (isIos(platform)) app_.appController().showGameCenter();
-            break;
-        case kMoreTag:
-            if (platform == TargetPlatform::Android) {
-                app_.bridgeJNI().gotoMore();
-            } else {
-                eng.urls().open(links.STORE_URL_MAKER);
-            }
-            break;
+        case kLeaderboardTag: platform.showGameCenter(); break;
+        case kMoreTag: platform.gotoMore(); break;
         case kShareTag: shareButtonPressed(app_._gameScore); break;
         default: break;
     }
@@ -173,18 +157,7 @@ void toggleSound(MyApp& app, LayoutButton* soundButton) {
 }
 
 void Menu::shareButtonPressed(int steps) {
-    bool chinese = app_.engine().device().language() == Language::Chinese;
-    if (app_.engine().device().platformName() == "android") {
-        if (chinese) {
-            app_.bridgeJNI().sendMsgToTimeLine(steps);
-        } else {
-            app_.bridgeJNI().sendMsgToFaceBook(steps);
-        }
-    } else if (chinese) {
-        app_.appController().sendImageContent(steps);
-    } else {
-        app_.appController().shareAction(steps);
-    }
+    app_.platform().share(steps, app_.engine().device().language());
 }
 
 void Menu::iconShake() {

@@ -1,6 +1,7 @@
 // The application object: the state that outlives scenes, the object registry and the scene flow.
 #pragma once
 
+#include "app/platform/Platform.h"
 #include "config.h"
 #include "engine/Engine.h"
 #include "native/AppActivity.h"
@@ -44,6 +45,8 @@ public:
     native::BridgeJNI& bridgeJNI() { return bridgeJNI_; }
     native::AppActivity& appActivity() { return appActivity_; }
     native::AppController& appController() { return appController_; }
+    // The answers of the target the device profile names.
+    Platform& platform() { return *platform_; }
 
     // Plays a sound effect, only while the sound is on.
     void playEffect(const std::string& file);
@@ -62,6 +65,7 @@ private:
     native::BridgeJNI bridgeJNI_;
     native::AppActivity appActivity_;
     native::AppController appController_;
+    std::unique_ptr<Platform> platform_;  // after the hosts and the settings it refers to
     std::map<std::string, std::shared_ptr<void>> registry_;
     std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>> sceneFactory_;
 };

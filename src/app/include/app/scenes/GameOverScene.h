@@ -5,7 +5,6 @@
 #include "Menu.h"
 
 #include "engine/PushButton.h"
-#include "native/BridgeJNI.h"
 
 #include <vector>
 
@@ -39,6 +38,4 @@ public:
 private:
     void setButtonsEnabled(bool enabled);
     void hidePrompt();
-    // Android's click call for a sibling, or its store link elsewhere.
-    void openSibling(void (native::BridgeJNI::*androidCall)(), const std::string& storeLink);
 };

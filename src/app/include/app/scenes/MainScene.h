@@ -45,7 +45,7 @@ public:
     // Trail.
     void drawStone();
 
-    // Share snapshot, taken at the crash on every platform but Android.
+    // Share snapshot, taken at the crash where the platform shares a picture.
     void screen();
 
     // The seed of the random generator: the six lowest decimal digits of the time, units digit first.

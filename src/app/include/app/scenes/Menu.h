@@ -1,7 +1,6 @@
 // The menu that the title and game-over screens share: one layout, six buttons, sound toggle, share, shake.
 #pragma once
 
-#include "engine/Device.h"
 #include "engine/LayoutButton.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
@@ -59,8 +58,6 @@ protected:
     void startShakeTimer();
 
     engine::LayoutButton* button(int tag) const;
-    // The two iOS targets, which share a host and its calls.
-    static bool isIos(engine::TargetPlatform platform);
 
     MyApp& app_;
     double W;
