@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin sox libsox-fmt-all lame
+  xdg-user-dirs
 )
 missing=()
 for p in "${packages[@]}"; do

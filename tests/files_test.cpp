@@ -5,6 +5,8 @@
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/PicturesFolder.h"
+#include "engine/System.h"
 #include "engine/Trace.h"
 
 #include <gmock/gmock.h>
@@ -198,31 +200,7 @@ TEST(DefaultResourceRoot, HoldsTheResourceDirectory) {
     EXPECT_TRUE(fs::is_directory(fs::path(engine::FileUtils::defaultResourceRoot()) / "res"));
 }
 
-// Sets environment variables for one test and puts them back afterwards.
-class EnvironmentGuard {
-public:
-    void set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~EnvironmentGuard() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) {
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            } else {
-                unsetenv(it->first.c_str());
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using testing_support::EnvironmentGuard;
 
 TEST(PlayerDataDir, IsTheGamesOwnFolderUnderXdgDataHomeOrHome) {
     std::string dir = testing_support::makeTempDir();
@@ -253,6 +231,72 @@ TEST(PlayerDataDir, SavesFromTheDoubledFolderAreBroughtOverOnce) {
     // A later launch keeps what the game has written since.
     writeBytes(dir + "borin/settings.json", "{\"score\":30}");
     EXPECT_EQ(start(), 30);
+    fs::remove_all(dir);
+}
+
+// The share copy's folder: what xdg-user-dir names, else the home folder.
+TEST(PicturesFolder, XdgUserDirFirstThenHome) {
+    std::string dir = testing_support::makeTempDir();
+    const std::string home = dir + "home", pictures = dir + "home/Bilder";
+    fs::create_directories(home);
+    EnvironmentGuard env;
+    env.set("HOME", home.c_str());
+    env.set("XDG_CONFIG_HOME", (dir + "config").c_str());
+    engine::Trace trace;
+    engine::Log log(trace);
+    std::vector<std::string> errors;
+    log.setSink([&](const std::string& line) { errors.push_back(line); });
+
+    writeBytes(dir + "config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    EXPECT_EQ(engine::picturesFolder(log), home) << "named, but not made yet";
+    fs::create_directories(pictures);
+    if (engine::programOnPath("xdg-user-dir")) {
+        EXPECT_EQ(engine::picturesFolder(log), pictures);
+    }
+    env.set("PATH", (dir + "empty").c_str());
+    EXPECT_EQ(engine::picturesFolder(log), home) << "no xdg-user-dir";
+    env.set("HOME", (dir + "gone").c_str());
+    errors.clear();
+    EXPECT_EQ(engine::picturesFolder(log), "");
+    EXPECT_EQ(errors.size(), 1u);
+    fs::remove_all(dir);
+}
+
+TEST(PicturesFolder, CopiesUnderADatedNameAndNeverOverAnother) {
+    std::string dir = testing_support::makeTempDir();
+    writeBytes(dir + "data/share.jpg", "picture one");
+    fs::create_directories(dir + "out");
+    engine::Trace trace;
+    engine::Log log(trace);
+    std::vector<std::string> errors;
+    log.setSink([&](const std::string& line) { errors.push_back(line); });
+    engine::LocalDateTime when;
+    when.year = 2026, when.month = 3, when.day = 7, when.hour = 9, when.min = 5, when.sec = 2;
+
+    auto first = engine::copyPictureInto(log, dir + "data/share.jpg", dir + "out", "borin", when);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, dir + "out/borin-2026-03-07-090502.jpg");
+    writeBytes(dir + "data/share.jpg", "picture two");
+    auto second = engine::copyPictureInto(log, dir + "data/share.jpg", dir + "out", "borin", when);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, dir + "out/borin-2026-03-07-090502-2.jpg");
+    EXPECT_EQ(readBytes(*first), "picture one");
+    EXPECT_EQ(readBytes(*second), "picture two");
+    EXPECT_TRUE(errors.empty());
+
+    struct Bad {
+        const char* what;
+        std::string source, folder;
+    };
+    const Bad bad[] = {{"no picture", dir + "data/none.jpg", dir + "out"},
+                       {"no folder", dir + "data/share.jpg", dir + "missing"},
+                       {"a file for a folder", dir + "data/share.jpg", dir + "data/share.jpg"},
+                       {"an empty folder name", dir + "data/share.jpg", ""}};
+    for (const auto& b : bad) {
+        errors.clear();
+        EXPECT_FALSE(engine::copyPictureInto(log, b.source, b.folder, "borin", when)) << b.what;
+        EXPECT_EQ(errors.size(), 1u) << b.what;
+    }
     fs::remove_all(dir);
 }
 

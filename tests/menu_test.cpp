@@ -103,6 +103,8 @@ const std::vector<ButtonCase>& buttonTable() {
                  return std::vector<json>{
                      click(), hostCall(c.chinese ? "BridgeJNI.sendMsgToTimeLine" : "BridgeJNI.sendMsgToFaceBook",
                                        json::array({c.score}))};
+             // The desktop copies the picture itself, with no host call.
+             if (c.kind == Kind::Other) return std::vector<json>{click()};
              return std::vector<json>{
                  click(), hostCall(c.chinese ? "AppController.sendImageContent" : "AppController.shareAction",
                                    {{"step", c.score}})};

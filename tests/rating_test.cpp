@@ -162,7 +162,11 @@ TEST_F(RatingTest, AnswersOnEachTarget) {
         EXPECT_FALSE(dialog()->isVisible());
         host.clear();
         press("Bt_NqFenXiang01");
-        EXPECT_EQ(host.methods().size(), 1u) << "share acts after the answer";
+        if (std::string(c.device) == "desktop") {
+            EXPECT_NE(scene()->getChildByName("Notice"), nullptr) << "share acts after the answer";
+        } else {
+            EXPECT_EQ(host.methods().size(), 1u) << "share acts after the answer";
+        }
         app.reset();
         eng.reset();
     }

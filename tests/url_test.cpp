@@ -1,3 +1,4 @@
+#include "EngineFixture.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
 #include "engine/UrlOpener.h"
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 using engine::TargetPlatform;
@@ -147,6 +149,47 @@ TEST_F(UrlTest, FailedOpenIsAnErrorWithTheReason) {
     EXPECT_FALSE(opener_.open("https://example.com"));
     EXPECT_THAT(opened_, ElementsAre("https://example.com"));
     EXPECT_THAT(lines_, ElementsAre("could not open URL: https://example.com: no browser here"));
+}
+
+// The desktop's own opener, with PATH pointed at a folder the test fills.
+class DesktopOpenerTest : public UrlTest {
+protected:
+    void SetUp() override {
+        UrlTest::SetUp();
+        bin_ = testing_support::makeTempDir();
+        env_.set("PATH", bin_.c_str());
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(bin_);
+        UrlTest::TearDown();
+    }
+    std::string bin_;
+    testing_support::EnvironmentGuard env_;
+};
+
+TEST_F(DesktopOpenerTest, NoXdgOpenIsLoggedNotTakenForSuccess) {
+    engine::UrlOpener desktop(log_, trace_);
+    EXPECT_FALSE(desktop.open("https://example.com/a"));
+    EXPECT_THAT(lines_, ElementsAre("could not open URL: https://example.com/a: no xdg-open on this system"));
+}
+
+TEST_F(DesktopOpenerTest, XdgOpenGetsTheUrlAsOneArgument) {
+    const std::string got = bin_ + "got";
+    {
+        std::ofstream script(bin_ + "xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > " << got << ".part && mv " << got << ".part " << got << "\n";
+    }
+    std::filesystem::permissions(bin_ + "xdg-open", std::filesystem::perms::owner_all);
+    env_.set("PATH", (bin_ + ":/usr/bin:/bin").c_str());
+    engine::UrlOpener desktop(log_, trace_);
+    const std::string url = "https://example.com/a?b=1&c=$(touch%20x);d";
+    ASSERT_TRUE(desktop.open(url));
+    // The opener runs on its own; wait for its answer, not for a time.
+    for (int i = 0; i < 500 && !std::filesystem::exists(got); ++i) usleep(10000);
+    std::ifstream in(got);
+    std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(seen, url);
+    EXPECT_THAT(lines_, IsEmpty());
 }
 
 TEST_F(UrlTest, RefusedUrlCannotForgeLogLines) {

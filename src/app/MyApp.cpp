@@ -29,7 +29,7 @@ MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
       appActivity_(host),
       appController_(host),
       platform_(Platform::forTarget(engine.device().targetPlatform(),
-                                    {bridgeJNI_, appActivity_, appController_, engine.urls(), config_.settings})) {
+                                    {bridgeJNI_, appActivity_, appController_, engine.urls(), config_.settings, engine})) {
     if (g_app) throw std::logic_error("MyApp - a second application object was created");
     g_app = this;
     sceneFactory_ = {

@@ -1,6 +1,7 @@
 #include "engine/UrlOpener.h"
 
 #include "engine/Log.h"
+#include "engine/System.h"
 #include "engine/Trace.h"
 
 #include <SDL.h>
@@ -54,10 +55,20 @@ bool hasSpaceOrControl(const std::string& url) {
     return false;
 }
 
+bool openWithSdl(const std::string& url) {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
+    // SDL hands the URL to xdg-open in a process of its own and cannot tell when that is missing.
+    if (!programOnPath("xdg-open")) {
+        SDL_SetError("no xdg-open on this system");
+        return false;
+    }
+#endif
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
 }  // namespace
 
-UrlOpener::UrlOpener(Log& log, Trace& trace)
-    : log_(log), trace_(trace), opener_([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }) {}
+UrlOpener::UrlOpener(Log& log, Trace& trace) : log_(log), trace_(trace), opener_(openWithSdl) {}
 
 bool UrlOpener::open(const std::string& url) {
     std::string scheme = hasSpaceOrControl(url) ? "" : schemeOf(url);

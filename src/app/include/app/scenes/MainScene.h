@@ -25,6 +25,7 @@ public:
     static constexpr double kCullLine = -30;       // screen x left of which a particle is dropped
     static constexpr int kHintTag = 999;
     static constexpr int kHintFadedTag = 888;
+    static constexpr const char* kShareFile = "share.jpg";  // in the writable directory
 
     MainScene();
     ~MainScene() override;
