@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Renders every image, sound and menu layout of the game from the sources beside this script
-# into res/ (play, share strip, splash, sounds) and res/UI/ (menus, dialogs, layouts).
+# into res/ (play, share strip, splash, sounds) and res/UI/ (menus, dialogs, layouts), and the
+# demo promotion catalogue's cards into tools/promo-catalogue/.
 # Deterministic: the same sources and tool versions give byte-identical files.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 res="$(cd "$here/.." && pwd)/res"
 ui="$res/UI"
-mkdir -p "$res" "$ui"
+catalogue="$(cd "$here/.." && pwd)/tools/promo-catalogue"
+mkdir -p "$res" "$ui" "$catalogue"
 
 need() { command -v "$1" >/dev/null || { echo "render.sh: missing $1 (apt-get install -y $2)" >&2; exit 1; }; }
 need rsvg-convert librsvg2-bin
@@ -60,6 +62,12 @@ done
 # promotion overlay buttons: one look in every state
 svg buttons/buttonYes.svg "$res/buttonYes.png"
 svg buttons/buttonNo.svg  "$res/buttonNo.png"
+
+# --- demo promotion catalogue: each card in English and, through cn.css, in Chinese
+for n in borin penda marlo; do
+  rsvg-convert -o "$catalogue/$n.png" "$here/promo/promo_$n.svg"
+  rsvg-convert -s "$here/promo/cn.css" -o "$catalogue/${n}_cn.png" "$here/promo/promo_$n.svg"
+done
 
 # --- layouts: hand-written JSON, checked for syntax on the way
 for n in mainLy1 mainLy2 mainLy3; do

@@ -2,6 +2,7 @@
 #include "EngineFixture.h"
 
 #include "engine/Action.h"
+#include "engine/Digest.h"
 #include "engine/ErrorReport.h"
 #include "engine/LayerColor.h"
 
@@ -390,3 +391,10 @@ TEST_F(CoreTest, FractionalOpacityIsRounded) {
 }
 
 }  // namespace
+
+TEST(DigestTest, Md5IsLowerCaseHexOfTheWholeText) {
+    EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    // Embedded zero bytes belong to the text.
+    EXPECT_EQ(md5Hex(std::string("a\0b", 3)), "70350f6027bce3713f6b76473084309b");
+}

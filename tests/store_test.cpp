@@ -1,5 +1,6 @@
 // The key-value store: types on disk, reads of the wrong type, damaged files, failed writes, and
 // a writer killed at random moments.
+#include "ChildProcess.h"
 #include "EngineFixture.h"
 
 #include "engine/KeyValueStore.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -296,32 +296,22 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsAlwaysLeavesTheLastOrNextValue) {
     int killsMidWrite = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addclose(&actions, fds[1]);
-        std::string program = STORE_CRASH_CHILD;
-        char* argv[] = {program.data(), path_.data(), nullptr};
-        pid_t pid;
-        ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
+        testing_support::Child child = testing_support::spawnPiped({STORE_CRASH_CHILD, path_}, STDOUT_FILENO);
+        ASSERT_GE(child.output, 0);
+        const pid_t pid = child.pid;
 
         // The random moment counts from the child's first line, so a slow start (a sanitizer build)
         // does not use up the delay before the child gets to store anything.
         std::string firstLine;
-        for (char c = 0; c != '\n' && read(fds[0], &c, 1) == 1;) firstLine += c;
+        for (char c = 0; c != '\n' && read(child.output, &c, 1) == 1;) firstLine += c;
         usleep(static_cast<useconds_t>(delayMicros(random)));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended by itself: " << status;
-        std::vector<int> acked = readAcknowledged(fds[0]);
+        std::vector<int> acked = readAcknowledged(child.output);
         if (!firstLine.empty() && firstLine.back() == '\n') acked.insert(acked.begin(), std::stoi(firstLine));
-        close(fds[0]);
+        close(child.output);
 
         // The child's first line is what it read back; the rest are stores that returned.
         if (!acked.empty()) {

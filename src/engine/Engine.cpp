@@ -105,11 +105,14 @@ Engine::Engine(const EngineOptions& options)
 
     textures_ = std::make_unique<TextureCache>(log_, *files_);
     fonts_ = std::make_unique<Fonts>(log_);
+    http_ = makeHttpClient(log_, trace_, options_.httpLimits);
 
     director_.setSceneListener([this](Scene& scene) { trace_.emit("scene", {{"name", scene.className()}}); });
 }
 
 Engine::~Engine() {
+    // Handlers of transfers in flight belong to the game: none may run once it is going away.
+    http_->cancelAll();
     // Scenes hold textures and labels: let them go while the services they use still exist.
     director_.shutdown();
     if (window_) saveWindowState(log_, windowStatePath(), window_->state());
@@ -163,9 +166,14 @@ void Engine::frame(double dt) {
     trace_.setTime(gameTime_);
     if (gameClock_) gameClock_->advance(dt);
 
-    if (!isPaused()) {
+    const bool running = !isPaused();
+    if (running) {
         scheduler_.beginFrame();
         Action::beginFrame();
+    }
+    // Transfers go on while paused: one left standing would run into its time limits.
+    http_->deliverEvents();
+    if (running) {
         dispatchTouches();
         director_.update(dt);
     }

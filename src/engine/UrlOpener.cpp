@@ -1,37 +1,19 @@
 #include "engine/UrlOpener.h"
 
 #include "engine/Log.h"
+#include "engine/LogText.h"
 #include "engine/System.h"
 #include "engine/Trace.h"
 
 #include <SDL.h>
 
 #include <cctype>
-#include <cstdio>
 
 namespace engine {
 
 namespace {
 
 bool isPhone(TargetPlatform platform) { return platform != TargetPlatform::Other; }
-
-// A URL comes from the network or a settings file: show it so it cannot forge a log line.
-std::string printable(const std::string& url) {
-    const size_t kMaxShown = 256;
-    std::string text;
-    for (size_t i = 0; i < url.size() && i < kMaxShown; ++i) {
-        unsigned char c = static_cast<unsigned char>(url[i]);
-        if (c < 0x20 || c == 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            text += escaped;
-        } else {
-            text += static_cast<char>(c);
-        }
-    }
-    if (url.size() > kMaxShown) text += "...";
-    return text;
-}
 
 // The lower-cased scheme of "scheme://host…", or "" when the URL does not have that shape.
 std::string schemeOf(const std::string& url) {
@@ -81,14 +63,14 @@ bool UrlOpener::open(const std::string& url) {
         allowed = true;
     }
     if (!allowed) {
-        log_.error("refused to open URL: " + printable(url));
+        log_.error("refused to open URL: " + printableText(url));
         return false;
     }
 
     trace_.emit("url", {{"url", url}});
     if (headless_) return true;
     if (!opener_(target)) {
-        log_.error("could not open URL: " + printable(target) + ": " + SDL_GetError());
+        log_.error("could not open URL: " + printableText(target) + ": " + SDL_GetError());
         return false;
     }
     return true;

@@ -1,9 +1,10 @@
-// The platform services in one place: log, trace, files, store, sound, device, timers, director, touch, drawing.
+// The platform services in one place: log, trace, files, store, sound, device, timers, director, touch, HTTP, drawing.
 #pragma once
 
 #include "Device.h"
 #include "Director.h"
 #include "Geometry.h"
+#include "Http.h"
 #include "Log.h"
 #include "Scheduler.h"
 #include "Texture.h"
@@ -36,6 +37,7 @@ struct EngineOptions {
     DeviceProfile profile;
     double clockStart = -1;    // headless clock start, Unix time; negative: the wall clock's now
     std::string renderer = "auto";
+    HttpLimits httpLimits;
 };
 
 class Engine {
@@ -68,6 +70,7 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     TouchDispatcher& touches() { return touches_; }
     Director& director() { return director_; }
+    HttpClient& http() { return *http_; }
 
     // The design area, fixed once at start-up before any scene exists.
     void setDesignSize(Size size) { designSize_ = size; }
@@ -80,13 +83,14 @@ public:
 
     // Why the game stands still: the player asked for it, or the window went to the background.
     enum class PauseReason { Player, Background };
-    // While any reason holds, frames still pass time and draw (with a pause notice over the scene),
-    // but no touch, timer or action runs and no new touch begins; nothing of it is made up later.
+    // While any reason holds, frames still pass time, draw (with a pause notice over the scene) and
+    // carry HTTP transfers on, but no touch, timer or action runs and no new touch begins; nothing
+    // of it is made up later.
     void setPaused(PauseReason reason, bool paused);
     bool isPaused() const { return pausedByPlayer_ || pausedByBackground_; }
     bool isPausedBy(PauseReason reason) const;
 
-    // One frame: input, timers, actions, a pending scene replacement, then drawing in a window.
+    // One frame: HTTP events, input, timers, actions, a pending scene replacement, then drawing in a window.
     void frame(double dt);
     double gameTime() const { return gameTime_; }
 
@@ -124,6 +128,7 @@ private:
     Scheduler scheduler_;
     TouchDispatcher touches_;
     Director director_;
+    std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderDevice> offscreen_;
     Size designSize_{640, 1136};

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+class Log;
+class Trace;
+
 // Limits for a peer we do not control.
 struct HttpLimits {
     long connectTimeoutSeconds = 5;
@@ -84,5 +87,8 @@ public:
     // Drops every transfer in flight without calling its handler (shutdown).
     virtual void cancelAll() = 0;
 };
+
+// The client on libcurl that the engine runs; tools and tests make their own with this.
+std::unique_ptr<HttpClient> makeHttpClient(Log& log, Trace& trace, HttpLimits limits = {});
 
 }  // namespace engine

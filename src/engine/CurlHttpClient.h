@@ -1,0 +1,44 @@
+// The HTTP client on libcurl's multi interface: transfers move on only when the frame loop delivers.
+#pragma once
+
+#include "engine/Http.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Log;
+class Trace;
+
+class CurlHttpClient : public HttpClient {
+public:
+    CurlHttpClient(Log& log, Trace& trace, HttpLimits limits = {});
+    ~CurlHttpClient() override;
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+    void get(const std::string& url, HttpHandler handler) override;
+    void post(const std::string& url, const HttpForm& form, HttpHandler handler) override;
+    void deliverEvents() override;
+    std::size_t inFlight() const override { return transfers_.size(); }
+    void cancelAll() override;
+
+private:
+    class Transfer;
+
+    void start(const std::shared_ptr<Transfer>& transfer);
+    // Takes a transfer out of the multi handle and frees its easy handle; the request stays readable.
+    void detach(Transfer& transfer);
+
+    Log& log_;
+    Trace& trace_;
+    HttpLimits limits_;
+    CURLM* multi_ = nullptr;
+    std::vector<std::shared_ptr<Transfer>> transfers_;
+    unsigned cancelGeneration_ = 0;  // lets a delivery notice a cancel made by one of its handlers
+};
+
+}  // namespace engine

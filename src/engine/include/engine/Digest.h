@@ -1,0 +1,11 @@
+// Message digests of texts, from OpenSSL's libcrypto.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The MD5 digest of `text` as 32 lower-case hexadecimal digits.
+std::string md5Hex(const std::string& text);
+
+}  // namespace engine

@@ -1,0 +1,260 @@
+// borin-promo-server: the signed list, the images by GET, the catalogue's checks, and the program itself.
+#include "ChildProcess.h"
+#include "EngineFixture.h"
+#include "TestHttpServer.h"
+
+#include "Catalogue.h"
+#include "PromoServer.h"
+#include "config.h"
+#include "engine/Digest.h"
+#include "engine/Log.h"
+#include "engine/Trace.h"
+
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+using namespace engine;
+using testing_support::driveUntilIdle;
+using ::testing::HasSubstr;
+
+namespace {
+
+const std::string kCatalogue = std::string(BORIN_SOURCE_DIR) + "/tools/promo-catalogue";
+const std::string kSigningText = "a signing text for this test only";
+
+// The shipped demo catalogue served on a free port, with a client to ask it.
+class PromoServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        auto entries = loadCatalogue(kCatalogue, error);
+        ASSERT_TRUE(entries) << error;
+        server = std::make_unique<PromoServer>(*entries, kSigningText, [this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(linesMutex);
+            serverLines.push_back(line);
+        });
+        ASSERT_GT(server->bind(0), 0);
+        thread = std::thread([this] { server->run(); });
+        while (!server->running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void TearDown() override {
+        client.reset();
+        if (!server) return;
+        server->stop();
+        if (thread.joinable()) thread.join();
+    }
+
+    // One transfer to its end; the request as it finished.
+    std::shared_ptr<const HttpRequest> post(const std::string& path, const HttpForm& form) {
+        std::shared_ptr<const HttpRequest> done;
+        client->post(server->baseUrl() + path, form, [&](const HttpEvent& e) { done = e.request; });
+        EXPECT_TRUE(driveUntilIdle(*client));
+        return done;
+    }
+    std::shared_ptr<const HttpRequest> get(const std::string& url) {
+        std::shared_ptr<const HttpRequest> done;
+        client->get(url, [&](const HttpEvent& e) { done = e.request; });
+        EXPECT_TRUE(driveUntilIdle(*client));
+        return done;
+    }
+    static nlohmann::json answerOf(const HttpRequest& request) {
+        return nlohmann::json::parse(request.bodyText(), nullptr, false);
+    }
+    static HttpForm listRequest(const std::string& sig) {
+        return {{"reqestId", "1001"}, {"phonemodel", "7659283085"}, {"sig", sig}};
+    }
+    // The query of an image request as the game builds it: unescaped, each pair ending in "&".
+    static std::string imageQuery(const std::string& filename, const std::string& sig) {
+        return "?reqestId=1000&phonemodel=7659283085&filename=" + filename + "&sig=" + sig + "&";
+    }
+    bool logged(const std::string& part) {
+        std::lock_guard<std::mutex> lock(linesMutex);
+        for (const auto& line : serverLines)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    std::unique_ptr<PromoServer> server;
+    std::thread thread;
+    std::mutex linesMutex;
+    std::vector<std::string> serverLines;
+    Trace trace;
+    Log log{trace};
+    std::unique_ptr<HttpClient> client = makeHttpClient(log, trace);
+};
+
+TEST_F(PromoServerTest, ASignedListRequestGetsTheCatalogueOnBothPaths) {
+    for (const std::string path : {"/harbisle/Network.php", "/harbisle/Network_android.php"}) {
+        auto done = post(path, listRequest(md5Hex("1001" + kSigningText)));
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->statusCode(), 200) << path;
+        auto answer = answerOf(*done);
+        ASSERT_TRUE(answer.is_object()) << done->bodyText();
+        EXPECT_EQ(answer["ret"], 0);
+        ASSERT_TRUE(answer["msg"].is_array());
+        ASSERT_EQ(answer["msg"].size(), 3u);
+        for (const auto& entry : answer["msg"]) {
+            for (const char* key : {"appName", "imgName", "downFileLink", "link_android", "link_ios"})
+                EXPECT_TRUE(entry[key].is_string()) << key << " in " << entry.dump();
+            // Download links point back at this server, where the image lies under its imgName.
+            EXPECT_EQ(entry["downFileLink"], server->baseUrl() + "/harbisle/" + entry["imgName"].get<std::string>());
+        }
+        // The demo shows the rotation's step over the game's own entry: it comes first.
+        EXPECT_EQ(answer["msg"][0]["appName"], Settings{}.PACKAGE_NAME);
+    }
+    EXPECT_TRUE(logged("reqestId=1001 phonemodel=7659283085: ret 0, 3 entries"));
+
+    // A body far larger than any request the game sends is refused unread, whatever its type.
+    httplib::Client raw(server->baseUrl());
+    auto refused = raw.Post("/harbisle/Network.php", std::string(100 * 1024, 'p'), "application/octet-stream");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 413);
+}
+
+struct BadSignature {
+    std::string name;
+    HttpForm form;
+};
+
+void PrintTo(const BadSignature& c, std::ostream* os) { *os << c.name; }
+
+class PromoServerSignatureTest : public PromoServerTest, public ::testing::WithParamInterface<BadSignature> {};
+
+TEST_P(PromoServerSignatureTest, AnswersRet10011) {
+    auto done = post("/harbisle/Network.php", GetParam().form);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->statusCode(), 200);
+    auto answer = answerOf(*done);
+    EXPECT_EQ(answer["ret"], 10011) << done->bodyText();
+    EXPECT_FALSE(answer["msg"].is_array());
+    EXPECT_TRUE(logged("sig does not verify, ret 10011"));
+}
+
+std::string upperCase(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadSignatures, PromoServerSignatureTest,
+    ::testing::Values(
+        BadSignature{"Wrong", {{"reqestId", "1001"}, {"phonemodel", ""}, {"sig", "0123456789abcdef0123456789abcdef"}}},
+        BadSignature{"Missing", {{"reqestId", "1001"}, {"phonemodel", ""}}},
+        BadSignature{"OfTheImageRequest", {{"reqestId", "1001"}, {"sig", md5Hex("1000" + kSigningText)}}},
+        BadSignature{"UpperCaseHex", {{"reqestId", "1001"}, {"sig", upperCase(md5Hex("1001" + kSigningText))}}},
+        BadSignature{"OtherSigningText", {{"reqestId", "1001"}, {"sig", md5Hex("1001" + Settings{}.HTTP_SIG + "x")}}},
+        BadSignature{"NoRequestId", {{"sig", md5Hex("1001" + kSigningText)}}}),
+    [](const ::testing::TestParamInfo<BadSignature>& info) { return info.param.name; });
+
+TEST_F(PromoServerTest, ServesImagesByGetInTheDevicesLanguage) {
+    const std::string link = server->baseUrl() + "/harbisle/img/penda.png";
+    const std::string sig = md5Hex("1000" + kSigningText);
+
+    auto english = get(link + imageQuery("penda_en.png", sig));
+    ASSERT_TRUE(english);
+    EXPECT_EQ(english->statusCode(), 200);
+    EXPECT_THAT(english->headers(), HasSubstr("Content-Type: image/png"));
+    EXPECT_EQ(english->bodyText(), testing_support::readBytes(kCatalogue + "/penda.png"));
+
+    auto chinese = get(link + imageQuery("penda_cn.png", sig));
+    ASSERT_TRUE(chinese);
+    EXPECT_EQ(chinese->bodyText(), testing_support::readBytes(kCatalogue + "/penda_cn.png"));
+    EXPECT_NE(chinese->bodyText(), english->bodyText());
+    EXPECT_TRUE(logged("GET /harbisle/img/penda.png filename=penda_cn.png: sent penda_cn.png"));
+
+    // A bad signature and a path outside the catalogue get no image.
+    EXPECT_EQ(get(link + imageQuery("penda_en.png", "bad"))->statusCode(), 403);
+    EXPECT_EQ(get(server->baseUrl() + "/harbisle/img/other.png" + imageQuery("other_en.png", sig))->statusCode(), 404);
+    EXPECT_EQ(get(server->baseUrl() + "/harbisle/%2e%2e/catalogue.json" + imageQuery("x_en.json", sig))->statusCode(), 404);
+}
+
+// --- The catalogue: every fault is named, and nothing outside the folder can become an image. ---
+
+struct BrokenCatalogue {
+    std::string name;
+    std::string json;
+    std::string complaint;
+};
+
+void PrintTo(const BrokenCatalogue& c, std::ostream* os) { *os << c.name; }
+
+class CatalogueTest : public ::testing::TestWithParam<BrokenCatalogue> {};
+
+// One whole entry, and its members without the closing brace, for cases that add or take away.
+const std::string kEntry = R"({"appName":"a.b","imgName":"img/a.png","image":"a.png","link_android":"x","link_ios":"y"})";
+std::string entryWith(const std::string& imgName, const std::string& image) {
+    return R"({"appName":"a.b","imgName":")" + imgName + R"(","image":")" + image + R"(","link_android":"","link_ios":""})";
+}
+
+TEST_P(CatalogueTest, RefusesWithAReason) {
+    std::string dir = testing_support::makeTempDir();
+    testing_support::writeBytes(dir + "a.png", "picture");
+    testing_support::writeBytes(dir + "catalogue.json", GetParam().json);
+    std::string error;
+    EXPECT_FALSE(loadCatalogue(dir, error));
+    EXPECT_THAT(error, HasSubstr(GetParam().complaint));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CatalogueTest,
+    ::testing::Values(
+        BrokenCatalogue{"Missing", "", "not a JSON list"},
+        BrokenCatalogue{"NotJson", "[{", "not a JSON list"},
+        BrokenCatalogue{"AnObject", kEntry, "not a JSON list"},
+        BrokenCatalogue{"EntryNotAnObject", R"(["a.png"])", "entry 1 needs"},
+        BrokenCatalogue{"MemberMissing", R"([{"appName":"a","imgName":"img/a.png","image":"a.png"}])", "entry 1 needs"},
+        BrokenCatalogue{"MemberNotText", "[" + kEntry.substr(0, kEntry.size() - 1) + R"(,"image_cn":7}])", "entry 1 needs"},
+        BrokenCatalogue{"ImageMissing", "[" + kEntry + "," + entryWith("img/c.png", "c.png") + "]",
+                        "entry 2: no image file \"c.png\""},
+        BrokenCatalogue{"ImageOutsideTheFolder", "[" + entryWith("img/a.png", "../a.png") + "]",
+                        "no image file \"../a.png\""},
+        BrokenCatalogue{"ImgNameClimbsOut", "[" + entryWith("img/../a.png", "a.png") + "]", "may hold only"},
+        BrokenCatalogue{"ImgNameWithASpace", "[" + entryWith("img/a b.png", "a.png") + "]", "may hold only"}),
+    [](const ::testing::TestParamInfo<BrokenCatalogue>& info) { return info.param.name; });
+
+TEST(DemoCatalogue, HoldsThreeEntriesEachWithAChineseCard) {
+    std::string error;
+    auto entries = loadCatalogue(kCatalogue, error);
+    ASSERT_TRUE(entries) << error;
+    ASSERT_EQ(entries->size(), 3u);
+    for (const auto& e : *entries) EXPECT_FALSE(e.imageCn.empty()) << e.appName;
+}
+
+// --- The program: listens where it says, and stops cleanly on SIGTERM. ---
+
+TEST(PromoServerProgram, ServesUntilSigterm) {
+    testing_support::Child child = testing_support::spawnPiped(
+        {PROMO_SERVER_EXE, "--port", "0", "--catalogue", kCatalogue, "--sig", kSigningText}, STDERR_FILENO);
+    ASSERT_GE(child.output, 0);
+    const pid_t pid = child.pid;
+    FILE* out = fdopen(child.output, "r");
+
+    char line[512] = {};
+    ASSERT_TRUE(std::fgets(line, sizeof line, out));
+    std::string first = line;
+    EXPECT_THAT(first, HasSubstr("borin-promo-server: serving 3 entries from " + kCatalogue + " on http://127.0.0.1:"));
+    int port = std::stoi(first.substr(first.rfind(':') + 1));
+
+    Trace trace;
+    Log log{trace};
+    auto client = makeHttpClient(log, trace);
+    std::string answer;
+    client->post("http://127.0.0.1:" + std::to_string(port) + "/harbisle/Network.php",
+                {{"reqestId", "1001"}, {"phonemodel", ""}, {"sig", md5Hex("1001" + kSigningText)}},
+                [&](const HttpEvent& e) { answer = e.request->bodyText(); });
+    EXPECT_TRUE(driveUntilIdle(*client));
+    EXPECT_THAT(answer, HasSubstr("\"ret\":0"));
+
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::string rest;
+    while (std::fgets(line, sizeof line, out)) rest += line;
+    std::fclose(out);
+    EXPECT_THAT(rest, HasSubstr("ret 0, 3 entries"));
+    EXPECT_THAT(rest, HasSubstr("stopping on SIGTERM"));
+}
+
+}  // namespace
