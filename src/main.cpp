@@ -65,6 +65,8 @@ Files:
                               --headless run without --data-dir uses a fresh temporary
                               directory and removes it at exit, so scripted runs never change
                               the player's saves.
+  pictures folder             where the share button puts a dated copy of share.jpg: the
+                              folder `xdg-user-dir PICTURES` names, else the home folder
 
 Exit status:
   0                           the game ran and was quit
