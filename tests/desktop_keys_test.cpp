@@ -1,6 +1,7 @@
 // The game at the desktop's keys and controller buttons, handed over as the window's loop does:
 // play from a menu, the ball under several fingers, the sound key, the rating prompt's answers and
 // the pause that makes no score up.
+#include "SdlEvents.h"
 #include "TestEngine.h"
 
 #include "app/scenes/GameOverScene.h"
@@ -8,36 +9,16 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Runner.h"
 
-#include <SDL.h>
 #include <gmock/gmock.h>
 
 using engine::TouchPhase;
 using engine::Vec2;
+using testing_support::keyEvent;
 using testing_support::on;
+using testing_support::padButton;
+using testing_support::windowEvent;
 
 namespace {
-
-SDL_Event keyEvent(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    return e;
-}
-
-SDL_Event padButton(Uint8 button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.which = 0;
-    e.cbutton.button = button;
-    return e;
-}
-
-SDL_Event windowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
 
 const Vec2 kRise{0, 800}, kFall{0, -800};
 

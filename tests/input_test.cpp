@@ -1,40 +1,19 @@
 // Desktop input as the window's loop hands it over: keys and controller buttons as fingers, the
 // game's keys, pausing, and controllers that come and go.
 #include "EngineFixture.h"
+#include "SdlEvents.h"
 
 #include "engine/Runner.h"
 
-#include <SDL.h>
 #include <gmock/gmock.h>
 
 using namespace engine;
 using testing_support::EngineFixture;
+using testing_support::keyEvent;
+using testing_support::padButton;
+using testing_support::windowEvent;
 
 namespace {
-
-SDL_Event keyEvent(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE, bool repeat = false) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    e.key.keysym.mod = mod;
-    e.key.repeat = repeat ? 1 : 0;
-    return e;
-}
-
-SDL_Event windowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
-
-SDL_Event padButton(SDL_JoystickID pad, Uint8 button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.which = pad;
-    e.cbutton.button = button;
-    return e;
-}
 
 class InputTest : public EngineFixture {
 protected:
@@ -90,25 +69,25 @@ TEST_F(InputTest, KeysAndControllerButtonsAreOneFingerTogether) {
         {"Space is a finger", {keyEvent(SDLK_SPACE, true), keyEvent(SDLK_SPACE, false)}, {"began", "ended"}},
         {"Up is a finger", {keyEvent(SDLK_UP, true), keyEvent(SDLK_UP, false)}, {"began", "ended"}},
         {"a controller's A is a finger",
-         {padButton(3, SDL_CONTROLLER_BUTTON_A, true), padButton(3, SDL_CONTROLLER_BUTTON_A, false)},
+         {padButton(SDL_CONTROLLER_BUTTON_A, true, 3), padButton(SDL_CONTROLLER_BUTTON_A, false, 3)},
          {"began", "ended"}},
         {"Space and Up: down until the last is lifted",
          {keyEvent(SDLK_SPACE, true), keyEvent(SDLK_UP, true), keyEvent(SDLK_SPACE, false)},
          {"began"}},
         {"a key and a controller",
-         {keyEvent(SDLK_UP, true), padButton(3, SDL_CONTROLLER_BUTTON_A, true), keyEvent(SDLK_UP, false),
-          padButton(3, SDL_CONTROLLER_BUTTON_A, false)},
+         {keyEvent(SDLK_UP, true), padButton(SDL_CONTROLLER_BUTTON_A, true, 3), keyEvent(SDLK_UP, false),
+          padButton(SDL_CONTROLLER_BUTTON_A, false, 3)},
          {"began", "ended"}},
         {"two controllers' A",
-         {padButton(3, SDL_CONTROLLER_BUTTON_A, true), padButton(4, SDL_CONTROLLER_BUTTON_A, true),
-          padButton(3, SDL_CONTROLLER_BUTTON_A, false)},
+         {padButton(SDL_CONTROLLER_BUTTON_A, true, 3), padButton(SDL_CONTROLLER_BUTTON_A, true, 4),
+          padButton(SDL_CONTROLLER_BUTTON_A, false, 3)},
          {"began"}},
         {"key repeat is not a new press",
          {keyEvent(SDLK_SPACE, true), keyEvent(SDLK_SPACE, true, KMOD_NONE, true), keyEvent(SDLK_SPACE, false)},
          {"began", "ended"}},
         {"a release without a press does nothing", {keyEvent(SDLK_SPACE, false)}, {}},
         {"other controller buttons are no finger",
-         {padButton(3, SDL_CONTROLLER_BUTTON_X, true), padButton(3, SDL_CONTROLLER_BUTTON_X, false)},
+         {padButton(SDL_CONTROLLER_BUTTON_X, true, 3), padButton(SDL_CONTROLLER_BUTTON_X, false, 3)},
          {}},
     };
     for (const auto& c : cases) {
@@ -124,8 +103,8 @@ TEST_F(InputTest, TheGameHearsItsKeysFirstAndUnusedEscapeQuits) {
         {keyEvent(SDLK_RETURN, true), "Return"},
         {keyEvent(SDLK_KP_ENTER, true), "Return"},
         {keyEvent(SDLK_m, true), "M"},
-        {padButton(3, SDL_CONTROLLER_BUTTON_START, true), "Start"},
-        {padButton(3, SDL_CONTROLLER_BUTTON_B, true), "B"},
+        {padButton(SDL_CONTROLLER_BUTTON_START, true, 3), "Start"},
+        {padButton(SDL_CONTROLLER_BUTTON_B, true, 3), "B"},
         {keyEvent(SDLK_ESCAPE, true), "Escape"},
     };
     for (const auto& [event, name] : named) {
@@ -138,8 +117,8 @@ TEST_F(InputTest, TheGameHearsItsKeysFirstAndUnusedEscapeQuits) {
     // A key the game uses is not a finger, and Escape used by a dialog does not quit.
     restart();
     gameTakes = {"Space", "A", "Escape"};
-    send({keyEvent(SDLK_SPACE, true), padButton(3, SDL_CONTROLLER_BUTTON_A, true), keyEvent(SDLK_ESCAPE, true)});
-    send({keyEvent(SDLK_SPACE, false), padButton(3, SDL_CONTROLLER_BUTTON_A, false)});
+    send({keyEvent(SDLK_SPACE, true), padButton(SDL_CONTROLLER_BUTTON_A, true, 3), keyEvent(SDLK_ESCAPE, true)});
+    send({keyEvent(SDLK_SPACE, false), padButton(SDL_CONTROLLER_BUTTON_A, false, 3)});
     EXPECT_TRUE(touches.empty());
     EXPECT_FALSE(runner->quitRequested());
 
