@@ -7,6 +7,7 @@ packages=(
   libfontconfig-dev fonts-liberation2 fonts-wqy-microhei
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  default-jdk-headless gobjc++ libgnustep-base-dev
   librsvg2-bin sox libsox-fmt-all lame
   xdg-user-dirs
 )

@@ -104,6 +104,7 @@ struct EngineSetup {
     engine::Language language = engine::Language::Other;
     double clockStart = 1700000000;
     std::string dataDir;  // empty: a fresh one
+    engine::HttpLimits httpLimits;
 };
 
 // The set-up most tests vary: the device, its language, and a data directory to reuse ("" for a fresh one).
@@ -128,6 +129,7 @@ protected:
         o.tracePath = tracePath;
         o.profile = profile(setup.device, setup.language);
         o.clockStart = setup.clockStart;
+        o.httpLimits = setup.httpLimits;
         eng = std::make_unique<engine::Engine>(o);
         eng->log().setSink([this](const std::string& line) { logLines.push_back(line); });
     }

@@ -102,8 +102,8 @@ protected:
         ASSERT_TRUE(app->_isOver);
     }
 
+    Settings settings;  // what the game starts with
     Config config;
-    Settings settings;  // what the game is started with; a test changes it before startGame
     native::RecordingHost host;
     std::unique_ptr<MyApp> app;
 };

@@ -232,7 +232,7 @@ TEST_F(LaunchTest, SoundIsOnAtLaunchWhateverWasStored) {
         SCOPED_TRACE(stored);
         std::string dir = testing_support::makeTempDir();
         writeSettings(dir, {{"ISPLAYINGMUSIC", stored}, {"score", 3}});
-        startGame({"iphone", engine::Language::Other, 1700000000, dir});
+        startGame(on("iphone", engine::Language::Other, dir));
         EXPECT_TRUE(app->_isPlayingMusic);
         engine::Node* button = scene()->findByName("Bt_NqShengYin_ON01");
         ASSERT_NE(button, nullptr);

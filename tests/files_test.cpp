@@ -149,7 +149,9 @@ TEST_F(ResourceTest, MissingFileIsOneErrorLinePerName) {
     EXPECT_EQ(files_.readFile("c.png"), std::nullopt);
     EXPECT_EQ(files_.fullPathForFilename("UI"), "");
     EXPECT_EQ(files_.readFile((root_ / "gone.txt").string()), std::nullopt);
-    EXPECT_THAT(errors(), ElementsAre("cannot find file: c.png", "cannot find file: UI", HasSubstr("gone.txt")));
+    EXPECT_EQ(files_.readFile((root_ / "res").string()), std::nullopt) << "a directory is not an empty file";
+    EXPECT_THAT(errors(), ElementsAre("cannot find file: c.png", "cannot find file: UI", HasSubstr("gone.txt"),
+                                      HasSubstr("res: not a file")));
 }
 
 TEST_F(ResourceTest, NamesReachingOutOfTheSearchPathsAreRefused) {

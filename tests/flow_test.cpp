@@ -13,6 +13,7 @@ namespace {
 struct FlowCase {
     std::string device;
     std::vector<std::string> firstScenes;          // before the title
+    std::vector<std::string> titleHostCalls;       // the promotion client's package name, on iOS
     std::vector<std::string> hostCallsPerGameOver;  // in order, on every game-over screen
     bool submitsRecords;
 };
@@ -23,7 +24,8 @@ TEST_P(FlowTest, TwoRunsThroughEveryScene) {
     const FlowCase& c = GetParam();
     startGame(on(c.device));
     waitForTitle();
-    EXPECT_TRUE(host.calls.empty()) << "the title asks the host for nothing";
+    EXPECT_EQ(host.methods(), c.titleHostCalls) << "the title asks the host for nothing else";
+    host.clear();
     tap("Bt_NqKaiShi01");
     runFrames(5 * 60);  // an untouched ball meets the first spike after about 3.4 s
     ASSERT_EQ(scene()->className(), "GameOverScene");
@@ -66,21 +68,24 @@ TEST_P(FlowTest, TwoRunsThroughEveryScene) {
     EXPECT_EQ(gameOverSounds, 2);
 }
 
+const std::vector<std::string> kPackageName = {"AppController.getPackageName"};
 const std::vector<std::string> kIosQueries = {"AppController.showInterstitial", "AppController.getMarloInfo",
                                               "AppController.getRubinInfo",     "AppController.getVeltaInfo",
                                               "AppController.getPendaInfo",     "AppController.getDacorInfo"};
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, FlowTest,
-    testing::Values(FlowCase{"desktop", {}, {}, false},
+    testing::Values(FlowCase{"desktop", {}, {}, {}, false},
                     FlowCase{"android",
                              {"LogoScene"},
+                             {},
                              {"BridgeJNI.showInterstritial", "AppActivity.isAppInstalledMARLO",
                               "AppActivity.isAppInstalledRUBIN", "AppActivity.isAppInstalledVELTA",
                               "AppActivity.isAppInstalledPENDA", "AppActivity.isAppInstalledDACOR"},
                              false},
-                    FlowCase{"iphone", {}, kIosQueries, true}, FlowCase{"iphone4", {}, kIosQueries, true},
-                    FlowCase{"ipad", {}, kIosQueries, true}),
+                    FlowCase{"iphone", {}, kPackageName, kIosQueries, true},
+                    FlowCase{"iphone4", {}, kPackageName, kIosQueries, true},
+                    FlowCase{"ipad", {}, kPackageName, kIosQueries, true}),
     [](const testing::TestParamInfo<FlowCase>& info) { return info.param.device; });
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "HostOperations.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
 #include "native/AppActivity.h"
@@ -13,66 +14,16 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 
 using native::HostArgs;
+using testing_support::allHostOperations;
+using testing_support::HostOperation;
 using native::HostResult;
 using nlohmann::json;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
-
-// One wrapper operation and the host call it must make.
-struct Operation {
-    std::function<void(native::NativeHost&)> invoke;
-    std::string hostClass;
-    std::string method;
-    std::string signature;
-    json args;
-};
-
-std::vector<Operation> allOperations() {
-    using native::AppActivity;
-    using native::AppController;
-    using native::BridgeJNI;
-    auto none = json::array();
-    auto record = json::object();
-    return {
-        {[](auto& h) { BridgeJNI(h).showInterstritial(); }, "BridgeJNI", "showInterstritial", "()V", none},
-        {[](auto& h) { BridgeJNI(h).rate(); }, "BridgeJNI", "rate", "()V", none},
-        {[](auto& h) { BridgeJNI(h).gotoMore(); }, "BridgeJNI", "gotoMore", "()V", none},
-        {[](auto& h) { BridgeJNI(h).sendMsgToTimeLine(7); }, "BridgeJNI", "sendMsgToTimeLine", "(I)V", {7}},
-        {[](auto& h) { BridgeJNI(h).sendMsgToFaceBook(0); }, "BridgeJNI", "sendMsgToFaceBook", "(I)V", {0}},
-        {[](auto& h) { BridgeJNI(h).rateMARLO(); }, "BridgeJNI", "rateMARLO", "()V", none},
-        {[](auto& h) { BridgeJNI(h).ratePENDA(); }, "BridgeJNI", "ratePENDA", "()V", none},
-        {[](auto& h) { BridgeJNI(h).rateRUBIN(); }, "BridgeJNI", "rateRUBIN", "()V", none},
-        {[](auto& h) { BridgeJNI(h).rateVELTA(); }, "BridgeJNI", "rateVELTA", "()V", none},
-        {[](auto& h) { BridgeJNI(h).rateDACOR(); }, "BridgeJNI", "rateDACOR", "()V", none},
-        {[](auto& h) { BridgeJNI(h).hideAds(); }, "BridgeJNI", "hideAds", "()V", none},
-        {[](auto& h) { BridgeJNI(h).showAds(); }, "BridgeJNI", "showAds", "()V", none},
-        {[](auto& h) { AppActivity(h).isAppInstalledMARLO(); }, "AppActivity", "isAppInstalledMARLO", "()Z", none},
-        {[](auto& h) { AppActivity(h).isAppInstalledRUBIN(); }, "AppActivity", "isAppInstalledRUBIN", "()Z", none},
-        {[](auto& h) { AppActivity(h).isAppInstalledVELTA(); }, "AppActivity", "isAppInstalledVELTA", "()Z", none},
-        {[](auto& h) { AppActivity(h).isAppInstalledPENDA(); }, "AppActivity", "isAppInstalledPENDA", "()Z", none},
-        {[](auto& h) { AppActivity(h).isAppInstalledDACOR(); }, "AppActivity", "isAppInstalledDACOR", "()Z", none},
-        {[](auto& h) { AppController(h).showInterstitial(); }, "AppController", "showInterstitial", "", record},
-        {[](auto& h) { AppController(h).submitLeaderboard1(42); }, "AppController", "submitLeaderboard1", "",
-         {{"score", 42}}},
-        {[](auto& h) { AppController(h).showGameCenter(); }, "AppController", "showGameCenter", "", record},
-        {[](auto& h) { AppController(h).sendImageContent(3); }, "AppController", "sendImageContent", "",
-         {{"step", 3}}},
-        {[](auto& h) { AppController(h).shareAction(-1); }, "AppController", "shareAction", "", {{"step", -1}}},
-        {[](auto& h) { AppController(h).hideAds(); }, "AppController", "hideAds", "", record},
-        {[](auto& h) { AppController(h).showAds(); }, "AppController", "showAds", "", record},
-        {[](auto& h) { AppController(h).getMarloInfo(); }, "AppController", "getMarloInfo", "", record},
-        {[](auto& h) { AppController(h).getRubinInfo(); }, "AppController", "getRubinInfo", "", record},
-        {[](auto& h) { AppController(h).getVeltaInfo(); }, "AppController", "getVeltaInfo", "", record},
-        {[](auto& h) { AppController(h).getPendaInfo(); }, "AppController", "getPendaInfo", "", record},
-        {[](auto& h) { AppController(h).getDacorInfo(); }, "AppController", "getDacorInfo", "", record},
-        {[](auto& h) { AppController(h).getPackageName(); }, "AppController", "getPackageName", "", record},
-    };
-}
 
 // A trace written to a temporary file and a log whose lines the test keeps.
 class HostFixture : public ::testing::Test {
@@ -109,7 +60,7 @@ protected:
 };
 
 TEST(HostClasses, EveryOperationCallsItsHostMethodWithItsArguments) {
-    for (const Operation& op : allOperations()) {
+    for (const HostOperation& op : allHostOperations()) {
         SCOPED_TRACE(op.hostClass + "." + op.method);
         native::RecordingHost host;
         op.invoke(host);
@@ -124,7 +75,7 @@ TEST(HostClasses, EveryOperationCallsItsHostMethodWithItsArguments) {
 }
 
 TEST_F(HostFixture, DesktopHostAcceptsEveryCallTheHostClassesMake) {
-    for (const Operation& op : allOperations()) {
+    for (const HostOperation& op : allHostOperations()) {
         SCOPED_TRACE(op.hostClass + "." + op.method);
         lines_.clear();
         native::RecordingHost recorder;
@@ -133,7 +84,7 @@ TEST_F(HostFixture, DesktopHostAcceptsEveryCallTheHostClassesMake) {
         EXPECT_TRUE(host_.call(call.hostClass, call.method, call.signature, call.args).has_value());
         EXPECT_THAT(lines_, ElementsAre(HasSubstr("host: " + op.hostClass + "." + op.method + "(")));
     }
-    EXPECT_EQ(events("log").size(), allOperations().size());
+    EXPECT_EQ(events("log").size(), allHostOperations().size());
     for (const json& line : events("log")) EXPECT_EQ(line["level"], "info") << line;
 }
 

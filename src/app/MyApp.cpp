@@ -1,5 +1,6 @@
 #include "app/MyApp.h"
 
+#include "app/promotion/Http.h"
 #include "app/scenes/GameOverScene.h"
 #include "app/scenes/LogoScene.h"
 #include "app/scenes/MainScene.h"
@@ -29,7 +30,7 @@ MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
       appActivity_(host),
       appController_(host),
       platform_(Platform::forTarget(engine.device().targetPlatform(),
-                                    {bridgeJNI_, appActivity_, appController_, engine.urls(), config_.settings, engine})) {
+                                    {bridgeJNI_, appActivity_, appController_, engine.urls(), config_.settings, &engine})) {
     if (g_app) throw std::logic_error("MyApp - a second application object was created");
     g_app = this;
     sceneFactory_ = {
@@ -82,6 +83,12 @@ void MyApp::playEffect(const std::string& file) {
 }
 
 bool MyApp::onKey(const std::string& key) {
+    if (isObjectExists(INSTANCE_HTTP)) {
+        auto& http = *std::static_pointer_cast<HTTP>(getObject(INSTANCE_HTTP));
+        // No is the only answer a key gives the overlay: a stray Return must not open a store page.
+        if ((key == "Escape" || key == "B") && http.answerNo()) return true;
+        if (http.isOverlayUp()) return true;
+    }
     engine::Scene* running = engine_.director().runningScene();
     auto* menu = dynamic_cast<Menu*>(running);
     auto* gameOver = dynamic_cast<GameOverScene*>(running);

@@ -2,6 +2,7 @@
 
 #include "engine/Action.h"
 #include "engine/Audio.h"
+#include "CurlHttpClient.h"
 #include "engine/Canvas.h"
 #include "engine/ErrorReport.h"
 #include "engine/FileUtils.h"

@@ -3,12 +3,9 @@
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
-#include <fcntl.h>
+#include <SDL.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 namespace engine {
@@ -20,9 +17,15 @@ std::string withSlash(const std::string& dir) {
     return dir + "/";
 }
 
+// A file the system does not know may still be one SDL can open: on Android, a relative name is
+// looked up in the APK's assets.
 bool isRegularFile(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return false;
+    SDL_RWclose(file);
+    return true;
 }
 
 bool hasParentSegment(const std::string& name) {
@@ -78,25 +81,24 @@ bool FileUtils::isFileExist(const std::string& path) const {
 std::optional<std::string> FileUtils::readFile(const std::string& path) const {
     std::string full = !path.empty() && path.front() == '/' ? path : fullPathForFilename(path);
     if (full.empty()) return std::nullopt;
-    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        errorOnce("cannot read file: " + full + ": " + std::strerror(errno));
+    if (!isRegularFile(full)) {
+        errorOnce("cannot read file: " + full + ": not a file");
         return std::nullopt;
     }
-    std::string bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            log_.error("cannot read file: " + full + ": " + std::strerror(errno));
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
+    // Through SDL_RWops, which reads files here and the APK's assets on Android.
+    SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb");
+    if (!file) {
+        errorOnce("cannot read file: " + full + ": " + SDL_GetError());
+        return std::nullopt;
     }
-    ::close(fd);
+    size_t size = 0;
+    void* data = SDL_LoadFile_RW(file, &size, 1);
+    if (!data) {
+        log_.error("cannot read file: " + full + ": " + SDL_GetError());
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<const char*>(data), size);
+    SDL_free(data);
     return bytes;
 }
 
@@ -128,6 +130,14 @@ bool FileUtils::writeWritableFile(const std::string& name, std::string_view data
 }
 
 std::string FileUtils::defaultResourceRoot() {
+#if defined(__ANDROID__)
+    return "";  // "res/..." names are then read from the APK's assets
+#elif defined(__IPHONEOS__)
+    char* bundle = SDL_GetBasePath();  // the app bundle, which holds res/
+    std::string dir = bundle ? bundle : "";
+    SDL_free(bundle);
+    return dir;
+#else
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
@@ -142,6 +152,7 @@ std::string FileUtils::defaultResourceRoot() {
     return BORIN_SOURCE_DIR;
 #else
     return ".";
+#endif
 #endif
 }
 

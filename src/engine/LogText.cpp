@@ -4,10 +4,9 @@
 
 namespace engine {
 
-std::string printableText(const std::string& text) {
-    const size_t kMaxShown = 256;
+std::string printableText(const std::string& text, std::size_t maxShown) {
     std::string shown;
-    for (size_t i = 0; i < text.size() && i < kMaxShown; ++i) {
+    for (size_t i = 0; i < text.size() && i < maxShown; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c == 0x7f) {
             char escaped[5];
@@ -17,7 +16,7 @@ std::string printableText(const std::string& text) {
             shown += static_cast<char>(c);
         }
     }
-    if (text.size() > kMaxShown) shown += "...";
+    if (text.size() > maxShown) shown += "...";
     return shown;
 }
 

@@ -153,11 +153,12 @@ void Node::visit(Canvas& canvas, const Transform& parentWorld, double parentOpac
     if (!visible_) return;
     Transform world = localTransform().then(parentWorld);
     double displayed = parentOpacity * opacity_ / 255.0;
+    double forChildren = cascadeOpacity_ ? displayed : parentOpacity;
     const auto& kids = children();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->visit(canvas, world, displayed);
+    for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->visit(canvas, world, forChildren);
     draw(canvas, world, static_cast<uint8_t>(std::lround(displayed)));
-    for (; i < kids.size(); ++i) kids[i]->visit(canvas, world, displayed);
+    for (; i < kids.size(); ++i) kids[i]->visit(canvas, world, forChildren);
 }
 
 nlohmann::json Node::dump() const {

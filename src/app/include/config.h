@@ -13,7 +13,7 @@ class Log;
 struct Settings {
     std::string PROMO_HOST_IP = "127.0.0.1:8642";
     std::string PROMO_HOST_DOMAIN = "localhost:8642";
-    std::string HTTP_SIG = "borin-local-promo";
+    std::string HTTP_SIG = "borin-local-promotion-service-signing-key";  // 41 characters, as the service expects
     std::string PACKAGE_NAME = "com.borin.game";
     std::string STORE_URL_BORIN = "itms-apps://itunes.apple.com/app/id1071040001";
     std::string STORE_URL_PENDA = "itms-apps://itunes.apple.com/app/id1071040002";

@@ -14,13 +14,14 @@
 #include "native/AppController.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
 class DesktopPlatform : public Platform {
 public:
     explicit DesktopPlatform(const PlatformServices& s)
-        : controller_(s.appController), urls_(s.urls), settings_(s.settings), engine_(s.engine) {}
+        : controller_(s.appController), urls_(s.urls), settings_(s.settings), engine_(*s.engine) {}
 
     std::string firstSceneName() const override { return "TitleScene"; }
 
@@ -77,5 +78,6 @@ void DesktopPlatform::share(int, engine::Language language) {
 }  // namespace
 
 std::unique_ptr<Platform> makeDesktopPlatform(const PlatformServices& services) {
+    if (!services.engine) throw std::logic_error("makeDesktopPlatform - the desktop platform needs the engine");
     return std::make_unique<DesktopPlatform>(services);
 }

@@ -1,5 +1,7 @@
 #include "app/scenes/TitleScene.h"
 
+#include "app/promotion/PromotionStart.h"
+
 TitleScene::TitleScene() : Menu("TitleScene") {
     createUiRoot();
     addLayout();
@@ -8,6 +10,7 @@ TitleScene::TitleScene() : Menu("TitleScene") {
     setShakeButtons();
     addBackground();
     showSoundState();
+    startPromotion(app_);
     setScore(0);
     startShakeTimer();
 }

@@ -35,9 +35,11 @@ public:
     std::shared_ptr<void> getObject(const std::string& id) const;
     bool isObjectExists(const std::string& id) const;
 
-    // A desktop key or controller button the game uses: on the rating prompt Return or A answers
-    // Yes, Escape or B No; on a menu Return or Start presses play; M toggles the sound.
+    // A desktop key or controller button the game uses: Escape or B answers No on the promotion
+    // overlay, and while it is up no key reaches the scene beneath; on the rating prompt Return or A
+    // answers Yes, Escape or B No; on a menu Return or Start presses play; M toggles the sound.
     bool onKey(const std::string& key);
+
 
     engine::Engine& engine() { return engine_; }
     const Config& config() const { return config_; }

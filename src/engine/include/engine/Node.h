@@ -73,6 +73,10 @@ public:
     void setColor(Color3B c) { color_ = c; }
     bool isVisible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
+    // Whether children are drawn at this node's opacity times their own (the default), or at their
+    // own alone, as on a dimming layer that holds opaque pictures.
+    void setCascadeOpacityEnabled(bool cascade) { cascadeOpacity_ = cascade; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
 
     // A paused node runs no actions and gets no touches; its children are left alone.
     void pause() { paused_ = true; }
@@ -147,6 +151,7 @@ private:
     uint8_t opacity_ = 255;
     Color3B color_;
     bool visible_ = true;
+    bool cascadeOpacity_ = true;
     bool paused_ = false;
 
     std::vector<std::shared_ptr<Action>> actions_;

@@ -26,14 +26,14 @@ enum class Sibling { Marlo, Rubin, Velta, Penda, Dacor };
 const std::string& siblingStoreLink(const Settings& settings, Sibling sibling);
 
 // What an implementation may reach: the native host classes, the URL opener, the store links, and
-// the engine for what the desktop does itself.
+// the engine for what the desktop does itself (the phones' platforms do without it).
 struct PlatformServices {
     native::BridgeJNI& bridgeJNI;
     native::AppActivity& appActivity;
     native::AppController& appController;
     engine::UrlOpener& urls;
     const Settings& settings;
-    engine::Engine& engine;
+    engine::Engine* engine = nullptr;
 };
 
 class Platform {

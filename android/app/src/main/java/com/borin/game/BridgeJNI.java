@@ -1,0 +1,116 @@
+package com.borin.game;
+
+import android.app.Activity;
+import android.content.ActivityNotFoundException;
+import android.content.Context;
+import android.content.Intent;
+import android.net.Uri;
+import android.os.Handler;
+import android.os.Looper;
+import android.util.Log;
+
+import org.libsdl.app.SDL;
+
+/**
+ * What the game asks of Android: store pages, sharing the score, and adverts. The game calls each
+ * static method through JNI on its own thread and does not wait: each hands its work to the UI
+ * thread and returns at once, and nothing it does reaches back into the game.
+ */
+public final class BridgeJNI {
+    private static final String TAG = AppActivity.TAG;
+
+    private BridgeJNI() {}
+
+    // Adverts. NO-OP: no advert SDK has been chosen yet. The chosen SDK's interstitial goes in
+    // showInterstritial (the game's own spelling), its banner in hideAds and showAds.
+    public static void showInterstritial() { Log.i(TAG, "adverts: no advert SDK yet, no interstitial"); }
+    public static void hideAds() { Log.i(TAG, "adverts: no advert SDK yet, no banner to hide"); }
+    public static void showAds() { Log.i(TAG, "adverts: no advert SDK yet, no banner to show"); }
+
+    /** This game's page in the store, where the player rates it. */
+    public static void rate() {
+        Context context = SDL.getContext();
+        if (context != null) openStorePage(context.getPackageName());
+    }
+
+    /** The maker's list of games in the store. */
+    public static void gotoMore() {
+        String maker = Uri.encode(BuildConfig.MAKER_NAME);
+        openStore("market://search?q=pub:" + maker, "https://play.google.com/store/apps/developer?id=" + maker);
+    }
+
+    /** Shares the score, to WeChat's time line when WeChat is installed (Chinese players). */
+    public static void sendMsgToTimeLine(int score) { share(score, BuildConfig.SHARE_TIMELINE); }
+
+    /** Shares the score, to Facebook when it is installed. */
+    public static void sendMsgToFaceBook(int score) { share(score, BuildConfig.SHARE_FACEBOOK); }
+
+    public static void rateMARLO() { openStorePage(BuildConfig.PACKAGE_MARLO); }
+    public static void ratePENDA() { openStorePage(BuildConfig.PACKAGE_PENDA); }
+    public static void rateRUBIN() { openStorePage(BuildConfig.PACKAGE_RUBIN); }
+    public static void rateVELTA() { openStorePage(BuildConfig.PACKAGE_VELTA); }
+    public static void rateDACOR() { openStorePage(BuildConfig.PACKAGE_DACOR); }
+
+    private static void openStorePage(String packageName) {
+        String id = Uri.encode(packageName);
+        openStore("market://details?id=" + id, "https://play.google.com/store/apps/details?id=" + id);
+    }
+
+    /** The store app when there is one, else the store's web page in a browser. */
+    private static void openStore(final String storeUri, final String webUri) {
+        onUiThread(new ContextTask() {
+            @Override
+            public void run(Context context) {
+                if (!start(context, new Intent(Intent.ACTION_VIEW, Uri.parse(storeUri)))) {
+                    start(context, new Intent(Intent.ACTION_VIEW, Uri.parse(webUri)));
+                }
+            }
+        });
+    }
+
+    /** A text share with the score: straight to `preferred` when it is installed, else a chooser. */
+    private static void share(final int score, final String preferred) {
+        onUiThread(new ContextTask() {
+            @Override
+            public void run(Context context) {
+                Intent send = new Intent(Intent.ACTION_SEND);
+                send.setType("text/plain");
+                send.putExtra(Intent.EXTRA_TEXT, context.getString(R.string.share_text, score));
+                if (AppActivity.isInstalled(preferred) && start(context, new Intent(send).setPackage(preferred))) {
+                    return;
+                }
+                start(context, Intent.createChooser(send, context.getString(R.string.share_title)));
+            }
+        });
+    }
+
+    /** Starts the intent; false, with a log line, when nothing on the device can take it. */
+    private static boolean start(Context context, Intent intent) {
+        if (!(context instanceof Activity)) intent.addFlags(Intent.FLAG_ACTIVITY_NEW_TASK);
+        try {
+            context.startActivity(intent);
+            return true;
+        } catch (ActivityNotFoundException e) {
+            Log.w(TAG, "nothing on the device opens " + intent);
+            return false;
+        }
+    }
+
+    private interface ContextTask {
+        void run(Context context);
+    }
+
+    private static void onUiThread(final ContextTask task) {
+        final Context context = SDL.getContext();
+        if (context == null) {
+            Log.e(TAG, "no activity to act for the game");
+            return;
+        }
+        new Handler(Looper.getMainLooper()).post(new Runnable() {
+            @Override
+            public void run() {
+                task.run(context);
+            }
+        });
+    }
+}

@@ -1,0 +1,25 @@
+# The iOS app: the game, the AppController host class and res/ at the top of the bundle, where
+# SDL_GetBasePath finds it.
+set(BORIN_IOS_BUNDLE_ID "com.borin.game" CACHE STRING "The app's bundle identifier")
+set(BORIN_IOS_TEAM "" CACHE STRING "The Apple development team that signs the app")
+
+file(GLOB_RECURSE borin_resources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/res/*")
+foreach(resource IN LISTS borin_resources)
+  file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${resource}")
+  get_filename_component(folder "${relative}" DIRECTORY)
+  # An iOS bundle is flat: CMake drops the "Resources" part.
+  set_source_files_properties("${resource}" PROPERTIES MACOSX_PACKAGE_LOCATION "Resources/${folder}")
+endforeach()
+
+add_executable(borin MACOSX_BUNDLE src/main_phone.cpp ios/AppController.m ${borin_resources})
+target_link_libraries(borin PRIVATE borin_app borin_native_objc PkgConfig::SDL2 SDL2main
+  "-framework UIKit" "-framework GameKit" "-framework Foundation")
+set_source_files_properties(ios/AppController.m PROPERTIES COMPILE_OPTIONS "-fobjc-arc")
+set_target_properties(borin PROPERTIES
+  MACOSX_BUNDLE_INFO_PLIST "${PROJECT_SOURCE_DIR}/ios/Info.plist"
+  MACOSX_BUNDLE_GUI_IDENTIFIER "${BORIN_IOS_BUNDLE_ID}"
+  XCODE_ATTRIBUTE_PRODUCT_BUNDLE_IDENTIFIER "${BORIN_IOS_BUNDLE_ID}"
+  XCODE_ATTRIBUTE_TARGETED_DEVICE_FAMILY "1,2"
+  XCODE_ATTRIBUTE_IPHONEOS_DEPLOYMENT_TARGET "12.0"
+  XCODE_ATTRIBUTE_DEVELOPMENT_TEAM "${BORIN_IOS_TEAM}")
+borin_target_defaults(borin)

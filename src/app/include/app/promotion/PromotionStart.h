@@ -1,0 +1,8 @@
+// The promotion's start while the title screen is built: one client per process, one list per launch.
+#pragma once
+
+class MyApp;
+
+// Creates the client under "http" once, and asks for the list on every launch but the first after
+// installation; does nothing at all while the promotion is turned off in the settings.
+void startPromotion(MyApp& app);

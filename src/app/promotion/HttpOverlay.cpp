@@ -1,0 +1,207 @@
+// The overlay: waits out a scene replacement, freezes the scene, shows the image with No and Yes.
+#include "app/promotion/Http.h"
+
+#include "app/MyApp.h"
+#include "app/scenes/LogoScene.h"
+#include "app/scenes/MainScene.h"
+#include "app/scenes/Menu.h"
+#include "engine/Action.h"
+#include "engine/FileUtils.h"
+#include "engine/ImageHeader.h"
+#include "engine/LayerColor.h"
+#include "engine/LogText.h"
+#include "engine/PushButton.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+#include "engine/UrlOpener.h"
+
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+// From a corner of the image to the centre of the button beside it: half a button and a margin.
+constexpr double kButtonInset = 40;
+constexpr double kButtonScale = 0.5;
+constexpr std::size_t kMaxLoggedBytes = 256;
+
+// The node each scene of the game hangs its content under.
+Node* uiRootOf(Scene& scene) {
+    if (auto* menu = dynamic_cast<Menu*>(&scene)) return menu->_uiNode.get();
+    if (auto* run = dynamic_cast<MainScene*>(&scene)) return run->_uiNode.get();
+    if (auto* logo = dynamic_cast<LogoScene*>(&scene)) return logo->_uiNode.get();
+    return nullptr;
+}
+
+// Why a cached file cannot be shown, or "" when its header says it is a picture within the limits.
+std::string refusalOf(FileUtils& files, const std::string& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) return "cannot read it: " + ec.message();
+    if (size > kMaxImageBytes) return "larger than " + std::to_string(kMaxImageBytes) + " bytes";
+    std::optional<std::string> bytes = files.readFile(path);
+    if (!bytes) return "cannot read it";
+    if (!imageWithinLimits(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))
+        return "not a PNG or JPEG within " + std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide) +
+               " pixels";
+    return "";
+}
+
+}  // namespace
+
+void HTTP::createImg(const std::string& path) {
+    Engine& eng = app_.engine();
+    if (_handleWaitForReplace != kNoTimer) {
+        eng.scheduler().unschedule(_handleWaitForReplace);
+        _handleWaitForReplace = kNoTimer;
+    }
+    if (eng.director().getReplaceStatue()) {
+        auto again = guarded([path](HTTP& http) { http.createImg(path); });
+        _handleWaitForReplace = eng.scheduler().scheduleEveryFrame([again](double) { again(); });
+        return;
+    }
+    _retryTimes = 0;
+    Scene* scene = eng.director().runningScene();
+    if (!scene) {
+        eng.log().error("HTTP:createImg running scene is nil!");
+        return;
+    }
+    eng.log().info("##### " + scene->name());
+    eng.scheduler().setScriptEntryPause(true);
+    pause(*scene);
+    app_.platform().hideAds();
+
+    _curShowImg = LayerColor::create({0, 0, 0}, eng.designSize(), 0);
+    // The dimming stays a backdrop: the picture and the buttons show at their own opacity.
+    _curShowImg->setCascadeOpacityEnabled(false);
+    scene->addChild(_curShowImg, kOverlayZ);
+
+    overlayListener_ = eng.touches().addFixedPriorityListener(
+        kOverlayListenerPriority, [](TouchPhase phase, Vec2) { return phase == TouchPhase::Began; },
+        /*swallow=*/false);
+
+    _curShowImg->runAction(actions::sequence({
+        actions::fadeTo(kFadeTime, kOverlayOpacity),
+        actions::callFunc(guarded([path](HTTP& http) { http.addOverlayChildren(path); })),
+    }));
+}
+
+void HTTP::addOverlayChildren(const std::string& path) {
+    Engine& eng = app_.engine();
+    std::string refusal = refusalOf(eng.files(), path);
+    if (refusal.empty() && !eng.textures().get(path)) refusal = "it does not load as a picture";
+    if (!refusal.empty()) {
+        dropBrokenImage(path, refusal);
+        return;
+    }
+    Size design = eng.designSize();
+    auto image = Sprite::create(path);
+    image->setName("PromoImage");
+    image->setPosition(design.width / 2, design.height / 2);
+    image->setTouchEnabled(true);
+    // A touch that begins on the picture opens the link wherever it ends.
+    std::weak_ptr<HTTP> self = weak_from_this();
+    image->setTouchHandler([self](TouchPhase phase, Vec2) {
+        auto http = self.lock();
+        if (http && phase == TouchPhase::Ended) http->RemoveLy(true);
+        return true;
+    });
+    _curShowImg->addChild(image);
+
+    Rect box = image->boundingBox();
+    auto no = PushButton::create("buttonNo.png", "buttonNo.png", guarded([](HTTP& http) { http.RemoveLy(false); }));
+    no->setName("PromoNo");
+    no->setScale(kButtonScale);
+    no->setPosition(box.x + kButtonInset, box.y + kButtonInset);
+    _curShowImg->addChild(no);
+
+    auto yes = PushButton::create("buttonYes.png", "buttonYes.png", guarded([](HTTP& http) { http.RemoveLy(true); }));
+    yes->setName("PromoYes");
+    yes->setScale(kButtonScale);
+    yes->setPosition(box.x + box.width - kButtonInset, box.y + kButtonInset);
+    _curShowImg->addChild(yes);
+
+    eng.trace().emit("overlay", {{"state", "shown"}});
+}
+
+void HTTP::dropBrokenImage(const std::string& path, const std::string& reason) {
+    Engine& eng = app_.engine();
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    eng.textures().forget(path);
+    eng.log().error("promotion image " + path + " cannot be shown (" + reason + "); " +
+                    (ec ? "could not remove it from the cache: " + ec.message() : "removed from the cache"));
+    RemoveLy(false);
+}
+
+void HTTP::RemoveLy(bool immediately) {
+    if (!_curShowImg) return;
+    if (immediately) {
+        openLink();
+        return;
+    }
+    for (const auto& child : _curShowImg->children()) child->runAction(actions::fadeOut(kFadeTime));
+    _curShowImg->runAction(actions::fadeOut(kFadeTime));
+    _curShowImg->runAction(actions::sequence({
+        actions::delay(kFadeTime),
+        actions::callFunc(guarded([](HTTP& http) { http.removeCallback(); })),
+    }));
+}
+
+void HTTP::openLink() {
+    Engine& eng = app_.engine();
+    if (_id < 1 || static_cast<size_t>(_id) > _appList.size()) return;
+    const PromoEntry& entry = _appList[static_cast<size_t>(_id) - 1];
+    const std::string member = app_.platform().promotionLinkKey();
+    const std::optional<std::string>& link = entry.link(member);
+    if (!link) {
+        eng.log().info("promotion entry " + std::to_string(_id) + " has no " + member);
+        return;
+    }
+    eng.log().info(printableText(*link, kMaxLoggedBytes));
+    eng.urls().open(*link);
+}
+
+void HTTP::removeCallback() {
+    Engine& eng = app_.engine();
+    _curShowImg->removeFromParent();
+    _curShowImg.reset();
+    eng.touches().removeListener(overlayListener_);
+    overlayListener_ = 0;
+    eng.trace().emit("overlay", {{"state", "closed"}});
+
+    Scene* scene = eng.director().runningScene();
+    if (!scene) {
+        eng.log().error("HTTP:gotoLink running scene is nil!");
+        return;
+    }
+    resume(*scene);
+    eng.scheduler().setScriptEntryPause(false);
+    Node* uiRoot = uiRootOf(*scene);
+    if (uiRoot && uiRoot->name() == "HideAds") return;
+    app_.platform().showAds();
+}
+
+void HTTP::pause(Node& node) {
+    node.pause();
+    for (const auto& child : node.children()) pause(*child);
+}
+
+void HTTP::resume(Node& node) {
+    node.resume();
+    for (const auto& child : node.children()) resume(*child);
+}
+
+bool HTTP::answerNo() {
+    if (!_curShowImg) return false;
+    if (_curShowImg->getChildByName("PromoNo")) RemoveLy(false);
+    return true;
+}
+
+HTTP::~HTTP() {
+    if (_handleWaitForReplace == kNoTimer && !overlayListener_) return;
+    Engine& eng = app_.engine();
+    eng.scheduler().unschedule(_handleWaitForReplace);
+    if (overlayListener_) eng.touches().removeListener(overlayListener_);
+}

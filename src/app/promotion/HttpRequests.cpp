@@ -1,0 +1,92 @@
+// The wire protocol: POST of a form or GET with a query, the signature, and turning answers into results.
+#include "app/promotion/Http.h"
+
+#include "app/MyApp.h"
+#include "engine/Digest.h"
+#include "engine/LogText.h"
+
+namespace {
+
+// Answers and bodies from the service reach the log at most this long.
+constexpr std::size_t kMaxLoggedBytes = 4096;
+
+// A field's value as the wire carries it; nullopt for anything but a text or a whole number.
+std::optional<std::string> fieldText(const nlohmann::json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_integer()) return std::to_string(value.get<long long>());
+    if (value.is_number_unsigned()) return std::to_string(value.get<unsigned long long>());
+    return std::nullopt;
+}
+
+bool isRecord(const nlohmann::json& info) {
+    if (!info.is_object()) return false;
+    for (const auto& value : info)
+        if (!fieldText(value)) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string HTTP::signature(int requestId, const std::string& signingText) {
+    return engine::md5Hex(std::to_string(requestId) + signingText);
+}
+
+std::string HTTP::queryText(const nlohmann::json& requireInfo) {
+    std::string query;
+    for (auto it = requireInfo.begin(); it != requireInfo.end(); ++it)
+        query += it.key() + "=" + fieldText(it.value()).value_or("") + "&";
+    return query;
+}
+
+nlohmann::json HTTP::failureRecord(int statusCode) { return {{"status", false}, {"statusCode", statusCode}}; }
+
+void HTTP::sendRequest(const std::string& mode, const std::string& url, const nlohmann::json& requireInfo,
+                       HttpCallback callback) {
+    engine::Log& log = app_.engine().log();
+    if (!isRecord(requireInfo)) {
+        log.error("Http:sendRequest method parameter is not a table object");
+        return;
+    }
+    std::weak_ptr<HTTP> self = weak_from_this();
+    auto handler = [self, mode, callback = std::move(callback)](const engine::HttpEvent& event) {
+        if (auto http = self.lock()) http->resolveHttpResult(mode, event, callback);
+    };
+    if (mode == "POST") {
+        engine::HttpForm form;
+        for (auto it = requireInfo.begin(); it != requireInfo.end(); ++it)
+            form.emplace_back(it.key(), *fieldText(it.value()));
+        client_.post(url, form, std::move(handler));
+    } else if (mode == "GET") {
+        client_.get(url + "?" + queryText(requireInfo), std::move(handler));
+    } else {
+        log.error("Http:sendRequest unknown mode " + mode);
+    }
+}
+
+void HTTP::resolveHttpResult(const std::string& mode, const engine::HttpEvent& event, const HttpCallback& callback) {
+    if (mode == "GET") {
+        callback(HttpResult(event));
+        return;
+    }
+    if (event.name == "progress") return;
+    engine::Log& log = app_.engine().log();
+    const engine::HttpRequest& request = *event.request;
+    if (event.name != "completed") {
+        log.info("发起请求失败：" + std::to_string(request.errorCode()) + "," + request.errorMessage());
+        callback(HttpResult(failureRecord(kNoResponse)));
+        return;
+    }
+    if (request.statusCode() != 200) {
+        log.info("请求结束，但没有返回 200 响应代码，错误码为：" + std::to_string(request.statusCode()));
+        callback(HttpResult(failureRecord(kNotOk)));
+        return;
+    }
+    std::string body = request.bodyText();
+    nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
+    if (answer.is_discarded()) {
+        log.info(engine::printableText(body, kMaxLoggedBytes));
+        callback(HttpResult(failureRecord(kNotJson)));
+        return;
+    }
+    callback(HttpResult(std::move(answer)));
+}

@@ -1,0 +1,71 @@
+// Entry on a phone: SDL's activity (Android) or app delegate (iOS) calls this on the game's thread.
+#include "app/MyApp.h"
+#include "config.h"
+#include "engine/Engine.h"
+#include "engine/ErrorReport.h"
+#include "engine/PhoneSystem.h"
+#include "engine/Runner.h"
+
+// Only for SDL's renaming of main: SDL's start-up code calls SDL_main.
+#include <SDL_main.h>
+
+#if defined(__ANDROID__)
+#include "native/JniHost.h"
+#else
+#include "native/ObjcHost.h"
+#endif
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::unique_ptr<native::NativeHost> phoneHost(engine::Log& log) {
+#if defined(__ANDROID__)
+    // The Java package of the host classes (android/app/src/main/java/com/borin/game). They are
+    // found through the activity's class loader: this thread's FindClass sees only the system's.
+    const char* const kJavaPackage = "com.borin.game";
+    auto* env = static_cast<JNIEnv*>(engine::androidJniEnv());
+    auto activity = static_cast<jobject>(engine::androidActivity());
+    auto host = std::make_unique<native::JniHost>(log, env, activity, kJavaPackage);
+    if (activity) env->DeleteLocalRef(activity);
+    return host;
+#else
+    return std::make_unique<native::ObjcHost>(log);
+#endif
+}
+
+}  // namespace
+
+int main(int, char**) {
+    engine::EngineOptions eo;
+    eo.headless = false;
+    eo.profile = engine::phoneProfile();
+
+    int status = 0;
+    try {
+        engine::Engine engine(eo);
+        engine.log().setSink(engine::writeSystemLog);
+        // No settings file on a phone: the settings keep the values built into the game.
+        Config config;
+        config.settings = loadSettings(engine.log(), "");
+        engine.setDesignSize(fitDesignSize(config, eo.profile.screenWidth, eo.profile.screenHeight, eo.profile.model));
+
+        std::unique_ptr<native::NativeHost> host = phoneHost(engine.log());
+        MyApp app(engine, config, *host);
+        if (!engine.openWindow("Borin")) return 1;
+        engine::runGuarded([&] { app.run(); });
+
+        engine::Runner runner(engine, engine::RunOptions{});
+        runner.setKeyHandler([&app](const std::string& key) {
+            bool used = false;
+            engine::runGuarded([&] { used = app.onKey(key); });
+            return used;
+        });
+        status = runner.run();
+    } catch (const std::exception& e) {
+        engine::writeSystemLog(std::string("borin: ") + e.what());
+        return 1;
+    }
+    return status;
+}

@@ -1,0 +1,17 @@
+/* One class method called under an exception guard. Plain Objective-C, because GCC's Objective-C++
+   cannot catch an Objective-C exception: the unwinder would crash in the C++ frames. */
+#pragma once
+
+#include <objc/objc.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Calls `imp` as +[cls sel] or, with a `record`, +[cls sel:record]; `returnsObject` says whether
+   it answers an object, which lands in *answer. NULL on success, else what was thrown (free() it). */
+char* borinInvokeClassMethod(Class cls, SEL sel, IMP imp, int returnsObject, id record, id* answer);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,6 @@
+package android.content;
+
+/** Stand-in for the Android API. */
+public class ActivityNotFoundException extends RuntimeException {
+    private static final long serialVersionUID = 1L;
+}

@@ -1,0 +1,7 @@
+package android.os;
+
+/** Stand-in for the Android API. */
+public class Handler {
+    public Handler(Looper looper) {}
+    public boolean post(Runnable task) { return true; }
+}

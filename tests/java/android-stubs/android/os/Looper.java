@@ -1,0 +1,6 @@
+package android.os;
+
+/** Stand-in for the Android API. */
+public class Looper {
+    public static Looper getMainLooper() { return null; }
+}

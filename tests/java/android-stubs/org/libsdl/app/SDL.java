@@ -1,0 +1,6 @@
+package org.libsdl.app;
+
+/** Stand-in for SDL's class: no activity has started, as before SDL's onCreate. */
+public class SDL {
+    public static android.content.Context getContext() { return null; }
+}

@@ -1,0 +1,6 @@
+package org.libsdl.app;
+
+/** Stand-in for SDL's activity. */
+public class SDLActivity extends android.app.Activity {
+    protected String[] getLibraries() { return new String[0]; }
+}

@@ -1,0 +1,278 @@
+// A promotion service that misbehaves, one fault a row: each is logged, the game plays on, and
+// nothing is written outside the data directory.
+#include "PromoFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <optional>
+
+using namespace testing_support;
+using nlohmann::json;
+
+namespace {
+
+class PromoFaults : public PromoFixture {
+public:
+    // What a row of a table arranges.
+    using PromoFixture::primary;
+    // The primary endpoint on a peer that refuses, or never answers.
+    void primaryOn(SilentPeer::Kind kind) { silent.emplace(kind); }
+
+protected:
+    // Tight limits, so the slow peers fail within a second or two.
+    static EngineSetup tightLimits() {
+        EngineSetup setup;
+        setup.httpLimits.connectTimeoutSeconds = 1;
+        setup.httpLimits.totalTimeoutSeconds = 2;
+        setup.httpLimits.lowSpeedSeconds = 1;
+        setup.httpLimits.maxBodyBytes = 64 * 1024;
+        return setup;
+    }
+    void launch() {
+        EngineSetup setup = tightLimits();
+        setup.dataDir = makeTempDir();
+        writeSettings(setup.dataDir, {{"firstPush", false}});
+        settings.PROMO_HOST_IP = silent ? silent->url("").substr(std::string("http://").size()) : primary.host();
+        settings.PROMO_HOST_DOMAIN = fallback.host();
+        startGame(setup);
+    }
+    // Everything in the data directory apart from the settings and the trace.
+    std::vector<std::string> writtenFiles() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dataDir)) {
+            std::string name = e.path().filename().string();
+            if (name != "settings.json" && name != "trace.jsonl") names.push_back(name);
+        }
+        return names;
+    }
+    void expectGamePlaysOn() {
+        EXPECT_EQ(scene()->findByName("PromoNo"), nullptr);
+        EXPECT_FALSE(scene()->isPaused());
+        press("Bt_NqKaiShi01");
+        EXPECT_EQ(scene()->className(), "MainScene");
+    }
+
+    std::optional<SilentPeer> silent;
+};
+
+// The list request. The fallback answers an empty list, so a fault the client retries ends there
+// after 11 attempts at the primary; a fault it takes as an answer ends at once.
+struct ListFault {
+    std::string name;
+    std::function<void(PromoFaults&)> arrange;
+    std::string logged;      // a log line, or its beginning when it ends in "…"
+    size_t primaryAttempts;  // 0: a slow fault; only its first failure is waited for
+    size_t loggedTimes = 0;  // how often `logged` appears; 0: once an attempt
+};
+
+void PrintTo(const ListFault& c, std::ostream* os) { *os << c.name; }
+
+class ListFaults : public PromoFaults, public ::testing::WithParamInterface<ListFault> {
+protected:
+    // Requests the client started to this host, as its trace tells.
+    size_t attemptsAt(const std::string& hostUrl) const {
+        size_t n = 0;
+        for (const auto& e : trace("http")) n += e["url"].get<std::string>().rfind(hostUrl, 0) == 0;
+        return n;
+    }
+    size_t linesLike(const std::string& expected) const {
+        bool prefix = expected.size() >= 3 && expected.compare(expected.size() - 3, 3, "…") == 0;
+        std::string head = prefix ? expected.substr(0, expected.size() - 3) : expected;
+        size_t n = 0;
+        for (const auto& l : logLines) n += prefix ? l.rfind(head, 0) == 0 : l == head;
+        return n;
+    }
+};
+
+TEST_P(ListFaults, LoggedAndHarmless) {
+    const ListFault& c = GetParam();
+    c.arrange(*this);
+    launch();
+    if (c.primaryAttempts == 0) {
+        ASSERT_TRUE(pumpUntil([&] { return linesLike(c.logged) >= 1; })) << "the first attempt fails";
+        EXPECT_EQ(countLog("send GetAppList"), 2u) << "and the next goes out at once";
+        expectGamePlaysOn();
+        return;  // the engine cancels the attempt still in flight as it shuts down
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(attemptsAt("http://" + settings.PROMO_HOST_IP), c.primaryAttempts);
+    EXPECT_EQ(linesLike(c.logged), c.loggedTimes ? c.loggedTimes : c.primaryAttempts);
+    if (c.primaryAttempts == 11) {
+        EXPECT_EQ(countLog("retry 93"), 11u);
+        EXPECT_EQ(fallback.listRequests(), 1u);
+    }
+    EXPECT_EQ(primary.downloads(), 0u);
+    EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
+    expectGamePlaysOn();
+}
+
+void answer(PromoFaults& t, const std::string& body, int status = 200) { t.primary.answerList(body, status); }
+
+const std::string kEntries = R"([{"appName":"com.other.a","imgName":"img/a.png","downFileLink":"http://127.0.0.1:1/a"}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ListFaults,
+    ::testing::Values(
+        ListFault{"ConnectionRefused", [](PromoFaults& t) { t.primaryOn(SilentPeer::Kind::Refuses); }, "发起请求失败：7,…", 11},
+        ListFault{"ConnectNeverCompletes", [](PromoFaults& t) { t.primaryOn(SilentPeer::Kind::BacklogFull); },
+                  "发起请求失败：28,…", 0},
+        ListFault{"NeverAnswers", [](PromoFaults& t) { t.primaryOn(SilentPeer::Kind::NeverAnswers); },
+                  "发起请求失败：28,…", 0},
+        ListFault{"SlowBody",
+                  [](PromoFaults& t) {
+                      t.primary.answerListWith([](const httplib::Request&, httplib::Response& res) {
+                          res.set_content_provider(20000, "application/json",
+                                                   [](size_t offset, size_t, httplib::DataSink& sink) {
+                                                       if (offset >= 4000) return false;
+                                                       std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                                       return sink.write("          ", 10);
+                                                   });
+                      });
+                  },
+                  "发起请求失败：28,…", 0},
+        ListFault{"ChunkedBodyOverTheCap",
+                  [](PromoFaults& t) {
+                      t.primary.answerListWith([](const httplib::Request&, httplib::Response& res) {
+                          res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+                              if (offset >= (1u << 20)) {
+                                  sink.done();
+                                  return true;
+                              }
+                              std::string block(8192, ' ');
+                              return sink.write(block.data(), block.size());
+                          });
+                      });
+                  },
+                  "发起请求失败：…", 11},
+        ListFault{"RedirectLoop",
+                  [](PromoFaults& t) {
+                      t.primary.answerListWith([&t](const httplib::Request&, httplib::Response& res) {
+                          res.set_redirect(t.primary.server.url("/harbisle/Network.php"), 307);
+                      });
+                  },
+                  "发起请求失败：47,…", 11},
+        ListFault{"RedirectToAFile",
+                  [](PromoFaults& t) {
+                      t.primary.answerListWith([](const httplib::Request&, httplib::Response& res) {
+                          res.set_redirect("file:///etc/passwd", 302);
+                      });
+                  },
+                  "发起请求失败：…", 11},
+        ListFault{"NotJson", [](PromoFaults& t) { answer(t, "<html>oops</html>"); }, "<html>oops</html>", 11},
+        ListFault{"EmptyBody", [](PromoFaults& t) { answer(t, ""); }, "", 11},
+        ListFault{"Status404WithRetZero", [](PromoFaults& t) { answer(t, R"({"ret":0,"msg":[]})", 404); },
+                  "请求结束，但没有返回 200 响应代码，错误码为：404", 11},
+        ListFault{"JsonNotAnObject", [](PromoFaults& t) { answer(t, "[0]"); }, "retry 93", 11},
+        ListFault{"RetAsText", [](PromoFaults& t) { answer(t, R"({"ret":"0","msg":)" + kEntries + "}"); }, "retry 93", 11},
+        ListFault{"RetHuge", [](PromoFaults& t) { answer(t, R"({"ret":1e300,"msg":)" + kEntries + "}"); }, "retry 93", 11},
+        ListFault{"MsgAnObject", [](PromoFaults& t) { answer(t, R"({"ret":0,"msg":{"appName":"x"}})"); },
+                  "Down file list is null!", 1},
+        ListFault{"EntriesNotObjects", [](PromoFaults& t) { answer(t, R"({"ret":0,"msg":[1,"x",null]})"); },
+                  "promotion list: entry …", 1, 3}),
+    [](const auto& info) { return info.param.name; });
+
+// Entries the service should never have sent. Each is stepped over, or shown without harm.
+struct HostileEntry {
+    std::string name;
+    json entry;  // merged over an ordinary entry of "com.other.a"
+    size_t downloads;
+    int cursorAfter = 0;  // 0: the entry counts as chosen, so the next launch moves on
+};
+
+void PrintTo(const HostileEntry& c, std::ostream* os) { *os << c.name; }
+
+class HostileEntries : public PromoFaults, public ::testing::WithParamInterface<HostileEntry> {};
+
+TEST_P(HostileEntries, NeverLeaveTheDataDirectory) {
+    const HostileEntry& c = GetParam();
+    json entry = primary.entry("com.other.a", "img/a.png");
+    entry.merge_patch(c.entry);
+    primary.answerList(json{{"ret", 0}, {"msg", json::array({entry})}}.dump());
+    launch();
+    ASSERT_TRUE(settle());
+    runFrames(60);
+    EXPECT_EQ(primary.downloads(), c.downloads);
+    EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
+    EXPECT_EQ(cursor(), c.cursorAfter);
+    expectGamePlaysOn();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, HostileEntries,
+    ::testing::Values(HostileEntry{"ClimbsOut", {{"imgName", "x/../../../evil.png"}}, 0},
+                      HostileEntry{"Backslash", {{"imgName", "img/..\\..\\evil.png"}}, 0},
+                      HostileEntry{"NewLine", {{"imgName", "img/a\nb.png"}}, 0},
+                      HostileEntry{"NulByte", {{"imgName", std::string("img/a\0b.png", 11)}}, 0},
+                      HostileEntry{"NotAText", {{"imgName", 17}}, 0},
+                      // Too long for the file system: the write fails, so every download is spent.
+                      HostileEntry{"NameTooLong", {{"imgName", "img/" + std::string(400, 'a') + ".png"}}, 10},
+                      // Refused by the client: a download without a response, so the next launch tries again.
+                      HostileEntry{"DownloadFromAFile", {{"downFileLink", "file:///etc/passwd"}}, 0, -1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(PromoFaults, HostileLinksAreRefusedAndTheOverlayStays) {
+    for (const std::string link : {"javascript:alert(1)", "file:///etc/passwd", "https://a.example/\nforged line",
+                                   "; rm -rf ~", "http://"}) {
+        SCOPED_TRACE(link);
+        json entry = primary.entry("com.other.a", "img/a.png");
+        entry["link_ios"] = link;
+        primary.answerList(json{{"ret", 0}, {"msg", json::array({entry})}}.dump());
+        logLines.clear();
+        launch();
+        ASSERT_TRUE(waitForOverlay());
+        tap("PromoYes");
+        tap("PromoImage");
+        EXPECT_TRUE(trace("url").empty());
+        EXPECT_EQ(countLog("refused to open URL: " + engine::printableText(link)), 2u);
+        EXPECT_NE(scene()->findByName("PromoNo"), nullptr);
+        tap("PromoNo");
+        runFrames(40);
+        EXPECT_FALSE(scene()->isPaused());
+        app.reset();
+        eng.reset();
+    }
+}
+
+// Downloaded bytes that are no picture the game may decode.
+TEST_F(PromoFaults, HugeOrTruncatedDownloadsNeverFreezeTheScene) {
+    std::string png = readBytes(engine::FileUtils::defaultResourceRoot() + "/res/UI/pinfenBg.png");
+    primary.serveImage(200, pngHeaderClaiming(100000, 100000));
+    primary.answerEntries({{"com.other.a", "img/a.png"}});
+    launch();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(primary.downloads(), 10u) << "refused, never cached, so each showPush downloads again";
+    EXPECT_TRUE(logHas("promotion image a_en.png refused"));
+    EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
+    expectGamePlaysOn();
+
+    // A truncated picture passes the header test and is cached; loading it fails, so the overlay closes.
+    app.reset();
+    eng.reset();
+    primary.serveImage(200, png.substr(0, png.size() / 2));
+    launch();
+    ASSERT_TRUE(pumpUntil([this] { return trace("overlay").size() == 1; }));
+    runFrames(40);
+    EXPECT_EQ(trace("overlay")[0]["state"], "closed");
+    EXPECT_TRUE(logHas("removed from the cache"));
+    EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
+    expectGamePlaysOn();
+}
+
+TEST_F(PromoFaults, RequestThatIsNotARecordSendsNothing) {
+    primary.answerEntries({});
+    launch();
+    ASSERT_TRUE(settle());
+    size_t before = primary.requests().size();
+    bool called = false;
+    for (const json& info : {json::array({1, 2}), json{{"reqestId", 1001}, {"nested", {{"a", 1}}}}, json("text")}) {
+        http().sendRequest("POST", primary.server.url("/harbisle/Network.php"), info,
+                           [&called](const HttpResult&) { called = true; });
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(primary.requests().size(), before);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(countLog("Http:sendRequest method parameter is not a table object"), 3u);
+}
+
+}  // namespace
