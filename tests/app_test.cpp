@@ -161,6 +161,8 @@ struct StartCase {
     std::vector<std::pair<std::string, double>> scenes;  // over the first two seconds
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.device; }
+
 class StartUpTest : public GameFixture, public testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartUpTest, FirstScenes) {

@@ -1,9 +1,11 @@
 // The end of a run: the point-in-spike test, leaving the screen, and the second between crash and game over.
 #include "TestEngine.h"
+#include "app/scenes/Collision.h"
 #include "engine/LayerColor.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -247,5 +249,34 @@ TEST_F(CrashTest, ReducedMotionKeepsTheSceneStill) {
         ASSERT_EQ(run->position(), Vec2{}) << "frame " << k;
     }
 }
+
+struct CauseCase {
+    const char* name;
+    Vec2 ball;
+    std::optional<std::string> cause;
+};
+
+void PrintTo(const CauseCase& c, std::ostream* os) { *os << c.name; }
+
+class CrashCauseTest : public GameFixture, public testing::WithParamInterface<CauseCase> {};
+
+// One floor spike, its outline (0,0) (100,0) (50,200) standing at x = 200, on a screen 1136 high.
+TEST_P(CrashCauseTest, BallAgainstOneSpikeAndTheScreenEdges) {
+    startGame();
+    auto spike = std::make_shared<Triangle>("triangle01.png");
+    spike->arr_original = {Vec2{0, 0}, Vec2{100, 0}, Vec2{50, 200}};
+    spike->setPosition(200, 0);
+    EXPECT_EQ(collision::crashCause(GetParam().ball, {spike}, 1136), GetParam().cause);
+    EXPECT_EQ(spike->arr_reality[2], (Vec2{250, 200})) << "the outline follows the spike";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CrashCauseTest,
+                         testing::Values(CauseCase{"InsideTheSpike", {250, 100}, "spike"},
+                                         CauseCase{"BesideTheSpike", {150, 100}, std::nullopt},
+                                         CauseCase{"OffTheTop", {320, 1137}, "top"},
+                                         CauseCase{"OnTheTopEdge", {320, 1136}, std::nullopt},
+                                         CauseCase{"OffTheBottom", {320, -1}, "bottom"},
+                                         CauseCase{"OnTheFloor", {320, 0}, std::nullopt}),
+                         [](const testing::TestParamInfo<CauseCase>& info) { return info.param.name; });
 
 }  // namespace

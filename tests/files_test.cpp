@@ -8,10 +8,12 @@
 #include "engine/PicturesFolder.h"
 #include "engine/System.h"
 #include "engine/Trace.h"
+#include "engine/UniqueFd.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -300,6 +302,42 @@ TEST(PicturesFolder, CopiesUnderADatedNameAndNeverOverAnother) {
         EXPECT_EQ(errors.size(), 1u) << b.what;
     }
     fs::remove_all(dir);
+}
+
+TEST_F(FilesTest, WholeFileReadTellsWhereItFailed) {
+    // Past one read's buffer, with a NUL inside.
+    std::string big(200 * 1024, 'x');
+    big[1000] = '\0';
+    writeBytes(base_ / "big.bin", big);
+    engine::FileRead read = engine::readWholeFile((base_ / "big.bin").string());
+    ASSERT_TRUE(read.bytes);
+    EXPECT_EQ(*read.bytes, big);
+
+    read = engine::readWholeFile((base_ / "missing").string());
+    EXPECT_FALSE(read.bytes);
+    EXPECT_FALSE(read.opened);
+    EXPECT_EQ(read.error, ENOENT);
+
+    read = engine::readWholeFile(base_.string());
+    EXPECT_FALSE(read.bytes) << "a folder opens but cannot be read";
+    EXPECT_TRUE(read.opened);
+    EXPECT_EQ(read.error, EISDIR);
+}
+
+TEST(UniqueFd, ClosesOnceWhereverItsOwnerGoes) {
+    int raw = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(raw, 0);
+    {
+        engine::UniqueFd first(raw);
+        engine::UniqueFd second(std::move(first));
+        EXPECT_FALSE(first);
+        EXPECT_EQ(second.get(), raw);
+        engine::UniqueFd third;
+        third = std::move(second);
+        EXPECT_NE(::fcntl(raw, F_GETFD), -1) << "still open in its last owner";
+    }
+    EXPECT_EQ(::fcntl(raw, F_GETFD), -1);
+    EXPECT_EQ(errno, EBADF);
 }
 
 }  // namespace

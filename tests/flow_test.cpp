@@ -18,6 +18,8 @@ struct FlowCase {
     bool submitsRecords;
 };
 
+void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.device; }
+
 class FlowTest : public GameFixture, public testing::WithParamInterface<FlowCase> {};
 
 TEST_P(FlowTest, TwoRunsThroughEveryScene) {

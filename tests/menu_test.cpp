@@ -13,6 +13,12 @@
 #include <tuple>
 
 using engine::Language;
+
+namespace engine {
+// Test names and failure messages show a language as a word.
+void PrintTo(Language language, std::ostream* os) { *os << (language == Language::Chinese ? "Chinese" : "Other"); }
+}  // namespace engine
+
 using engine::LayoutButton;
 using engine::TouchPhase;
 using engine::Vec2;
@@ -40,6 +46,7 @@ json hostCall(const std::string& call, json args) { return {{"ev", "host"}, {"ca
 
 enum class Screen { Title, GameOver };
 const char* screenName(Screen s) { return s == Screen::Title ? "Title" : "GameOver"; }
+void PrintTo(Screen s, std::ostream* os) { *os << screenName(s); }
 
 // What a button may do: click, store, open a link, call the host.
 const std::set<std::string> kActs = {"sound", "store", "url", "host"};

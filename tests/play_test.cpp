@@ -1,5 +1,6 @@
 // One run of the play scene: its node tree, the course of spikes, the score tick, the hint and the touch.
 #include "TestEngine.h"
+#include "app/scenes/SpikeCourse.h"
 #include "engine/Sprite.h"
 
 #include <algorithm>
@@ -384,6 +385,40 @@ TEST_F(PlayTest, NodeTreeOfARun) {
         EXPECT_FALSE(app->_isOver);
         TearDown();
     }
+}
+
+// The course on its own, its spikes placed by hand where each rule shows.
+TEST_F(PlayTest, CourseDropsOnlyTheOldestAndLaysOneWhenTheNewestComesOnScreen) {
+    startGame();
+    engine::Random random;
+    random.seed(7);
+    SpikeCourse course({640, 1136}, random);
+    for (int i = 0; i < 3; ++i) course.createTriangle();
+    auto& spikes = course.spikes();
+    auto oldest = spikes[0], middle = spikes[1], newest = spikes[2];
+    oldest->setPosition(-639, 0);
+    middle->setPosition(100, 1136);
+    newest->setPosition(690, 0);
+
+    course.scroll(2);
+    ASSERT_EQ(spikes.size(), 2u);
+    EXPECT_EQ(oldest->parent(), nullptr);
+    EXPECT_EQ(spikes[0], middle);
+    EXPECT_EQ(middle->position().x, 100) << "the spikes after a dropped one wait a step";
+    EXPECT_EQ(newest->position().x, 690);
+
+    course.scroll(60);
+    ASSERT_EQ(spikes.size(), 3u) << "the newest came on screen at 630";
+    EXPECT_EQ(spikes[2]->tag(), 2) << "floor, ceiling, floor, then the ceiling's turn";
+    EXPECT_EQ(spikes[2]->position().y, 1136);
+    double gap = spikes[2]->position().x - newest->position().x;
+    EXPECT_GE(gap, 400);
+    EXPECT_LE(gap, 500);
+    EXPECT_EQ(course.layer()->children().size(), 3u);
+
+    course.clear();
+    EXPECT_TRUE(course.layer()->children().empty());
+    EXPECT_EQ(course.side(), 1);
 }
 
 }  // namespace

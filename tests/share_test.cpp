@@ -1,6 +1,8 @@
 // The share picture taken at a crash, the clock seed behind its number, and the hint's text on screen.
 #include "TestEngine.h"
+#include "app/scenes/ShareStrip.h"
 #include "engine/Device.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 
 #include <SDL.h>
@@ -201,6 +203,22 @@ TEST_F(ShareTest, HintIsDrawnInTheDeviceLanguage) {
         EXPECT_GT(hint.contentSize().width, 60);
         TearDown();
     }
+}
+
+// The strip on its own: full width along the bottom, naming the game and the number it is given.
+TEST_F(ShareTest, StripNamesTheGameAndShowsTheNumber) {
+    startGame();
+    auto strip = share_strip::create(640, 12500);
+    EXPECT_EQ(strip->position(), (engine::Vec2{0, 0}));
+    EXPECT_EQ(strip->contentSize(), (engine::Size{640, 120}));
+    std::set<std::string> texts;
+    double right = 0;
+    for (const auto& child : strip->children()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child.get())) texts.insert(label->string());
+        right = std::max(right, child->boundingBox().x + child->boundingBox().width);
+    }
+    EXPECT_EQ(texts, (std::set<std::string>{"BORIN", "(12500)"}));
+    EXPECT_EQ(right, 640) << "the corner image closes the strip at the right edge";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The ball's trail: laying particles along the path, riding left with the course, culling, and the burst.
 #include "TestEngine.h"
+#include "app/scenes/Trail.h"
 
 #include <algorithm>
 #include <cmath>
@@ -251,6 +252,39 @@ TEST_F(TrailTest, BurstFadesEveryTrackedParticleWithinTheLastSecond) {
         EXPECT_EQ(gone[i]->opacity(), 255);
         EXPECT_EQ(gone[i]->position(), gonePlaces[i]);
     }
+}
+
+// The trail on its own: laid, carried left with its layer, culled past the line, burst.
+TEST_F(TrailTest, OnItsOwnLaysRidesAwayAndIsCulled) {
+    startGame();
+    engine::Random random;
+    random.seed(3);
+    Trail trail(random);
+    trail.startAt({100, 500});
+    trail.drawStone({100, 530});
+    EXPECT_TRUE(trail.layer()->children().empty()) << "30 units is not yet a gap";
+
+    trail.drawStone({100, 560});
+    ASSERT_EQ(trail.layer()->children().size(), 2u);
+    Particle first = trail.slots()[1], second = trail.slots()[2];
+    EXPECT_EQ(first->position(), (Vec2{100, 530}));
+    EXPECT_LE(first->p.y, 0) << "down, then up, by turns";
+    EXPECT_GE(second->p.y, 0);
+    EXPECT_EQ(trail.count(), 3);
+
+    trail.burst(0.1);
+    EXPECT_LT(first->opacity(), 255);
+    EXPECT_LT(first->position().y, 530) << "it falls";
+
+    trail.scroll(100);
+    EXPECT_EQ(trail.startPos(), (Vec2{0, 560}));
+    trail.cull();
+    EXPECT_EQ(trail.layer()->children().size(), 2u) << "at screen x 0, inside the cull line";
+    trail.scroll(31);
+    trail.cull();
+    EXPECT_TRUE(trail.layer()->children().empty());
+    EXPECT_EQ(trail.slots()[1], nullptr);
+    EXPECT_EQ(trail.slots()[2], nullptr);
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ struct UrlCase {
     const char* opens;  // the URL handed to the browser, nullptr when refused
 };
 
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
+
 const char* const kRefused = nullptr;
 
 const UrlCase kUrlCases[] = {

@@ -1,5 +1,7 @@
 #include "engine/AtomicFile.h"
 
+#include "engine/UniqueFd.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -39,6 +41,30 @@ bool processAlive(pid_t pid) {
 
 }  // namespace
 
+FileRead readWholeFile(const std::string& path) {
+    FileRead result;
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) {
+        result.error = errno;
+        return result;
+    }
+    result.opened = true;
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.error = errno;
+            return result;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    result.bytes = std::move(bytes);
+    return result;
+}
+
 std::string directoryOf(const std::string& path) {
     auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -48,11 +74,11 @@ std::string directoryOf(const std::string& path) {
 
 bool writeFileAtomically(const std::string& path, std::string_view data, std::string* error) {
     const std::string temp = path + ".tmp-" + std::to_string(getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return fail(error, "cannot create", temp, errno);
+    UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (!fd) return fail(error, "cannot create", temp, errno);
 
     auto abandon = [&](const std::string& what, int err) {
-        if (fd >= 0) ::close(fd);
+        fd = UniqueFd();
         ::unlink(temp.c_str());
         return fail(error, what, temp, err);
     };
@@ -60,7 +86,7 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        ssize_t n = ::write(fd.get(), p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return abandon("cannot write", errno);
@@ -68,10 +94,8 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) return abandon("cannot flush", errno);
-    int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return abandon("cannot close", errno);
+    if (::fsync(fd.get()) != 0) return abandon("cannot flush", errno);
+    if (fd.close() != 0) return abandon("cannot close", errno);
 
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         int err = errno;
@@ -83,11 +107,10 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
     // Without this the rename itself may not survive a power cut. A failure here is reported
     // although the new content is already in place.
     const std::string dir = directoryOf(path);
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return fail(error, "cannot open directory", dir, errno);
-    int synced = ::fsync(dirFd);
+    UniqueFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirFd) return fail(error, "cannot open directory", dir, errno);
+    int synced = ::fsync(dirFd.get());
     int err = errno;
-    ::close(dirFd);
     // Some file systems cannot flush a directory at all; the rename is as safe as they allow.
     if (synced != 0 && err != EINVAL && err != ENOTSUP) return fail(error, "cannot flush directory", dir, err);
     return true;

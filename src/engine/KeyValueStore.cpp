@@ -44,25 +44,13 @@ void KeyValueStore::open(const std::string& path) {
     values_ = nlohmann::json::object();
     removeStaleTemporaries(directoryOf(path));
 
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) log_.error("cannot read settings " + path + ": " + std::strerror(errno));
+    FileRead read = readWholeFile(path);
+    if (!read.bytes) {
+        if (read.opened || read.error != ENOENT)
+            log_.error("cannot read settings " + path + ": " + std::strerror(read.error));
         return;
     }
-    std::string text;
-    char buffer[16 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            log_.error("cannot read settings " + path + ": " + std::strerror(errno));
-            ::close(fd);
-            return;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
+    const std::string& text = *read.bytes;
 
     nlohmann::json parsed;
     try {

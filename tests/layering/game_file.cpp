@@ -7,3 +7,6 @@
 #ifdef BORIN_INCLUDE_SDL
 #include <SDL.h>
 #endif
+#ifdef BORIN_INCLUDE_SDL2_FOLDER
+#include <SDL2/SDL_image.h>
+#endif

@@ -1,6 +1,7 @@
 #include "app/scenes/MainScene.h"
 
 #include "app/MyApp.h"
+#include "app/scenes/Collision.h"
 #include "engine/Action.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Sprite.h"
@@ -12,7 +13,7 @@ using namespace engine;
 
 namespace {
 const Color3B kBackground{211, 210, 232};
-const Color3B kSpikeTint{11, 12, 42};
+const Color3B kHintInk{11, 12, 42};  // the spikes' ink, which reads well on the light course
 const Color3B kWipe{175, 169, 219};
 constexpr int kBackgroundTag = 10;
 constexpr double kBackgroundOverhang = 1.2;
@@ -24,11 +25,13 @@ uint32_t MainScene::clockSeed(double epochSeconds) {
     return static_cast<uint32_t>(std::stoul(reversed.substr(0, 6)));
 }
 
-MainScene::MainScene() : Scene("MainScene") {
+MainScene::MainScene()
+    : Scene("MainScene"),
+      W(MyApp::get().config().CONFIG_SCREEN_WIDTH),
+      H(MyApp::get().config().CONFIG_SCREEN_HEIGHT),
+      course_({W, H}, MyApp::get().engine().random()),
+      trail_(MyApp::get().engine().random()) {
     MyApp& app = MyApp::get();
-    W = app.config().CONFIG_SCREEN_WIDTH;
-    H = app.config().CONFIG_SCREEN_HEIGHT;
-
     reset();
 
     _uiNode = Node::create();
@@ -40,9 +43,7 @@ MainScene::MainScene() : Scene("MainScene") {
     bgNode->setScale(kBackgroundOverhang);
     _uiNode->addChild(bgNode, -1, kBackgroundTag);
 
-    centerNode = Node::create();
     _uiNode->addChild(centerNode, 1);
-    stoneNode = Node::create();
     _uiNode->addChild(stoneNode, 1);
 
     auto panel = Sprite::create("Sp_NqZhangAi02.png");
@@ -56,7 +57,7 @@ MainScene::MainScene() : Scene("MainScene") {
 
     bool chinese = app.engine().device().language() == Language::Chinese;
     _explain = Label::create(chinese ? "点击或长按" : "TAP&HOLD", "Arial-BoldMT", 30);
-    _explain->setColor(kSpikeTint);  // dark ink reads well on the light course
+    _explain->setColor(kHintInk);
     _explain->setPosition(W / 2, H / 2 + H / 8);
     _uiNode->addChild(_explain, 1, kHintTag);
 
@@ -81,11 +82,9 @@ MainScene::~MainScene() {
 }
 
 void MainScene::reset() {
-    nMode = 1;
-    nNum = 1;
     score = 0;
-    arr_stone.fill(nullptr);
-    arr_tri.clear();
+    course_.clear();
+    trail_.clear();
     MyApp& app = MyApp::get();
     app._isOver = false;
     app._newRecord = false;
@@ -108,28 +107,13 @@ bool MainScene::onTouch(TouchPhase phase, double, double) {
 
 void MainScene::Update(double dt) {
     if (MyApp::get()._isOver) {
-        burst(dt);
+        trail_.burst(dt);
         return;
     }
     stone->onUpdate(dt);
-
-    for (size_t i = 0; i < arr_tri.size(); ++i) {
-        auto& tri = arr_tri[i];
-        tri->setPosition(tri->position().x - kScrollSpeed * dt, tri->position().y);
-        if (tri->position().x < -W) {
-            // Only the oldest spike can be this far left; the rest stand still for this frame.
-            centerNode->removeChild(tri.get());
-            arr_tri.erase(arr_tri.begin() + static_cast<long>(i));
-            break;
-        }
-    }
-
-    if (arr_tri.empty() || arr_tri.back()->position().x < W) createTriangle();
-
-    stoneNode->setPosition(stoneNode->position().x - kScrollSpeed * dt, stoneNode->position().y);
-    startPos.x -= kScrollSpeed * dt;
-
-    cullTrail();
+    course_.scroll(kScrollSpeed * dt);
+    trail_.scroll(kScrollSpeed * dt);
+    trail_.cull();
     StoneCollision();
     drawStone();
 }
@@ -147,67 +131,17 @@ void MainScene::createStone() {
     stone->setScale(0.5);
     stone->setPosition(3 * W / 8, H / 2);
     _uiNode->addChild(stone, 1);
-    startPos = stone->position();
+    trail_.startAt(stone->position());
 }
 
-void MainScene::createTriangle() {
-    bool shortScreen = MyApp::get().config().CONFIG_SCREEN_HEIGHT == 960;
-    bool floor = nMode == 1;
-    std::string image = floor ? (shortScreen ? "triangle11.png" : "triangle01.png")
-                              : (shortScreen ? "triangle12.png" : "triangle02.png");
-    auto tri = std::make_shared<Triangle>(image);
-    tri->setTag(nMode);
-
-    double x = arr_tri.empty() ? 1.5 * W
-                               : arr_tri.back()->position().x + MyApp::get().engine().random().range(400, 500);
-    double w = tri->contentSize().width;
-    double h = tri->contentSize().height;
-    if (floor) {
-        tri->setAnchor({0, 0});
-        tri->setPosition(x, 0);
-        tri->arr_original = {Vec2{0, 0}, Vec2{w, 0}, Vec2{w / 2, h}};
-    } else {
-        tri->setAnchor({0, 1});
-        tri->setPosition(x, H);
-        tri->arr_original = {Vec2{w / 2, -h}, Vec2{w, 0}, Vec2{0, 0}};
-    }
-    tri->setColor(kSpikeTint);
-    centerNode->addChild(tri, 1);
-    arr_tri.push_back(tri);
-    nMode = nMode == 1 ? 2 : 1;
-}
+void MainScene::createTriangle() { course_.createTriangle(); }
 
 bool MainScene::isCollidePolygonAndPoint(Vec2 point, const Vec2* vertices, int count) {
-    bool inside = false;
-    const Vec2* previous = &vertices[count - 1];
-    for (int i = 0; i < count; ++i) {
-        const Vec2& a = vertices[i];
-        const Vec2& b = *previous;
-        bool crosses = (a.y < point.y && b.y >= point.y) || (b.y < point.y && a.y >= point.y);
-        if (crosses && (a.x <= point.x || b.x <= point.x)) {
-            double xt = a.x + (point.y - a.y) / (b.y - a.y) * (b.x - a.x);
-            if (std::abs(xt - point.x) < 0.01) return true;
-            if (xt < point.x) inside = !inside;
-        }
-        previous = &vertices[i];
-    }
-    return inside;
+    return collision::isCollidePolygonAndPoint(point, vertices, count);
 }
 
 void MainScene::StoneCollision() {
-    Vec2 ball = stone->position();
-    for (auto& tri : arr_tri) {
-        tri->updateReality();
-        if (isCollidePolygonAndPoint(ball, tri->arr_reality.data(), tri->vertex)) {
-            crash("spike");
-            return;
-        }
-    }
-    if (ball.y > H) {
-        crash("top");
-    } else if (ball.y < 0) {
-        crash("bottom");
-    }
+    if (auto cause = collision::crashCause(stone->position(), arr_tri, H)) crash(*cause);
 }
 
 void MainScene::crash(const std::string& cause) {
@@ -247,49 +181,4 @@ void MainScene::gameOver() {
     app.enterGameOverScene();
 }
 
-bool MainScene::trailInUse() const {
-    for (int i = 1; i <= kTrailSlots; ++i)
-        if (arr_stone[i]) return true;
-    return false;
-}
-
-void MainScene::cullTrail() {
-    if (!trailInUse()) return;
-    for (int i = kTrailSlots; i >= 1; --i) {
-        auto& particle = arr_stone[i];
-        if (!particle || particle->convertToWorldSpace({0, 0}).x >= kCullLine) continue;
-        stoneNode->removeChild(particle.get());
-        particle.reset();
-    }
-}
-
-void MainScene::burst(double dt) {
-    for (int i = 1; i <= kTrailSlots; ++i)
-        if (arr_stone[i]) arr_stone[i]->onUpdate(dt);
-}
-
-void MainScene::drawStone() {
-    Vec2 origin = stoneNode->convertToWorldSpace({0, 0});
-    Vec2 ball = stone->position();
-    Vec2 start = startPos;
-    double d = (ball - start).length();
-    if (d <= kTrailSpacing) return;
-    int k = static_cast<int>(std::ceil(d / kTrailSpacing));
-    Random& random = MyApp::get().engine().random();
-    for (int j = 1; j <= k; ++j) {
-        int slot = 1;
-        while (slot <= kTrailSlots && arr_stone[slot]) ++slot;
-        // Play never fills the table; were it full, an untracked particle could never be culled.
-        if (slot > kTrailSlots) break;
-        auto particle = std::make_shared<Tailing>("bbb.png");
-        particle->setScale(0.5);
-        particle->runAction(actions::scaleBy(1.5, 0.2));
-        particle->setPosition(start + (ball - start) * (static_cast<double>(j) / k) - origin);
-        stoneNode->addChild(particle, 1);
-        arr_stone[slot] = particle;
-        nNum += 1;
-        int r = random.range(0, 600);
-        particle->p = {0, nNum % 2 == 1 ? static_cast<double>(r) : -static_cast<double>(r)};
-    }
-    startPos = ball;
-}
+void MainScene::drawStone() { trail_.drawStone(stone->position()); }

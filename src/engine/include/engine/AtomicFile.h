@@ -1,10 +1,21 @@
-// Whole-file replacement that a crash or a full disk can never leave half written.
+// Whole files on disk: read at once, and replaced so that a crash or a full disk can never leave
+// one half written.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// A whole file's bytes, or why there are none: `opened` tells a file that could not be opened from
+// one that failed while being read, `error` is the errno of the failure.
+struct FileRead {
+    std::optional<std::string> bytes;
+    bool opened = false;
+    int error = 0;
+};
+FileRead readWholeFile(const std::string& path);
 
 // Replaces `path` atomically: temp file in the same directory (name: path + ".tmp-<pid>"), written
 // whole, fsync'd, renamed over the old one, then the directory fsync'd. On any failure the old file

@@ -1,28 +1,31 @@
 // The play scene: one run, from the play button to the crash and the hand-over to the game-over screen.
 #pragma once
 
+#include "SpikeCourse.h"
 #include "Stone.h"
-#include "Tailing.h"
-#include "Triangle.h"
+#include "Trail.h"
 
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 class MainScene : public engine::Scene {
+    // The parts of a run come first: the scene's state below refers into them.
+    double W;
+    double H;
+    SpikeCourse course_;
+    Trail trail_;
+
 public:
     static constexpr double kScrollSpeed = 240;    // units/s, the course and the trail
     static constexpr double kThrust = 800;         // units/s², up while a finger is down, down otherwise
     static constexpr double kScoreInterval = 3;    // s between score ticks
-    static constexpr int kTrailSlots = 200;
-    static constexpr double kTrailSpacing = 30;    // units, the longest gap between trail particles
-    static constexpr double kCullLine = -30;       // screen x left of which a particle is dropped
+    static constexpr int kTrailSlots = Trail::kSlots;
     static constexpr int kHintTag = 999;
     static constexpr int kHintFadedTag = 888;
     static constexpr const char* kShareFile = "share.jpg";  // in the writable directory
@@ -52,16 +55,18 @@ public:
     // The seed of the random generator: the six lowest decimal digits of the time, units digit first.
     static uint32_t clockSeed(double epochSeconds);
 
-    int nMode = 1;
     int score = 0;
     std::shared_ptr<Stone> stone;
-    std::vector<std::shared_ptr<Triangle>> arr_tri;
-    std::array<std::shared_ptr<Tailing>, kTrailSlots + 1> arr_stone{};  // slots 1..200; 0 unused
-    int nNum = 1;
-    engine::Vec2 startPos;
+    // The course's spikes and whose turn is next, and the trail's particles, count and last laid
+    // point, under the names the rest of the game knows them by.
+    std::vector<std::shared_ptr<Triangle>>& arr_tri = course_.spikes();
+    int& nMode = course_.side();
+    Trail::Slots& arr_stone = trail_.slots();  // slots 1..200; 0 unused
+    int& nNum = trail_.count();
+    engine::Vec2& startPos = trail_.startPos();
     std::shared_ptr<engine::Node> _uiNode;
-    std::shared_ptr<engine::Node> centerNode;
-    std::shared_ptr<engine::Node> stoneNode;
+    const std::shared_ptr<engine::Node>& centerNode = course_.layer();
+    const std::shared_ptr<engine::Node>& stoneNode = trail_.layer();
     std::shared_ptr<engine::LayerColor> bgNode;
     std::shared_ptr<engine::Label> scoreLab;
     std::shared_ptr<engine::Label> _explain;
@@ -70,10 +75,4 @@ public:
 
 private:
     void crash(const std::string& cause);
-    void cullTrail();
-    void burst(double dt);
-    bool trailInUse() const;
-
-    double W;
-    double H;
 };

@@ -1,0 +1,16 @@
+// The strip laid across the bottom of the share picture: the game's icon, its name and a number in
+// parentheses between two images.
+#pragma once
+
+#include "engine/LayerColor.h"
+
+#include <memory>
+
+namespace share_strip {
+
+constexpr double kHeight = 120;
+
+// A strip `width` units wide, its lower-left corner at the origin, showing "(number)".
+std::shared_ptr<engine::LayerColor> create(double width, int number);
+
+}  // namespace share_strip
