@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
 # Renders every image, sound and menu layout of the game from the sources beside this script
-# into res/ (play, share strip, splash, sounds) and res/UI/ (menus, dialogs, layouts), and the
-# demo promotion catalogue's cards into tools/promo-catalogue/.
+# into res/ (play, share strip, splash, sounds) and res/UI/ (menus, dialogs, layouts), the desktop
+# icons into desktop/icons/, and the demo promotion catalogue's cards into tools/promo-catalogue/.
 # Deterministic: the same sources and tool versions give byte-identical files.
 set -euo pipefail
 
@@ -62,6 +64,15 @@ done
 # promotion overlay buttons: one look in every state
 svg buttons/buttonYes.svg "$res/buttonYes.png"
 svg buttons/buttonNo.svg  "$res/buttonNo.png"
+
+# --- desktop icons: the game icon at every hicolor size, and the source itself as the scalable one
+icons="$(cd "$here/.." && pwd)/desktop/icons/hicolor"
+for size in 16 22 24 32 48 64 128 256 512; do
+  mkdir -p "$icons/${size}x${size}/apps"
+  svg share/Icon-100.svg "$icons/${size}x${size}/apps/com.borin.Borin.png" "$size" "$size"
+done
+mkdir -p "$icons/scalable/apps"
+cp "$here/share/Icon-100.svg" "$icons/scalable/apps/com.borin.Borin.svg"
 
 # --- demo promotion catalogue: each card in English and, through cn.css, in Chinese
 for n in borin penda marlo; do

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A headless engine and game for the benchmarks, on a data directory of their own.
 #pragma once
 
@@ -6,15 +8,19 @@
 #include "native/RecordingHost.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 struct BenchGame {
     explicit BenchGame(bool withApp = true) {
         char dir[] = "/tmp/borin-bench-XXXXXX";
+        if (!mkdtemp(dir)) throw std::runtime_error("cannot make a data directory for the benchmark");
+        dataDir = dir;
         engine::EngineOptions o;
         o.headless = true;
-        o.dataDir = std::string(mkdtemp(dir)) + "/";
+        o.dataDir = dataDir + "/";
         o.clockStart = 1700000000;
         o.profile = {engine::TargetPlatform::IPhone, "ios", "iphone", 640, 1136};
         eng = std::make_unique<engine::Engine>(o);
@@ -28,7 +34,10 @@ struct BenchGame {
     ~BenchGame() {
         app.reset();
         eng.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
     }
+    std::string dataDir;
     native::RecordingHost host;
     std::unique_ptr<engine::Engine> eng;
     std::unique_ptr<MyApp> app;

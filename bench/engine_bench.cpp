@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The director's frame over a busy scene, and a whole headless frame of the game.
 #include "BenchSetup.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // What a transfer in flight adds to a frame: none, one waiting on a silent peer, one receiving.
 #include "BenchSetup.h"
 #include "TestHttpServer.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The play scene: its frame step with a full trail and its spikes, and one rendered frame against a bare
 // SDL loop that draws the same textures at the same places.
 #include "BenchSetup.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Reading the promotion service's list: a 200 body of 100 entries parsed, checked and decoded.
 #include "app/promotion/PromoList.h"
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
 # GNUstep's Foundation as the target `GNUstep::Base`, from what gnustep-config says: its defines,
 # runtime switches and headers for Objective-C sources, and its libraries for the link.
 execute_process(COMMAND ${GNUSTEP_CONFIG} --objc-flags OUTPUT_VARIABLE objc_flags OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
 # The libraries of a phone build. SDL2 with SDL2_image, SDL2_mixer and SDL2_ttf are built from their
 # source trees, as SDL's android-project does, with the codecs and FreeType they bring along; the
 # engine links them under the names the desktop's pkg-config gives. fontconfig, libcurl, OpenSSL and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 /* What the game asks of iOS: adverts, Game Center, sharing, the sibling games and the package name.
    The game calls each class method by name through the Objective-C runtime, on the main thread
    (SDL runs the game there on iOS), and never waits for what the method starts. */

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
 # The iOS app: the game, the AppController host class and res/ at the top of the bundle, where
 # SDL_GetBasePath finds it.
 set(BORIN_IOS_BUNDLE_ID "com.borin.game" CACHE STRING "The app's bundle identifier")

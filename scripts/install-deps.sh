@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running, testing and re-rendering the art need.
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
+# Installs every Debian package that building, running, testing, packaging and re-rendering the art need.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build
@@ -9,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless gobjc++ libgnustep-base-dev
   librsvg2-bin sox libsox-fmt-all lame
+  help2man desktop-file-utils appstream dpkg-dev file
   xdg-user-dirs
 )
 missing=()

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
 # Builds the game and opens it in a window; any arguments go to the game (see `--help`).
 # Unless --no-promo-server is given, the local promotion service (borin-promo-server) runs on
 # 127.0.0.1 while the game does, so a second launch shows a promotion; one that already listens

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
 # Builds and runs every test suite twice: a normal build, then one under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Installs what it needs first.
+# UndefinedBehaviorSanitizer; between the two, packs, installs, runs and removes the .deb.
+# Installs what it needs first.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBORIN_BUILD_TESTS=ON
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build "$here/build" -j"$jobs"
 ctest --test-dir "$here/build" -j"$jobs" --output-on-failure
+"$here/scripts/deb-test.sh" "$here/build"
 
-cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBORIN_SANITIZE=ON -DBORIN_BUILD_BENCH=OFF
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DBORIN_SANITIZE=ON -DBORIN_BUILD_BENCH=OFF
 cmake --build "$here/build-asan" -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$here/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

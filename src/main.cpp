@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Entry: the error report, the command line, the configuration and the start of the game.
 #include "app/MyApp.h"
 #include "app/scenes/AutoPlayer.h"
@@ -26,6 +28,7 @@ struct Options {
     std::string lang;
     std::string dataDir;
     std::string configPath;
+    std::string resources;
     bool headless = false;
     double fps = 60;
     std::optional<double> seconds;
@@ -44,7 +47,8 @@ struct Options {
     bool noPromotion = false;
 };
 
-// After the options in --help, which is also the text of the manual page.
+// After the options in --help, which is also the text of the manual page; Files comes last, as
+// help2man puts everything after it into the page's FILES section.
 const char* const kHelpFooter = R"(
 Controls:
   left mouse button, touch screen, Space, Up, controller A
@@ -57,6 +61,12 @@ Controls:
   M                           sound on and off
   F11, Alt+Return             full screen and back
 
+Exit status:
+  0                           the game ran and was quit
+  1                           the game could not start (no window, no data directory, or no
+                              folder holding the game's res/)
+  2                           a bad option, option value or script line
+
 Files:
   $XDG_DATA_HOME/borin/       the data directory, unless --data-dir names another
                               (~/.local/share/borin/ when XDG_DATA_HOME is unset): settings.json
@@ -67,11 +77,6 @@ Files:
                               the player's saves.
   pictures folder             where the share button puts a dated copy of share.jpg: the
                               folder `xdg-user-dir PICTURES` names, else the home folder
-
-Exit status:
-  0                           the game ran and was quit
-  1                           the game could not start (no window, or no data directory)
-  2                           a bad option, option value or script line
 )";
 
 std::string desktopPlatformName() {
@@ -127,6 +132,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     cli.footer(kHelpFooter);
     cli.add_option("--data-dir", o.dataDir, "writable directory holding settings.json (see Files)");
     cli.add_option("--config", o.configPath, "settings file: a JSON object of named settings");
+    cli.add_option("--resources", o.resources, "folder holding the game's res/ (default: the installed one)");
     cli.add_flag("--headless", o.headless, "no window, no audio, fixed-step clock");
     cli.add_option("--fps", o.fps, "headless frame rate")->check(CLI::Range(1.0, 1000.0));
     cli.add_option("--seconds", o.seconds, "quit after this much game time")->check(CLI::Range(0.0, 1e7));
@@ -191,6 +197,7 @@ int main(int argc, char** argv) {
     engine::EngineOptions eo;
     eo.headless = o.headless;
     eo.dataDir = o.dataDir;
+    eo.resourceRoot = o.resources;
     eo.tracePath = o.tracePath;
     eo.profile = profileFor(o);
     eo.clockStart = o.clock.value_or(-1);
@@ -209,7 +216,7 @@ int main(int argc, char** argv) {
 
         native::DesktopHost host(engine.log(), engine.trace(), splitList(o.installed), config.settings.PACKAGE_NAME);
         MyApp app(engine, config, host);
-        if (!o.headless && !engine.openWindow("Borin")) return 1;
+        if (!o.headless && !engine.openWindow("Borin", "Icon-100.png")) return 1;
         engine::runGuarded([&] { app.run(); });
 
         engine::Runner runner(engine, run);

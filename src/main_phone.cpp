@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Entry on a phone: SDL's activity (Android) or app delegate (iOS) calls this on the game's thread.
 #include "app/MyApp.h"
 #include "config.h"
@@ -53,7 +55,7 @@ int main(int, char**) {
 
         std::unique_ptr<native::NativeHost> host = phoneHost(engine.log());
         MyApp app(engine, config, *host);
-        if (!engine.openWindow("Borin")) return 1;
+        if (!engine.openWindow("Borin", "")) return 1;
         engine::runGuarded([&] { app.run(); });
 
         engine::Runner runner(engine, engine::RunOptions{});

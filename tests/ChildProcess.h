@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A program started by a test, with one of its outputs read back through a pipe.
 #pragma once
 

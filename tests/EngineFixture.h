@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Shared fixtures of the engine alone: a headless engine on a fresh data directory, and file and trace helpers.
 #pragma once
 
@@ -19,13 +21,28 @@
 
 namespace testing_support {
 
-inline std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "borin-test-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    char* dir = mkdtemp(buf.data());
-    return dir ? std::string(dir) + "/" : std::string();
-}
+// A fresh directory under the system's temporary one, removed with all it holds when this goes.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "borin-test-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (char* dir = mkdtemp(buf.data())) path_ = std::string(dir) + "/";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // With a trailing '/'; empty when the directory could not be made.
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 inline engine::DeviceProfile profile(const std::string& device, engine::Language lang = engine::Language::Other) {
     using engine::TargetPlatform;
@@ -121,7 +138,7 @@ inline EngineSetup on(const std::string& device, engine::Language language = eng
 class EngineFixture : public ::testing::Test {
 protected:
     void startEngine(const EngineSetup& setup = {}) {
-        dataDir = setup.dataDir.empty() ? makeTempDir() : setup.dataDir;
+        dataDir = setup.dataDir.empty() ? freshDir() : setup.dataDir;
         tracePath = dataDir + "trace.jsonl";
         engine::EngineOptions o;
         o.headless = true;
@@ -135,6 +152,9 @@ protected:
     }
     void SetUp() override { startEngine(); }
     void TearDown() override { eng.reset(); }
+
+    // A new empty directory that lives as long as the test.
+    std::string freshDir() { return tempDirs_.emplace_back(std::make_unique<TempDir>())->path(); }
 
     void runFrames(int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) eng->frame(dt);
@@ -155,6 +175,11 @@ protected:
         return out;
     }
 
+private:
+    // First, so they go after the engine that writes into them.
+    std::vector<std::unique_ptr<TempDir>> tempDirs_;
+
+protected:
     std::string dataDir;
     std::string tracePath;
     std::unique_ptr<engine::Engine> eng;

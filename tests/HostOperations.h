@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Every operation the game asks of its native hosts, with the host call each must make.
 #pragma once
 

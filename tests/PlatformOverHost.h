@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The game's platform for one target, over a given native host: how the scenes reach a real runtime.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A promotion service on 127.0.0.1 that tests script (its list, its images, what it records), and
 // a game fixture whose title screen talks to it.
 #pragma once
@@ -24,7 +26,8 @@ namespace testing_support {
 
 // A real PNG of `size` bytes: a small picture padded after its end, which decoders ignore.
 inline std::string pngOfSize(size_t size) {
-    std::string dir = makeTempDir();
+    TempDir temp;
+    const std::string& dir = temp.path();
     engine::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
     SDL_FillRect(surface.get(), nullptr, 0xff3366cc);
     IMG_SavePNG(surface.get(), (dir + "p.png").c_str());
@@ -85,7 +88,7 @@ public:
             }
             handler(req, res);
         });
-        serveImage(200, readBytes(engine::FileUtils::defaultResourceRoot() + "/res/UI/pinfenBg.png"));
+        serveImage(200, readBytes(engine::FileUtils::findResourceRoot("").root + "/res/UI/pinfenBg.png"));
         server.start();
     }
 
@@ -163,7 +166,7 @@ protected:
     // Starts the game on a data directory that has seen a launch before ("firstPush" false) unless
     // `firstLaunch`; `dir` reuses a directory of an earlier launch.
     void startPromoGame(EngineSetup setup = {}, bool firstLaunch = false) {
-        if (setup.dataDir.empty()) setup.dataDir = makeTempDir();
+        if (setup.dataDir.empty()) setup.dataDir = freshDir();
         if (!firstLaunch) {
             nlohmann::json values = nlohmann::json::object();
             std::string old = readBytes(setup.dataDir + "settings.json");

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // SDL events as the window's loop would hand them to the runner, for the tests of desktop input.
 #pragma once
 

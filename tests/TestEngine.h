@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Shared fixtures of the whole game on a simulated device, over the engine's fixtures.
 #pragma once
 

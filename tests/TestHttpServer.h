@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A real HTTP server on 127.0.0.1 for tests (cpp-httplib, a port of its own), and the peers httplib
 // cannot play: a port that refuses and a server that never answers.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The application shell: design size per device, the object registry and its error report, the first
 // scenes, the sound flag at launch, and the settings file.
 #include "TestEngine.h"
@@ -232,7 +234,7 @@ class LaunchTest : public GameFixture {};
 TEST_F(LaunchTest, SoundIsOnAtLaunchWhateverWasStored) {
     for (bool stored : {false, true}) {
         SCOPED_TRACE(stored);
-        std::string dir = testing_support::makeTempDir();
+        std::string dir = freshDir();
         writeSettings(dir, {{"ISPLAYINGMUSIC", stored}, {"score", 3}});
         startGame(on("iphone", engine::Language::Other, dir));
         EXPECT_TRUE(app->_isPlayingMusic);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The ball, the trail particle and the spike on their own: their fields and one step of motion.
 #include "TestEngine.h"
 #include "app/scenes/Stone.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The real program on its command line: refusals, headless runs, scripts, traces, dumps, pictures, and
 // damaged or missing files.
 #include "EngineFixture.h"
@@ -10,12 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#ifndef BORIN_EXE
-#error "BORIN_EXE must name the game's executable"
+#if !defined(BORIN_EXE) || !defined(BORIN_BUILD_DIR) || !defined(BORIN_SOURCE_TREE) || !defined(CMAKE_COMMAND_PATH) || \
+    !defined(BORIN_SANITIZED)
+#error "the build must name the game's executable, its build and source trees, and cmake"
 #endif
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
+using testing::Not;
 using testing_support::readBytes;
 using testing_support::readTrace;
 using testing_support::traceErrors;
@@ -38,27 +42,24 @@ struct Result {
 class CliTest : public testing::Test {
 protected:
     void SetUp() override {
-        work = testing_support::makeTempDir();
         ASSERT_FALSE(work.empty());
         data = work + "data/";
         fs::create_directory(data);
     }
-    // Kept after a failure, to look at.
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(work);
-    }
 
-    Result run(const std::vector<std::string>& args, const std::string& exe = BORIN_EXE) {
+    // `from`: the working directory, when it matters.
+    Result run(const std::vector<std::string>& args, const std::string& exe = BORIN_EXE, const std::string& from = "") {
         std::vector<std::string> all = {"--headless", "--data-dir", data};
         all.insert(all.end(), args.begin(), args.end());
-        return runExactly(all, exe);
+        return runExactly(all, exe, {}, from);
     }
     // The program with these arguments only; `env` goes before it, as "NAME=value" words.
     Result runExactly(const std::vector<std::string>& args, const std::string& exe = BORIN_EXE,
-                      const std::vector<std::string>& env = {}) {
+                      const std::vector<std::string>& env = {}, const std::string& from = "") {
         std::string cmd;
+        if (!from.empty()) cmd = "cd " + shellQuote(from) + " && ";
         if (!env.empty()) {
-            cmd = "env";
+            cmd += "env";
             for (const auto& e : env) cmd += " " + shellQuote(e);
             cmd += " ";
         }
@@ -80,7 +81,9 @@ protected:
         return out;
     }
 
-    std::string work, data;
+    testing_support::TempDir temp;
+    const std::string& work = temp.path();
+    std::string data;
 };
 
 using Scenes = std::vector<std::pair<std::string, double>>;
@@ -281,18 +284,16 @@ TEST_F(CliTest, BrokenStoreIsSetAsideAndTheGameGoesOn) {
 }
 
 TEST_F(CliTest, MissingResourcesAreLoggedNeverFatal) {
-    // A copy of the program beside an empty res/ finds none of its files.
-    std::string exe = work + "bare/borin";
+    // A resource folder with an empty res/ holds none of the game's files.
     fs::create_directories(work + "bare/res");
-    fs::copy_file(BORIN_EXE, exe);
     std::string script = work + "input.txt";
     writeBytes(script, "0.6 tap Bt_NqKaiShi01\n0.7 down\n0.9 up\n");
     for (const std::string device : {"android", "desktop"}) {
         SCOPED_TRACE(device);
         std::string trace = work + device + ".jsonl";
         std::string png = work + device + ".png";
-        Result r = run({"--device", device, "--seconds", "1", "--script", script, "--trace", trace, "--screenshot", png},
-                       exe);
+        Result r = run({"--device", device, "--seconds", "1", "--script", script, "--trace", trace, "--screenshot", png,
+                        "--resources", work + "bare"});
         EXPECT_EQ(r.status, 0) << r.err;
         auto errors = traceErrors(trace);
         ASSERT_FALSE(errors.empty());
@@ -379,6 +380,130 @@ TEST_F(CliTest, HeadlessRunWithoutDataDirLeavesThePlayersSavesAlone) {
     EXPECT_THAT(r.err, HasSubstr("data directory: " + tmp + "borin-run-"));
     EXPECT_TRUE(fs::is_empty(tmp)) << "the run's own directory is gone";
     EXPECT_TRUE(fs::is_empty(home));
+}
+
+// ---- where the resources are found
+
+// The source tree's resources, which the places below link to.
+std::string realResources() {
+    auto lookup = engine::FileUtils::findResourceRoot("");
+    return lookup.root + "/res";
+}
+
+// A copy of the program at `dir`/borin: a hard link where the file system allows one.
+std::string placeProgram(const std::string& dir) {
+    fs::create_directories(dir);
+    std::string exe = dir + "/borin";
+    std::error_code ec;
+    fs::create_hard_link(BORIN_EXE, exe, ec);
+    if (ec) fs::copy_file(BORIN_EXE, exe);
+    return exe;
+}
+
+TEST_F(CliTest, ResourcesAreFoundInOrderAndTheErrorNamesEveryPlace) {
+    struct Case {
+        const char* what;
+        std::string program;                // folder of the program, under the tree
+        bool buildTree;                     // build/ names src/ as its source tree
+        std::string given;                  // --resources, relative to the tree (the working directory)
+        std::vector<std::string> real;      // folders holding the real res/
+        std::vector<std::string> empty;     // folders holding an empty res/: chosen by mistake, files go missing
+        std::vector<std::string> named;     // when nothing is found: the places the error names
+    };
+    const Case cases[] = {
+        {"installed", "prefix/bin", false, "", {"prefix/share/borin"}, {}, {}},
+        {"build tree", "build", true, "", {"src"}, {}, {}},
+        {"a program one folder down the build tree", "build/tests", true, "", {"src"}, {}, {}},
+        {"a program two folders down the build tree", "build/tools/promo-server", true, "", {"src"}, {}, {}},
+        {"the prefix before the source tree", "build", true, "", {"share/borin"}, {"src"}, {}},
+        {"the option before the prefix", "prefix/bin", false, "given", {"given"}, {"prefix/share/borin"}, {}},
+        {"none in the build tree", "build", true, "", {}, {}, {"share/borin", "src"}},
+        {"none installed", "prefix/bin", false, "", {}, {}, {"prefix/share/borin"}},
+        {"the option is looked at alone", "prefix/bin", false, "given", {"prefix/share/borin"}, {}, {"given"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tree = work + "tree/";
+        fs::remove_all(tree);
+        fs::remove_all(data);
+        fs::create_directory(data);
+        std::string exe = placeProgram(tree + c.program);
+        if (c.buildTree) writeBytes(tree + "build/borin-source-tree.txt", tree + "src\n");
+        for (const auto& dir : c.real) {
+            fs::create_directories(tree + dir);
+            fs::create_directory_symlink(realResources(), tree + dir + "/res");
+        }
+        for (const auto& dir : c.empty) fs::create_directories(tree + dir + "/res");
+
+        std::vector<std::string> args = {"--seconds", "0.1", "--no-promotion", "--trace", work + "trace.jsonl"};
+        if (!c.given.empty()) args.insert(args.end(), {"--resources", c.given});
+        Result r = run(args, exe, tree);
+        if (c.named.empty()) {
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"TitleScene", 0.0}}));
+            EXPECT_THAT(traceErrors(work + "trace.jsonl"), testing::IsEmpty());
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_THAT(r.err, testing::StartsWith("borin: "));
+        for (const auto& place : c.named) EXPECT_THAT(r.err, HasSubstr(tree + place)) << r.err;
+        if (!c.given.empty()) {
+            EXPECT_THAT(r.err, Not(HasSubstr(tree + "prefix"))) << "only the option was looked at";
+        }
+        EXPECT_FALSE(fs::exists(data + "settings.json")) << "the game did not start";
+    }
+}
+
+// An install into a fresh prefix runs from anywhere, also once the prefix has moved, and carries no
+// path of the tree it was built from.
+TEST_F(CliTest, InstalledGameRunsFromAnywhereAndAfterItsPrefixMoved) {
+    const std::string prefix = work + "prefix";
+    std::string install = shellQuote(CMAKE_COMMAND_PATH) + " --install " + shellQuote(BORIN_BUILD_DIR) +
+                          " --prefix " + shellQuote(prefix) + " >" + shellQuote(work + "install.txt") + " 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << readBytes(work + "install.txt");
+
+    // GCC's sanitizers keep the full paths of headers in their source locations; such builds are
+    // for tests and never installed.
+    for (const auto& program : fs::directory_iterator(prefix + "/bin")) {
+        if (BORIN_SANITIZED) break;
+        const std::string binary = readBytes(program.path());
+        EXPECT_EQ(binary.find(BORIN_SOURCE_TREE), std::string::npos) << program.path() << " names the source tree";
+    }
+    // Where a desktop, a software catalogue and man look for them.
+    for (const char* file :
+         {"bin/borin", "share/borin/res/bbb.png", "share/applications/com.borin.Borin.desktop",
+          "share/metainfo/com.borin.Borin.metainfo.xml", "share/icons/hicolor/16x16/apps/com.borin.Borin.png",
+          "share/icons/hicolor/512x512/apps/com.borin.Borin.png", "share/icons/hicolor/scalable/apps/com.borin.Borin.svg",
+          "share/man/man6/borin.6.gz", "share/doc/borin/copyright"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
+    }
+    // The manual page is the program's own --version and --help, the keys and exit status with the
+    // options and only the files under FILES.
+    Result version = runExactly({"--version"});
+    Result page = runExactly({"-dc", prefix + "/share/man/man6/borin.6.gz"}, "gzip");
+    ASSERT_EQ(page.status, 0) << page.err;
+    EXPECT_THAT(page.out, HasSubstr("\"" + version.out.substr(0, version.out.find('\n')) + "\""));
+    const size_t files = page.out.find(".SH FILES");
+    ASSERT_NE(files, std::string::npos) << page.out;
+    for (const char* before : {"Escape, controller B", "Exit status", "\\-\\-reduced\\-motion"})
+        EXPECT_LT(page.out.find(before), files) << before;
+    EXPECT_NE(page.out.find("$XDG_DATA_HOME/borin/", files), std::string::npos);
+
+    fs::create_directories(work + "elsewhere");
+    for (const std::string& at : {prefix, work + "moved"}) {
+        SCOPED_TRACE(at);
+        if (at != prefix) fs::rename(prefix, at);
+        // The second launch would ask the promotion service, which no test here runs.
+        Result r = run({"--seconds", "0.5", "--no-promotion", "--trace", work + "trace.jsonl"}, at + "/bin/borin",
+                       work + "elsewhere");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"TitleScene", 0.0}}));
+        EXPECT_THAT(traceErrors(work + "trace.jsonl"), testing::IsEmpty());
+        auto lines = readTrace(work + "trace.jsonl", "log");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0]["text"], "resources: " + at + "/share/borin");
+    }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The end of a run: the point-in-spike test, leaving the screen, and the second between crash and game over.
 #include "TestEngine.h"
 #include "app/scenes/Collision.h"
@@ -193,7 +195,7 @@ TEST_F(CrashTest, NewRecordOnlyAboveTheStoredBest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EngineSetup setup;
-        setup.dataDir = testing_support::makeTempDir();
+        setup.dataDir = freshDir();
         writeSettings(setup.dataDir, c.settings);
         MainScene* run = startRun(setup);
         ASSERT_NE(run, nullptr);

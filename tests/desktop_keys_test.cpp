@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The game at the desktop's keys and controller buttons, handed over as the window's loop does:
 // play from a menu, the ball under several fingers, the sound key, the rating prompt's answers and
 // the pause that makes no score up.

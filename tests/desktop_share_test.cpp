@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The desktop's share button: the last share picture copied under a dated name, and a notice on
 // the screen that says where; a headless run keeps the copy in its data directory.
 #include "TestEngine.h"

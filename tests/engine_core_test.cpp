@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The engine rules the game's timings rely on: scene replacement, timers, actions, touch, transforms.
 #include "EngineFixture.h"
 

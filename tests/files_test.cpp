@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Atomic whole-file writes, stale temporaries, resource lookup and the writable directory.
 #include "EngineFixture.h"
 
@@ -200,25 +202,28 @@ TEST_F(FilesTest, WritesStayInsideTheWritableDirectory) {
     EXPECT_THAT(errors().back(), HasSubstr("No such file or directory"));
 }
 
-TEST(DefaultResourceRoot, HoldsTheResourceDirectory) {
-    EXPECT_TRUE(fs::is_directory(fs::path(engine::FileUtils::defaultResourceRoot()) / "res"));
+TEST(ResourceLookup, ABuildTreeFindsItsSourceTree) {
+    auto lookup = engine::FileUtils::findResourceRoot("");
+    EXPECT_TRUE(fs::is_directory(fs::path(lookup.root) / "res"));
+    EXPECT_EQ(lookup.looked.size(), 2u) << "the install prefix first, then the source tree";
 }
 
 using testing_support::EnvironmentGuard;
 
 TEST(PlayerDataDir, IsTheGamesOwnFolderUnderXdgDataHomeOrHome) {
-    std::string dir = testing_support::makeTempDir();
+    testing_support::TempDir temp;
+    const std::string& dir = temp.path();
     EnvironmentGuard env;
     env.set("HOME", (dir + "home").c_str());
     env.set("XDG_DATA_HOME", (dir + "xdg").c_str());
     EXPECT_EQ(engine::Engine::playerDataDir(), dir + "xdg/borin/");
     env.set("XDG_DATA_HOME", nullptr);
     EXPECT_EQ(engine::Engine::playerDataDir(), dir + "home/.local/share/borin/");
-    fs::remove_all(dir);
 }
 
 TEST(PlayerDataDir, SavesFromTheDoubledFolderAreBroughtOverOnce) {
-    std::string dir = testing_support::makeTempDir();
+    testing_support::TempDir temp;
+    const std::string& dir = temp.path();
     EnvironmentGuard env;
     env.set("XDG_DATA_HOME", dir.c_str());
     const std::string earlier = "{\"score\":12}";
@@ -235,12 +240,12 @@ TEST(PlayerDataDir, SavesFromTheDoubledFolderAreBroughtOverOnce) {
     // A later launch keeps what the game has written since.
     writeBytes(dir + "borin/settings.json", "{\"score\":30}");
     EXPECT_EQ(start(), 30);
-    fs::remove_all(dir);
 }
 
 // The share copy's folder: what xdg-user-dir names, else the home folder.
 TEST(PicturesFolder, XdgUserDirFirstThenHome) {
-    std::string dir = testing_support::makeTempDir();
+    testing_support::TempDir temp;
+    const std::string& dir = temp.path();
     const std::string home = dir + "home", pictures = dir + "home/Bilder";
     fs::create_directories(home);
     EnvironmentGuard env;
@@ -263,11 +268,11 @@ TEST(PicturesFolder, XdgUserDirFirstThenHome) {
     errors.clear();
     EXPECT_EQ(engine::picturesFolder(log), "");
     EXPECT_EQ(errors.size(), 1u);
-    fs::remove_all(dir);
 }
 
 TEST(PicturesFolder, CopiesUnderADatedNameAndNeverOverAnother) {
-    std::string dir = testing_support::makeTempDir();
+    testing_support::TempDir temp;
+    const std::string& dir = temp.path();
     writeBytes(dir + "data/share.jpg", "picture one");
     fs::create_directories(dir + "out");
     engine::Trace trace;
@@ -301,7 +306,6 @@ TEST(PicturesFolder, CopiesUnderADatedNameAndNeverOverAnother) {
         EXPECT_FALSE(engine::copyPictureInto(log, b.source, b.folder, "borin", when)) << b.what;
         EXPECT_EQ(errors.size(), 1u) << b.what;
     }
-    fs::remove_all(dir);
 }
 
 TEST_F(FilesTest, WholeFileReadTellsWhereItFailed) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The whole scene flow on every device: title, play, crash, game over, play again and crash again,
 // with the host calls, sounds and stores each platform makes on the way.
 #include "TestEngine.h"

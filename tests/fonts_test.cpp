@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // System fonts: the faces fontconfig finds for the game's font names, and text that never shows boxes.
 #include "engine/Fonts.h"
 #include "engine/Log.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The game-over screen: its entrance, the interstitial, the game-over title, the scores and the record.
 #include "TestEngine.h"
 
@@ -140,7 +142,7 @@ TEST_F(GameOverTest, ScorePlatesShowTheRunAndTheBestBeforeIt) {
     };
     for (Case c : {Case{"android", false}, Case{"iphone", true}, Case{"ipad", true}, Case{"desktop", false}}) {
         SCOPED_TRACE(c.device);
-        std::string dir = testing_support::makeTempDir();
+        std::string dir = freshDir();
         writeSettings(dir, {{"score", 30}});
         start(on(c.device, Language::Other, dir));
         EXPECT_EQ(plateLabel("Sp_NqBeiJing02")->string(), "0");

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The engine's HTTP client against real servers on 127.0.0.1: round trips, event order, the faults
 // a hostile or broken peer can cause, and shutdown with transfers in flight.
 #include "EngineFixture.h"
@@ -14,6 +16,7 @@ using namespace engine;
 using testing_support::driveUntilIdle;
 using testing_support::SilentPeer;
 using testing_support::TestHttpServer;
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 
 namespace {
@@ -30,7 +33,7 @@ struct Seen {
 class HttpClientTest : public ::testing::Test {
 public:
     void SetUp() override {
-        dir = testing_support::makeTempDir();
+        dir = temp_.path();
         trace.open(dir + "trace.jsonl");
         log.setSink([this](const std::string& line) { logLines.push_back(line); });
     }
@@ -57,7 +60,11 @@ public:
         for (size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_EQ(seen[i].name, "progress") << i;
     }
 
-    TestHttpServer server;  // declared first: outlives the client, whose connections it serves
+private:
+    testing_support::TempDir temp_;  // declared before the trace that writes into it
+
+public:
+    TestHttpServer server;  // declared before the client: outlives it, and serves its connections
     std::string dir;
     Trace trace;
     Log log{trace};
@@ -264,8 +271,8 @@ struct FaultCase {
     // Sets up the peer (and the limits) and returns the URL to fetch; a bare path is on the test server.
     std::function<std::string(HttpClientTest& t, TestHttpServer& server)> peer;
     int errorCode;
-    // Part of curl's message that tells which of the limits ended it, when several share a code.
-    std::string messagePart = "";
+    // A pattern of curl's message that tells which of the limits ended it, when several share a code.
+    std::string messagePattern = "";
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -297,7 +304,8 @@ const FaultCase kFaults[] = {
          t.silent = std::make_unique<SilentPeer>(SilentPeer::Kind::BacklogFull);
          return t.silent->url("/");
      },
-     CURLE_OPERATION_TIMEDOUT, "Failed to connect"},
+     // curl words a connect time-out two ways, depending on how far the attempt got.
+     CURLE_OPERATION_TIMEDOUT, "Failed to connect|Connection timeout"},
     {"ServerNeverAnswers",
      [](HttpClientTest& t, TestHttpServer&) {
          t.limits.totalTimeoutSeconds = 1;
@@ -364,7 +372,7 @@ TEST_P(HttpFaultTest, FailsHarmlesslyWithALogLine) {
     ASSERT_TRUE(driveUntilIdle(client()));
     expectOnlyProgressThen("failed");
     EXPECT_EQ(last->errorCode(), fault.errorCode) << last->errorMessage();
-    EXPECT_THAT(last->errorMessage(), HasSubstr(fault.messagePart));
+    EXPECT_THAT(last->errorMessage(), ContainsRegex(fault.messagePattern));
     EXPECT_FALSE(last->errorMessage().empty());
     EXPECT_EQ(last->statusCode(), 0);
     EXPECT_LE(last->bodyLength(), limits.maxBodyBytes);

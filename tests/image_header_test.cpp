@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The size a picture's header claims, read without decoding it.
 #include "engine/ImageHeader.h"
 

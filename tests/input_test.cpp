@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Desktop input as the window's loop hands it over: keys and controller buttons as fingers, the
 // game's keys, pausing, and controllers that come and go.
 #include "EngineFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The Android host through a real JVM: the game's bridge calls the test's Java host classes.
 #include "HostOperations.h"
 #include "PlatformOverHost.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The menu layout contract: small broken layouts are refused with one error naming file and widget,
 // the shipped ones meet it, and a menu built on a broken one fails loudly.
 #include "TestEngine.h"
@@ -165,7 +167,7 @@ TEST_F(LayoutTest, ShippedLayoutsMeetTheContract) {
 class BrokenMenuTest : public testing_support::GameFixture {
 protected:
     void startWithLayout(const std::optional<std::string>& text) {
-        root = testing_support::makeTempDir();
+        root = freshDir();
         std::filesystem::create_directories(root + "res/UI");
         if (text) std::ofstream(root + "res/UI/mainLy1.json") << *text;
         startGame(EngineSetup{}, false);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The menu both screens share: the six buttons on each target, the sound toggle, the lock after play,
 // the button shake and the layout chosen for the design height.
 #include "TestEngine.h"
@@ -266,7 +268,7 @@ TEST_F(MenuTest, SoundToggleIsHeardGoingOffAndSilentComingOn) {
 }
 
 TEST_F(MenuTest, EveryLaunchStartsWithTheSoundOn) {
-    std::string dir = testing_support::makeTempDir();
+    std::string dir = freshDir();
     writeSettings(dir, {{"ISPLAYINGMUSIC", false}});
     start(on("iphone", Language::Other, dir));
     EXPECT_TRUE(app->_isPlayingMusic);

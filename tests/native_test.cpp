@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 #include "HostOperations.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The iOS host through a real Objective-C runtime: the game's bridge calls a test AppController.
 #include "HostOperations.h"
 #include "PlatformOverHost.h"

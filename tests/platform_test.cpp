@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Each target's answers to what the game asks of its platform, asked directly.
 #include "TestEngine.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // One run of the play scene: its node tree, the course of spikes, the score tick, the hint and the touch.
 #include "TestEngine.h"
 #include "app/scenes/SpikeCourse.h"

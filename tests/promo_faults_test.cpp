@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A promotion service that misbehaves, one fault a row: each is logged, the game plays on, and
 // nothing is written outside the data directory.
 #include "PromoFixture.h"
@@ -31,7 +33,7 @@ protected:
     }
     void launch() {
         EngineSetup setup = tightLimits();
-        setup.dataDir = makeTempDir();
+        setup.dataDir = freshDir();
         writeSettings(setup.dataDir, {{"firstPush", false}});
         settings.PROMO_HOST_IP = silent ? silent->url("").substr(std::string("http://").size()) : primary.host();
         settings.PROMO_HOST_DOMAIN = fallback.host();
@@ -236,7 +238,7 @@ TEST_F(PromoFaults, HostileLinksAreRefusedAndTheOverlayStays) {
 
 // Downloaded bytes that are no picture the game may decode.
 TEST_F(PromoFaults, HugeOrTruncatedDownloadsNeverFreezeTheScene) {
-    std::string png = readBytes(engine::FileUtils::defaultResourceRoot() + "/res/UI/pinfenBg.png");
+    std::string png = readBytes(engine::FileUtils::findResourceRoot("").root + "/res/UI/pinfenBg.png");
     primary.serveImage(200, pngHeaderClaiming(100000, 100000));
     primary.answerEntries({{"com.other.a", "img/a.png"}});
     launch();

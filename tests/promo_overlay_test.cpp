@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The promotion overlay over a running scene: waiting out a replacement, the freeze, No and Yes, the
 // touch rules, the banner, Esc, a cached file that is no picture, and how it looks.
 #include "PromoFixture.h"
@@ -88,7 +90,7 @@ TEST_F(PromoOverlayTest, RenderedOverlayDimsTheSceneAndShowsThePictureAsItIs) {
         const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
-    engine::SurfacePtr source(IMG_Load((engine::FileUtils::defaultResourceRoot() + "/res/UI/pinfenBg.png").c_str()));
+    engine::SurfacePtr source(IMG_Load((engine::FileUtils::findResourceRoot("").root + "/res/UI/pinfenBg.png").c_str()));
     engine::SurfacePtr rgba(SDL_ConvertSurfaceFormat(source.get(), SDL_PIXELFORMAT_RGBA32, 0));
     auto expected = pixel(rgba.get(), rgba->w / 2, rgba->h / 2 + 20);
     auto shown = pixel(picture.get(), 320, 568 - 20);
@@ -104,7 +106,7 @@ TEST_F(PromoOverlayTest, WaitsForAReplacementThenFreezesTheRunUntilNo) {
     startPromoGame();
     ASSERT_TRUE(settle());
     std::string path = dataDir + "a_en.png";
-    writeBytes(path, readBytes(engine::FileUtils::defaultResourceRoot() + "/res/UI/pinfenBg.png"));
+    writeBytes(path, readBytes(engine::FileUtils::findResourceRoot("").root + "/res/UI/pinfenBg.png"));
 
     app->enterMainScene();
     http().createImg(path);
@@ -224,7 +226,7 @@ void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 class BrokenCachedImage : public PromoOverlayTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenCachedImage, ClosesAtOnceAndLeavesTheCache) {
-    std::string dir = makeTempDir();
+    std::string dir = freshDir();
     writeBytes(dir + "a_en.png", GetParam().bytes());
     primary.answerEntries({{"com.other.a", "img/a.png"}});
     startPromoGame(on("desktop", engine::Language::Other, dir));
@@ -244,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenCase{"TruncatedPng",
                    [] {
-                       std::string png = readBytes(engine::FileUtils::defaultResourceRoot() + "/res/UI/pinfenBg.png");
+                       std::string png = readBytes(engine::FileUtils::findResourceRoot("").root + "/res/UI/pinfenBg.png");
                        return png.substr(0, png.size() / 2);
                    }},
         BrokenCase{"ClaimsHugeSize", [] { return pngHeaderClaiming(100000, 100000); }},

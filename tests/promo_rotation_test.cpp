@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The promotion against a real service on 127.0.0.1: the first-launch rule, the signed requests, the
 // daily rotation with its cursor, the image cache and the bounded retries.
 #include "PromoFixture.h"
@@ -140,7 +142,7 @@ TEST_P(RotationTable, EachLaunchShowsTheNextEntry) {
     const RotationCase& c = GetParam();
     primary.answerEntries(c.entries);
     EngineSetup setup;
-    setup.dataDir = makeTempDir();
+    setup.dataDir = freshDir();
     for (const auto& [app, img] : c.entries)
         writeBytes(setup.dataDir + *HTTP::localFileName(img, false), pngOfSize(2000));
     for (size_t launch = 0; launch < c.shownIds.size(); ++launch) {
@@ -219,7 +221,7 @@ class DailyReset : public PromoFixture, public ::testing::WithParamInterface<Day
 
 TEST_P(DailyReset, ComparesTheDayOfTheYearOnly) {
     const DayCase& c = GetParam();
-    std::string dir = makeTempDir();
+    std::string dir = freshDir();
     writeSettings(dir, {{"firstPush", false}, {"curImgId", 7}, {"curDate", c.storedDate}});
     EngineSetup setup = on("desktop", engine::Language::Other, dir);
     setup.clockStart = 1705752000;  // 20 January 2024, noon UTC: day 20
@@ -327,7 +329,7 @@ TEST_F(PromoRotationTest, UnreachableServiceMakesTwentyOneAttemptsAndTheGamePlay
         std::string url = p.url("");
         return url.substr(std::string("http://").size());
     };
-    std::string dir = makeTempDir();
+    std::string dir = freshDir();
     writeSettings(dir, {{"firstPush", false}});
     settings.PROMO_HOST_IP = hostOf(primaryPort);
     settings.PROMO_HOST_DOMAIN = hostOf(fallbackPort);

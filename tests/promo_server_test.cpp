@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // borin-promo-server: the signed list, the images by GET, the catalogue's checks, and the program itself.
 #include "ChildProcess.h"
 #include "EngineFixture.h"
@@ -188,7 +190,8 @@ std::string entryWith(const std::string& imgName, const std::string& image) {
 }
 
 TEST_P(CatalogueTest, RefusesWithAReason) {
-    std::string dir = testing_support::makeTempDir();
+    testing_support::TempDir temp;
+    const std::string& dir = temp.path();
     testing_support::writeBytes(dir + "a.png", "picture");
     testing_support::writeBytes(dir + "catalogue.json", GetParam().json);
     std::string error;

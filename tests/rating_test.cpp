@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The rating prompt: the counter over game-over screens, the answers on each target, its look.
 #include "TestEngine.h"
 
@@ -26,7 +28,7 @@ protected:
     void start(const EngineSetup& setup, const json& settings = json::object()) {
         host = native::RecordingHost{};
         EngineSetup s = setup;
-        s.dataDir = testing_support::makeTempDir();
+        s.dataDir = freshDir();
         writeSettings(s.dataDir, settings);
         startGame(s);
         waitForTitle();

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The SDL-facing engine parts, headless: the software renderer, pictures, the texture cache, sound.
 #include "engine/Audio.h"
 #include "engine/FileUtils.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Timed input scripts: which lines are events, which are refused and how, and the order events come in.
 #include "engine/Script.h"
 
@@ -106,7 +108,8 @@ TEST(ScriptParse, EventsSortedByTimeKeepingTheWrittenOrderOfEqualTimes) {
 }
 
 TEST(ScriptLoad, ReadsTheFileAndNamesItInErrors) {
-    std::string dir = testing_support::makeTempDir();
+    testing_support::TempDir temp;
+    const std::string& dir = temp.path();
     std::ofstream(dir + "good.txt") << "0.5 tap Bt_NqKaiShi01\n0.25 down\n";
     auto events = engine::loadScript(dir + "good.txt");
     ASSERT_EQ(events.size(), 2u);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The share picture taken at a crash, the clock seed behind its number, and the hint's text on screen.
 #include "TestEngine.h"
 #include "app/scenes/ShareStrip.h"

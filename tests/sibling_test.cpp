@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The sibling-game icon of the game-over screen: which game, where it goes over time, what a click opens.
 #include "TestEngine.h"
 
@@ -231,7 +233,7 @@ TEST_F(SiblingTest, AClickOpensThatGamesPage) {
 }
 
 TEST_F(SiblingTest, NeverOnAScreenWhereThePromptOpens) {
-    std::string dir = testing_support::makeTempDir();
+    std::string dir = freshDir();
     writeSettings(dir, {{"retryNum", 18}});
     host = native::RecordingHost{};
     host.answers = {{"getRubinInfo", HostResult{std::string("NO")}}};

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Stores an ever-growing counter until it is killed. It prints the value it finds on disk, then
 // each value whose store has returned, one a line, so the parent knows what must have survived.
 #include "engine/KeyValueStore.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The key-value store: types on disk, reads of the wrong type, damaged files, failed writes, and
 // a writer killed at random moments.
 #include "ChildProcess.h"

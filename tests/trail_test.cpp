@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The ball's trail: laying particles along the path, riding left with the course, culling, and the burst.
 #include "TestEngine.h"
 #include "app/scenes/Trail.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 #include "EngineFixture.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
@@ -158,14 +160,10 @@ class DesktopOpenerTest : public UrlTest {
 protected:
     void SetUp() override {
         UrlTest::SetUp();
-        bin_ = testing_support::makeTempDir();
         env_.set("PATH", bin_.c_str());
     }
-    void TearDown() override {
-        std::filesystem::remove_all(bin_);
-        UrlTest::TearDown();
-    }
-    std::string bin_;
+    testing_support::TempDir binDir_;
+    const std::string& bin_ = binDir_.path();
     testing_support::EnvironmentGuard env_;
 };
 

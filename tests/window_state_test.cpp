@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The window's size and full-screen state between launches: its own file beside the saves, read
 // back on the next launch, and ignored with a log line when damaged.
 #include "EngineFixture.h"
@@ -23,15 +25,12 @@ namespace {
 
 class WindowStateFile : public testing::Test {
 protected:
-    void SetUp() override {
-        log.setSink([this](const std::string& line) { lines.push_back(line); });
-        dir = testing_support::makeTempDir();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { log.setSink([this](const std::string& line) { lines.push_back(line); }); }
     Trace trace;
     Log log{trace};
     std::vector<std::string> lines;
-    std::string dir;
+    testing_support::TempDir temp;
+    const std::string& dir = temp.path();
 };
 
 TEST_F(WindowStateFile, DamagedFilesAreIgnoredWithALogLine) {
@@ -84,11 +83,7 @@ TEST_F(WindowStateFile, WhatIsSavedIsReadBack) {
 // Whole launches with a window on SDL's offscreen video driver.
 class WindowLaunches : public testing::Test {
 protected:
-    void SetUp() override {
-        preferHeadlessDrivers();
-        dir = testing_support::makeTempDir();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { preferHeadlessDrivers(); }
     // Opens the game's window, lets `use` act on it, and closes the engine as quitting does.
     void launch(const std::function<void(Engine&, Window&)>& use) {
         EngineOptions o;
@@ -100,7 +95,7 @@ protected:
         eng.log().setSink([this](const std::string& line) {
             if (line.find("window") != std::string::npos) lines.push_back(line);
         });
-        if (!eng.openWindow("Borin")) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
+        if (!eng.openWindow("Borin", "")) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
         use(eng, *eng.window());
     }
     static SDL_Point sizeOf(Window& w) {
@@ -108,7 +103,8 @@ protected:
         SDL_GetWindowSize(w.sdl(), &p.x, &p.y);
         return p;
     }
-    std::string dir;
+    testing_support::TempDir temp;
+    const std::string& dir = temp.path();
     std::vector<std::string> lines;  // those about the window
 };
 

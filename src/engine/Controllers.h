@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The game controllers plugged in right now: opened as they arrive, closed as they go.
 #pragma once
 

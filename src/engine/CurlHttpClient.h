@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The HTTP client on libcurl's multi interface: transfers move on only when the frame loop delivers.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 #include "engine/Engine.h"
 
 #include "engine/Action.h"
@@ -25,17 +27,13 @@ namespace engine {
 namespace {
 Engine* g_engine = nullptr;
 
-}  // namespace
-
-std::string Engine::playerDataDir() {
-    // No organisation: the folder is the game's own name, not borin/borin.
-    char* pref = SDL_GetPrefPath("", "borin");
-    std::string dir = pref ? pref : "./borin-data/";
-    SDL_free(pref);
-    return dir;
+std::string noResourcesMessage(const std::vector<std::string>& looked) {
+    if (looked.empty()) return "cannot find the game's resources: the program's own path is unknown";
+    std::string places;
+    for (const auto& place : looked) places += (places.empty() ? "" : ", ") + place;
+    return "cannot find the game's resources (a folder holding res/) in " + places;
 }
 
-namespace {
 // Earlier builds kept the saves one folder deeper (borin/borin/); bring them up once, leaving the old
 // copy where it was.
 void adoptEarlierSaves(Log& log, const std::string& dataDir) {
@@ -53,6 +51,14 @@ void adoptEarlierSaves(Log& log, const std::string& dataDir) {
 }
 }  // namespace
 
+std::string Engine::playerDataDir() {
+    // No organisation: the folder is the game's own name, not borin/borin.
+    char* pref = SDL_GetPrefPath("", "borin");
+    std::string dir = pref ? pref : "./borin-data/";
+    SDL_free(pref);
+    return dir;
+}
+
 Engine& Engine::get() {
     if (!g_engine) throw std::logic_error("Engine::get() - no engine exists");
     return *g_engine;
@@ -61,11 +67,11 @@ Engine& Engine::get() {
 Engine::Engine(const EngineOptions& options)
     : options_(options), log_(trace_), device_(wallClock_), director_(scheduler_, touches_) {
     if (g_engine) throw std::logic_error("Engine - a second engine was created");
-    g_engine = this;
     if (!trace_.open(options_.tracePath))
         throw std::runtime_error("cannot open the trace file " + options_.tracePath);
-    setErrorReportLog(&log_);
     log_.setLevel(options_.logLevel);
+    FileUtils::ResourceLookup resources = FileUtils::findResourceRoot(options_.resourceRoot);
+    if (!resources.found) throw std::runtime_error(noResourcesMessage(resources.looked));
 
     if (options_.headless) {
         // Headless runs see a clock that moves with game time, so a replay sees the same "now" twice.
@@ -77,9 +83,13 @@ Engine::Engine(const EngineOptions& options)
 
     if (SDL_Init(0) != 0) throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // Only after the checks that can refuse a start, so a refused engine leaves nothing registered.
+    g_engine = this;
+    setErrorReportLog(&log_);
 
     files_ = std::make_unique<FileUtils>(log_);
-    files_->setResourceRoot(options_.resourceRoot.empty() ? FileUtils::defaultResourceRoot() : options_.resourceRoot);
+    files_->setResourceRoot(resources.root);
+    log_.info("resources: " + resources.root);
     // Absolute, so the paths the game logs and hands to the host mean the same from anywhere.
     std::string dataDir = options_.dataDir;
     if (dataDir.empty() && options_.headless) {
@@ -123,14 +133,17 @@ Engine::~Engine() {
     g_engine = nullptr;
 }
 
-bool Engine::openWindow(const std::string& title) {
+bool Engine::openWindow(const std::string& title, const std::string& icon) {
     if (options_.headless) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         log_.error(std::string("cannot start video: ") + SDL_GetError());
         return false;
     }
     window_ = Window::create(log_, title, designSize_, options_.renderer, loadWindowState(log_, windowStatePath()));
-    return window_ != nullptr;
+    if (!window_) return false;
+    if (icon.empty()) return true;
+    if (TexturePtr image = textures_->get(icon)) SDL_SetWindowIcon(window_->sdl(), image->surface());
+    return true;
 }
 
 std::string Engine::windowStatePath() const { return files_->writablePath() + "window.json"; }

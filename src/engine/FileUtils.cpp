@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 #include "engine/FileUtils.h"
 
 #include "engine/AtomicFile.h"
@@ -7,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace engine {
 
@@ -129,31 +132,43 @@ bool FileUtils::writeWritableFile(const std::string& name, std::string_view data
     return true;
 }
 
-std::string FileUtils::defaultResourceRoot() {
+FileUtils::ResourceLookup FileUtils::findResourceRoot(const std::string& chosen) {
+    namespace fs = std::filesystem;
+    ResourceLookup lookup;
+    std::error_code ec;
+    auto tryPlace = [&](const fs::path& dir) {
+        std::string place = dir.lexically_normal().string();
+        if (place.size() > 1 && place.back() == '/') place.pop_back();
+        lookup.looked.push_back(place);
+        lookup.found = fs::is_directory(dir / "res", ec);
+        if (lookup.found) lookup.root = place;
+        return lookup.found;
+    };
+    if (!chosen.empty()) {
+        fs::path dir = fs::absolute(chosen, ec);
+        tryPlace(ec ? fs::path(chosen) : dir);
+        return lookup;
+    }
 #if defined(__ANDROID__)
-    return "";  // "res/..." names are then read from the APK's assets
+    lookup.found = true;  // "res/..." names are read from the APK's assets, which no folder test sees
 #elif defined(__IPHONEOS__)
     char* bundle = SDL_GetBasePath();  // the app bundle, which holds res/
-    std::string dir = bundle ? bundle : "";
+    if (bundle) tryPlace(bundle);
     SDL_free(bundle);
-    return dir;
 #else
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        std::filesystem::path dir = exe.parent_path();
-        for (int up = 0; up <= 3 && !dir.empty(); ++up) {
-            if (std::filesystem::is_directory(dir / "res", ec)) return dir.string();
-            if (dir == dir.root_path()) break;
-            dir = dir.parent_path();
+    fs::path exeDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec || exeDir.empty()) return lookup;
+    if (tryPlace(exeDir / BORIN_RESOURCES_FROM_BIN)) return lookup;
+    for (const fs::path& dir : {exeDir, exeDir.parent_path(), exeDir.parent_path().parent_path()}) {
+        std::ifstream marker(dir / BORIN_SOURCE_TREE_FILE);
+        std::string sourceTree;
+        if (marker && std::getline(marker, sourceTree) && !sourceTree.empty()) {
+            tryPlace(sourceTree);
+            break;
         }
     }
-#ifdef BORIN_SOURCE_DIR
-    return BORIN_SOURCE_DIR;
-#else
-    return ".";
 #endif
-#endif
+    return lookup;
 }
 
 void FileUtils::errorOnce(const std::string& line) const {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The phone's screen size in pixels, as each phone system reports it.
 #pragma once
 

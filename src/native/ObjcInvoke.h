@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 /* One class method called under an exception guard. Plain Objective-C, because GCC's Objective-C++
    cannot catch an Objective-C exception: the unwinder would crash in the C++ frames. */
 #pragma once

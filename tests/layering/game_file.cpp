@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Stands for a file of the game: what the game includes compiles, SDL must not.
 #include "app/MyApp.h"
 #include "config.h"

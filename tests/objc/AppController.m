@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 /* The bridge test's stand-in for the iOS AppController host class: records every call. */
 #import <Foundation/Foundation.h>
 

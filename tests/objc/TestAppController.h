@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 /* What the bridge test's AppController was asked, and how it answers; callable from C++. */
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The promotion service's catalogue: a folder holding "catalogue.json", a list of entries, and their images.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A local promotion service: the signed list request on both list paths, and the images by GET.
 #pragma once
 

@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // borin-promo-server: the promotion service on 127.0.0.1, serving a catalogue folder.
 #include "Catalogue.h"
 #include "PromoServer.h"
 #include "config.h"
+#include "engine/FileUtils.h"
 
 #include <CLI/CLI.hpp>
 
@@ -25,17 +28,16 @@ int defaultPort() {
     return colon == std::string::npos ? 80 : std::stoi(host.substr(colon + 1));
 }
 
-// The demo catalogue beside the executable when installed, else the one in the checkout.
+// The demo catalogue beside the installed game's resources, or in the source tree a build tree names;
+// empty when there is neither.
 std::string defaultCatalogue() {
+    const std::string root = engine::FileUtils::findResourceRoot("").root;
+    if (root.empty()) return {};
     std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (const auto& candidate : {exe.parent_path() / "promo-catalogue",
-                                      exe.parent_path().parent_path() / "share" / "borin" / "promo-catalogue"}) {
-            if (std::filesystem::is_regular_file(candidate / "catalogue.json", ec)) return candidate.string();
-        }
+    for (const char* folder : {"/promo-catalogue", "/tools/promo-catalogue"}) {
+        if (std::filesystem::is_regular_file(root + folder + "/catalogue.json", ec)) return root + folder;
     }
-    return BORIN_PROMO_CATALOGUE;
+    return {};
 }
 
 }  // namespace
@@ -47,10 +49,16 @@ int main(int argc, char** argv) {
 
     CLI::App cli{"A local promotion service for Borin: the signed promoted-games list and its images, on 127.0.0.1."};
     cli.add_option("--port", port, "port to listen on (0: any free port)")->capture_default_str()->check(CLI::Range(0, 65535));
-    cli.add_option("--catalogue", catalogueDir, "folder with catalogue.json and its images")->capture_default_str();
+    cli.add_option("--catalogue", catalogueDir,
+                   "folder with catalogue.json and its images (default: the demo installed with the game)");
     cli.add_option("--sig", signingText, "signing text, as the game's HTTP_SIG setting (default: the game's default)");
+    cli.set_version_flag("--version", std::string("borin-promo-server ") + BORIN_VERSION, "print the version and quit");
     CLI11_PARSE(cli, argc, argv);
 
+    if (catalogueDir.empty()) {
+        say("error: no demo catalogue beside the game's resources; name a folder with --catalogue");
+        return 1;
+    }
     std::string error;
     auto entries = loadCatalogue(catalogueDir, error);
     if (!entries) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Configuration read once at start-up: the screen constants, the device-model rule, and the settings
 // (promotion endpoints, signing string, package name, store links) that a config file may override.
 #pragma once

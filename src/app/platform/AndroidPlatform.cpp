@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Android: every button goes to the BridgeJNI host class, the sibling queries to AppActivity.
 #include "Targets.h"
 

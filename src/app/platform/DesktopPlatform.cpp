@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The desktop and every target other than Android and iOS: no native host of its own. The store
 // pages open through the URL opener; sharing copies the last share picture into the user's
 // pictures folder; the banner goes to the iOS host's calls, which the desktop simulation records;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // iPhone and iPad: the AppController host class, and the store pages through the URL opener.
 #include "Targets.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 #include "app/platform/Platform.h"
 
 #include "Targets.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The overlay: waits out a scene replacement, freezes the scene, shows the image with No and Yes.
 #include "app/promotion/Http.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The wire protocol: POST of a form or GET with a query, the signature, and turning answers into results.
 #include "app/promotion/Http.h"
 

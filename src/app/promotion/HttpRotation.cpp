@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The list request with its retries, the daily rotation cursor, the image cache and the downloads.
 #include "app/promotion/Http.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The share snapshot: the play scene at the crash with a strip naming the game, halved, saved as share.jpg.
 #include "app/scenes/MainScene.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The application object: the state that outlives scenes, the object registry and the scene flow.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Timed changes of a node: tweens of position, scale and opacity, delays, call-backs, sequences and parallel groups.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Whole files on disk: read at once, and replaced so that a crash or a full disk can never leave
 // one half written.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Sound effects through SDL_mixer; silent (but still traced) when there is no audio device.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // What a node needs to draw itself: textured and filled rectangles in design units.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // What the device reports about itself: platform, model, language, screen, time, and the one random generator.
 #pragma once
 

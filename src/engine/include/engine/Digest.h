@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Message digests of texts, from OpenSSL's libcrypto.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The director: one running scene, replaced as a whole at a frame boundary; steps timers and actions.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The platform services in one place: log, trace, files, store, sound, device, timers, director, touch, HTTP, drawing.
 #pragma once
 
@@ -33,7 +35,7 @@ struct EngineOptions {
     std::string dataDir;       // the writable directory; empty: a fresh one when headless, else the player's
     LogLevel logLevel = LogLevel::Normal;
     std::string tracePath;     // "-" for standard output; empty: no trace
-    std::string resourceRoot;  // the directory that holds res/; empty: found from the executable
+    std::string resourceRoot;  // the directory that holds res/, tried alone; empty: looked for (FileUtils)
     DeviceProfile profile;
     double clockStart = -1;    // headless clock start, Unix time; negative: the wall clock's now
     std::string renderer = "auto";
@@ -76,9 +78,11 @@ public:
     void setDesignSize(Size size) { designSize_ = size; }
     Size designSize() const { return designSize_; }
 
-    // Opens the game window (not in headless mode) as the last launch left it; false when no window
-    // can be made. Its size and full-screen state are saved as the engine closes.
-    bool openWindow(const std::string& title);
+    // Opens the game window (not in headless mode) as the last launch left it, with the image `icon`
+    // as its icon (none when empty: phones show the app's own); false when no window can be made. A
+    // missing icon is an error line, and the window opens without one. Its size and full-screen
+    // state are saved as the engine closes.
+    bool openWindow(const std::string& title, const std::string& icon);
     Window* window() { return window_.get(); }
 
     // Why the game stands still: the player asked for it, or the window went to the background.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The top-level error report: every error that escapes a callback is printed, and the game goes on.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Finding resources by plain name, reading files, and writing into the writable directory.
 #pragma once
 
@@ -36,9 +38,16 @@ public:
     // anything with '/' or ".." is refused with an error line, as is a failed write.
     bool writeWritableFile(const std::string& name, std::string_view data);
 
-    // The directory holding res/: the executable's directory or one of its 3 parents, else the
-    // source tree this was built from.
-    static std::string defaultResourceRoot();
+    struct ResourceLookup {
+        bool found = false;
+        std::string root;                 // the place holding res/ ("" on Android: the APK's assets)
+        std::vector<std::string> looked;  // every place tried, in order
+    };
+    // Where the resources are: `chosen` alone when given; on a phone, the APK's assets or the app
+    // bundle; else the install prefix's data folder, found relative to the executable so a moved
+    // prefix still works, then the source tree when the executable runs from its build tree (a file
+    // beside it, or one or two folders up, names that tree).
+    static ResourceLookup findResourceRoot(const std::string& chosen);
 
 private:
     std::string search(const std::string& name) const;

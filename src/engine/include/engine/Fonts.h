@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // System fonts by name, found through fontconfig and drawn with SDL_ttf.
 #pragma once
 

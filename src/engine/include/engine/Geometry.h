@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Points, sizes, rectangles and colours in design units (origin bottom-left, y up).
 #pragma once
 

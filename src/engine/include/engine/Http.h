@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Asynchronous HTTP transfers: started from game code, driven once a frame, events on the main thread.
 #pragma once
 

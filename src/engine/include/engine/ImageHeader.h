@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The pixel size of a PNG or JPEG read from its header, so a picture can be refused before decoding.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The game's key-value store: integers, booleans and texts by key, written through to one JSON file.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A line of text in a system font; its picture is made again only when the text or font changes.
 #pragma once
 

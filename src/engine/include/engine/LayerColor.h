@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // An opaque (or translucent) rectangle of one colour, placed by its lower-left corner, scaled about its centre.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The layout's own button: reports every touch phase to one listener, with a replaceable normal image.
 #pragma once
 

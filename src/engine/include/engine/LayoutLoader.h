@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Builds a widget tree from a layout file: panels, images and layout buttons.
 #pragma once
 

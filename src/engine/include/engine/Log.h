@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The console log: plain, error and formatted lines, each mirrored into the trace.
 #pragma once
 

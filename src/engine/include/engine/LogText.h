@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Text from outside (a URL, a server's message) made safe to put into a log line.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The scene graph: nodes with tag, name, z-order, transform, opacity, tint, visibility, actions and touch.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // What a phone reports about itself at start-up, and the handles its native host is reached through.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Saving pictures (screenshots, the share image) so that a reader never sees half a file.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Where a desktop keeps the user's pictures, and copying a picture there under a dated name.
 #pragma once
 

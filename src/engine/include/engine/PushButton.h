@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A button with a normal and a pressed image that clicks when a touch that began on it ends on it.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The drawing surface of a window or of an off-screen picture: an SDL renderer that fits the design
 // area onto its pixels (uniform scale, centred, black bars) and flips y so design units point up.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The frame loop: a fixed-step headless run driven by a script, or a paced window fed by mouse, touch and keys.
 #pragma once
 

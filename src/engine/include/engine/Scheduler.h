@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Global timers, not tied to any scene: per-frame and interval timers, cancelled by handle, held as a group.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A fresh directory under the system's temporary folder, removed with all it holds when it goes.
 #pragma once
 

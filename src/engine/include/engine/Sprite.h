@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A node that shows an image file; anchored at its centre unless told otherwise.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // An image loaded once and shared: its pixels on the CPU, and a copy on the renderer made on first draw.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Images by resource name, each loaded once and shared by every sprite that shows it.
 #pragma once
 

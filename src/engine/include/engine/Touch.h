@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Touch dispatch: fixed-priority listeners first (lower first), then node listeners topmost first.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The JSON Lines event trace of a run: one object a line, stamped with game time.
 #pragma once
 

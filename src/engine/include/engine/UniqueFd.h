@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Owns a POSIX file descriptor, so that no path out of a function leaves one open.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Opens web and store links for the game, refusing anything that is not one.
 #pragma once
 

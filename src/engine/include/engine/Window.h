@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The game's desktop window: resizable, HiDPI-aware, as large as the screen allows, with its renderer.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The desktop window's size and full-screen state, kept between launches in a file of its own.
 #pragma once
 

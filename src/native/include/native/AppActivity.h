@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Android's AppActivity host class: which sibling games are installed.
 #pragma once
 

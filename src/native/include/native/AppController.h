@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The iOS AppController host class: adverts, Game Center, sharing, sibling games and the package name.
 #pragma once
 

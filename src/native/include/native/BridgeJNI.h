@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Android's BridgeJNI host class: adverts, rating, sharing and store pages, all fire-and-forget.
 #pragma once
 

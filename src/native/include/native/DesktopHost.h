@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The native host as the desktop simulates it: logs and traces every call, answers from settings.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The native host on Android: static methods of the Java host classes, called through JNI.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The game's door to the native layer: static methods of host classes, called by name.
 #pragma once
 

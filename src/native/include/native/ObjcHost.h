@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The native host on iOS: class methods of the host classes, called through the Objective-C runtime.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A native host for tests: records every call and answers from a table the test fills.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // What the game asks of the platform it runs on: the native host call behind each button, the store
 // link it opens, and the few other answers that differ by target. One implementation per target,
 // chosen once at start-up; MyApp owns it and the scenes ask it.

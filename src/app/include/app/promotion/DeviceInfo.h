@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The two identity values the promotion sends and compares: the device id and the game's package name.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The promotion client: signed requests to the promotion service, the daily rotation through its list
 // with an image cache in the data directory, and the overlay that shows one promotion per launch.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // Reading the promotion service's answers without trusting them: the success test and the list's entries.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The promotion's start while the title screen is built: one client per process, one list per launch.
 #pragma once
 

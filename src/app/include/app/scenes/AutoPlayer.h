@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The built-in player: steers the ball by touch alone, from what is on the screen, and presses play on menus.
 #pragma once
 

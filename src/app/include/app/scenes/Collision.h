@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The collision test of a run: the ball's centre inside a spike, or off the top or the bottom.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The game-over screen: the menu after every run, with the score, the best, the rating prompt and the
 // sibling-game icon.
 #pragma once

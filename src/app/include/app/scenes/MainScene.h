@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The play scene: one run, from the play button to the crash and the hand-over to the game-over screen.
 #pragma once
 

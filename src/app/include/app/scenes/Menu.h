@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The menu that the title and game-over screens share: one layout, six buttons, sound toggle, share, shake.
 #pragma once
 

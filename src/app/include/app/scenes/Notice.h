@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A short line of text over the running scene that says what just happened, then fades away.
 #pragma once
 

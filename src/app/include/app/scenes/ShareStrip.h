@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The strip laid across the bottom of the share picture: the game's icon, its name and a number in
 // parentheses between two images.
 #pragma once

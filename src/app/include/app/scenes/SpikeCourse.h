@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The course of a run: spikes laid by turns on the floor and from the ceiling, scrolled to the left,
 // the oldest dropped once it is a screen width off and a new one laid when the newest comes on screen.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The ball the player steers: a sprite with a velocity and an acceleration.
 #pragma once
 

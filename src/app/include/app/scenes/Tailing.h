@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A particle of the ball's trail: it fades by itself and, once the run is over, falls.
 #pragma once
 

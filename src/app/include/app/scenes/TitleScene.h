@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The title screen: the menu every launch opens on, with "0" and the best score.
 #pragma once
 

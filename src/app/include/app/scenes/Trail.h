@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // The ball's trail: particles laid along the ball's path, riding away with the course, dropped past
 // the left edge, and bursting apart once the run is over.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 // A spike: a sprite with its outline relative to its position, and the same outline in its parent's space.
 #pragma once
 

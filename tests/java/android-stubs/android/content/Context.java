@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 package android.content;
 
 /** Stand-in for the Android API, just enough for the shipped host classes to load and run. */

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 package com.borin.game;
 
 /** The bridge test's stand-in for the Android activity: answers the install queries from CallLog. */

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
 package org.libsdl.app;
 
 /** Stand-in for SDL's class: no activity has started, as before SDL's onCreate. */
