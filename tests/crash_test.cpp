@@ -72,61 +72,71 @@ protected:
     }
 };
 
-TEST_F(CrashTest, BallOnTheScreenEdgeIsStillInPlay) {
-    struct Case {
-        double y;  // relative to the design height when `fromTop`
-        bool fromTop;
-        std::vector<std::string> causes;
-    };
-    const Case cases[] = {
-        {0, false, {}},
-        {0, true, {}},
-        {0.001, true, {"top"}},
-        {-0.001, false, {"bottom"}},
-        {200, true, {"top"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.y) + (c.fromTop ? " from the top" : " from the bottom"));
-        MainScene* run = startRun();
-        ASSERT_NE(run, nullptr);
-        run->stone->setPosition(run->stone->position().x, c.fromTop ? H() + c.y : c.y);
-        runFrames(20);
-        EXPECT_EQ(crashCauses(), c.causes);
-        EXPECT_EQ(app->_isOver, !c.causes.empty());
-        TearDown();
-    }
+struct EdgeCase {
+    const char* name;
+    double y;  // relative to the design height when `fromTop`
+    bool fromTop;
+    std::vector<std::string> causes;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+class BallOnTheScreenEdgeTest : public CrashTest, public testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(BallOnTheScreenEdgeTest, IsStillInPlay) {
+    const EdgeCase& c = GetParam();
+    MainScene* run = startRun();
+    ASSERT_NE(run, nullptr);
+    run->stone->setPosition(run->stone->position().x, c.fromTop ? H() + c.y : c.y);
+    runFrames(20);
+    EXPECT_EQ(crashCauses(), c.causes);
+    EXPECT_EQ(app->_isOver, !c.causes.empty());
 }
 
-TEST_F(CrashTest, HeldFingerHitsTheTopAndATapTheBottom) {
-    struct Case {
-        const char* name;
-        bool release;
-        const char* cause;
-    };
-    for (const auto& c : {Case{"held", false, "top"}, Case{"tapped", true, "bottom"}}) {
-        SCOPED_TRACE(c.name);
-        startGame();
-        double built = eng->gameTime();
-        app->enterMainScene();
-        runFrames(1);
-        eng->queueTouch(TouchPhase::Began, 1, {320, 568});
-        if (c.release) eng->queueTouch(TouchPhase::Ended, 1, {320, 568});
-        runUntil(built + 2.5);  // crash, then game over a second later
-        auto crashes = trace("crash");
-        ASSERT_EQ(crashes.size(), 1u);
-        EXPECT_EQ(crashes[0]["cause"], c.cause);
-        // 568 units at 400 t² take a little under 1.2 s, counted from the first frame of the run.
-        double after = crashes[0]["t"].get<double>() - built;
-        EXPECT_GT(after, 1.15);
-        EXPECT_LT(after, 1.25);
-        // Before the first tick: nothing scored.
-        EXPECT_EQ(crashes[0]["score"], 0);
-        EXPECT_TRUE(trace("score").empty());
-        EXPECT_EQ(app->_gameScore, 0);
-        EXPECT_EQ(std::string(scene()->className()), "GameOverScene");
-        TearDown();
-    }
+INSTANTIATE_TEST_SUITE_P(Heights, BallOnTheScreenEdgeTest,
+                         testing::Values(EdgeCase{"OnTheFloor", 0, false, {}}, EdgeCase{"OnTheTop", 0, true, {}},
+                                         EdgeCase{"JustAboveTheTop", 0.001, true, {"top"}},
+                                         EdgeCase{"JustBelowTheFloor", -0.001, false, {"bottom"}},
+                                         EdgeCase{"FarAboveTheTop", 200, true, {"top"}}),
+                         [](const testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
+
+struct FirstTouchCase {
+    const char* name;
+    bool release;
+    const char* cause;
+};
+
+void PrintTo(const FirstTouchCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstTouchTest : public CrashTest, public testing::WithParamInterface<FirstTouchCase> {};
+
+// A held finger hits the top and a tap the bottom.
+TEST_P(FirstTouchTest, EndsTheRunAtOneEdge) {
+    const FirstTouchCase& c = GetParam();
+    startGame();
+    double built = eng->gameTime();
+    app->enterMainScene();
+    runFrames(1);
+    eng->queueTouch(TouchPhase::Began, 1, {320, 568});
+    if (c.release) eng->queueTouch(TouchPhase::Ended, 1, {320, 568});
+    runUntil(built + 2.5);  // crash, then game over a second later
+    auto crashes = trace("crash");
+    ASSERT_EQ(crashes.size(), 1u);
+    EXPECT_EQ(crashes[0]["cause"], c.cause);
+    // 568 units at 400 t² take a little under 1.2 s, counted from the first frame of the run.
+    double after = crashes[0]["t"].get<double>() - built;
+    EXPECT_GT(after, 1.15);
+    EXPECT_LT(after, 1.25);
+    // Before the first tick: nothing scored.
+    EXPECT_EQ(crashes[0]["score"], 0);
+    EXPECT_TRUE(trace("score").empty());
+    EXPECT_EQ(app->_gameScore, 0);
+    EXPECT_EQ(std::string(scene()->className()), "GameOverScene");
 }
+
+INSTANTIATE_TEST_SUITE_P(Touches, FirstTouchTest,
+                         testing::Values(FirstTouchCase{"Held", false, "top"}, FirstTouchCase{"Tapped", true, "bottom"}),
+                         [](const testing::TestParamInfo<FirstTouchCase>& info) { return info.param.name; });
 
 TEST_F(CrashTest, SecondFromCrashToGameOver) {
     MainScene* run = startRun();
@@ -180,44 +190,47 @@ TEST_F(CrashTest, SecondFromCrashToGameOver) {
     EXPECT_EQ(trace("crash").size(), 1u);
 }
 
-TEST_F(CrashTest, NewRecordOnlyAboveTheStoredBest) {
-    struct Case {
-        const char* name;
-        nlohmann::json settings;
-        bool record;
-    };
-    const Case cases[] = {
-        {"no best yet", nlohmann::json::object(), true},
-        {"best 0", {{"score", 0}}, true},
-        {"equal to the best", {{"score", 1}}, false},
-        {"below the best", {{"score", 7}}, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EngineSetup setup;
-        setup.dataDir = freshDir();
-        writeSettings(setup.dataDir, c.settings);
-        MainScene* run = startRun(setup);
-        ASSERT_NE(run, nullptr);
-        auto keep = eng->director().runningSceneShared();
-        parkBall(run);
-        // One tick at 3 s; the crash at 5.5 s stops the one due at 6 s, before game over at 6.5 s.
-        runUntil(5.5);
-        run->stone->setPosition(run->stone->position().x, -1);
-        runUntil(7);
-        auto crashes = trace("crash");
-        ASSERT_EQ(crashes.size(), 1u);
-        EXPECT_EQ(crashes[0]["cause"], "bottom");
-        EXPECT_EQ(crashes[0]["score"], 1);
-        EXPECT_EQ(trace("score").size(), 1u);
-        EXPECT_EQ(run->scoreLab->string(), "1");
-        EXPECT_EQ(app->_gameScore, 1);
-        EXPECT_EQ(app->_newRecord, c.record);
-        EXPECT_EQ(std::string(scene()->className()), "GameOverScene");
-        keep.reset();
-        TearDown();
-    }
+struct RecordCase {
+    const char* name;
+    nlohmann::json settings;
+    bool record;
+};
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
+class NewRecordTest : public CrashTest, public testing::WithParamInterface<RecordCase> {};
+
+// A new record only above the stored best.
+TEST_P(NewRecordTest, OnlyAboveTheStoredBest) {
+    const RecordCase& c = GetParam();
+    EngineSetup setup;
+    setup.dataDir = freshDir();
+    writeSettings(setup.dataDir, c.settings);
+    MainScene* run = startRun(setup);
+    ASSERT_NE(run, nullptr);
+    auto keep = eng->director().runningSceneShared();
+    parkBall(run);
+    // One tick at 3 s; the crash at 5.5 s stops the one due at 6 s, before game over at 6.5 s.
+    runUntil(5.5);
+    run->stone->setPosition(run->stone->position().x, -1);
+    runUntil(7);
+    auto crashes = trace("crash");
+    ASSERT_EQ(crashes.size(), 1u);
+    EXPECT_EQ(crashes[0]["cause"], "bottom");
+    EXPECT_EQ(crashes[0]["score"], 1);
+    EXPECT_EQ(trace("score").size(), 1u);
+    EXPECT_EQ(run->scoreLab->string(), "1");
+    EXPECT_EQ(app->_gameScore, 1);
+    EXPECT_EQ(app->_newRecord, c.record);
+    EXPECT_EQ(std::string(scene()->className()), "GameOverScene");
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredBests, NewRecordTest,
+                         testing::Values(RecordCase{"NoBestYet", nlohmann::json::object(), true},
+                                         RecordCase{"BestZero", {{"score", 0}}, true},
+                                         RecordCase{"EqualToTheBest", {{"score", 1}}, false},
+                                         RecordCase{"BelowTheBest", {{"score", 7}}, false}),
+                         [](const testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
 
 TEST_F(CrashTest, ShakeKeepsToTheRightAndEndsWhereItBegan) {
     MainScene* run = startRun();

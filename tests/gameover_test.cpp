@@ -53,126 +53,146 @@ protected:
     }
 };
 
-TEST_F(GameOverTest, GrowsFromTheTopCentreWithLiveButtons) {
-    struct Case {
-        const char* device;
-        double w, h;
-    };
-    for (Case c : {Case{"iphone", 640, 1136}, Case{"iphone4", 640, 960}, Case{"ipad", 768, 1024}}) {
-        SCOPED_TRACE(c.device);
-        start(on(c.device));
-        enterGameOver(5, false);
-        engine::Node* root = screen()->uiNode;
-        EXPECT_EQ(root->anchor(), (Vec2{0.5, 1}));
-        EXPECT_EQ(root->position(), (Vec2{c.w / 2, c.h}));
-        EXPECT_EQ(root->scale(), (Vec2{0.001, 0.001}));
+struct GrowCase {
+    const char* device;
+    double w, h;
+};
 
-        runFrames(9);
-        EXPECT_NEAR(root->scale().x, 0.5, 0.01);
-        // Half grown, the buttons already act where they are drawn.
+void PrintTo(const GrowCase& c, std::ostream* os) { *os << c.device; }
+
+class GrowTest : public GameOverTest, public testing::WithParamInterface<GrowCase> {};
+
+TEST_P(GrowTest, FromTheTopCentreWithLiveButtons) {
+    const GrowCase& c = GetParam();
+    start(on(c.device));
+    enterGameOver(5, false);
+    engine::Node* root = screen()->uiNode;
+    EXPECT_EQ(root->anchor(), (Vec2{0.5, 1}));
+    EXPECT_EQ(root->position(), (Vec2{c.w / 2, c.h}));
+    EXPECT_EQ(root->scale(), (Vec2{0.001, 0.001}));
+
+    runFrames(9);
+    EXPECT_NEAR(root->scale().x, 0.5, 0.01);
+    // Half grown, the buttons already act where they are drawn.
+    host.clear();
+    press("Bt_NqPaiMing01");
+    EXPECT_THAT(host.methods(), testing::ElementsAre("AppController.showGameCenter"));
+
+    runFrames(9);
+    EXPECT_NEAR(root->scale().x, 1, 1e-9);
+    EXPECT_NEAR(root->scale().y, 1, 1e-9);
+    EXPECT_EQ(root->position(), (Vec2{c.w / 2, c.h})) << "the entrance only scales";
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, GrowTest,
+                         testing::Values(GrowCase{"iphone", 640, 1136}, GrowCase{"iphone4", 640, 960},
+                                         GrowCase{"ipad", 768, 1024}),
+                         [](const testing::TestParamInfo<GrowCase>& info) { return std::string(info.param.device); });
+
+struct InterstitialCase {
+    const char* device;
+    const char* call;  // nullptr: none
+};
+
+void PrintTo(const InterstitialCase& c, std::ostream* os) { *os << c.device; }
+
+class InterstitialTest : public GameOverTest, public testing::WithParamInterface<InterstitialCase> {};
+
+TEST_P(InterstitialTest, AskedForBeforeAnythingElse) {
+    const InterstitialCase& c = GetParam();
+    start(on(c.device));
+    // Every sibling installed, so the icon's queries come after and change nothing.
+    for (const char* m : {"isAppInstalledMARLO", "isAppInstalledRUBIN", "isAppInstalledVELTA",
+                          "isAppInstalledPENDA", "isAppInstalledDACOR"})
+        host.answers[m] = native::HostResult{true};
+    for (int screenNo = 1; screenNo <= 2; ++screenNo) {
         host.clear();
-        press("Bt_NqPaiMing01");
-        EXPECT_THAT(host.methods(), testing::ElementsAre("AppController.showGameCenter"));
-
-        runFrames(9);
-        EXPECT_NEAR(root->scale().x, 1, 1e-9);
-        EXPECT_NEAR(root->scale().y, 1, 1e-9);
-        EXPECT_EQ(root->position(), (Vec2{c.w / 2, c.h})) << "the entrance only scales";
-        app.reset();
-        eng.reset();
-    }
-}
-
-TEST_F(GameOverTest, AsksForAnInterstitialBeforeAnythingElse) {
-    struct Case {
-        const char* device;
-        const char* call;  // nullptr: none
-    };
-    for (Case c : {Case{"android", "BridgeJNI.showInterstritial"}, Case{"iphone", "AppController.showInterstitial"},
-                   Case{"ipad", "AppController.showInterstitial"}, Case{"desktop", nullptr}}) {
-        SCOPED_TRACE(c.device);
-        start(on(c.device));
-        // Every sibling installed, so the icon's queries come after and change nothing.
-        for (const char* m : {"isAppInstalledMARLO", "isAppInstalledRUBIN", "isAppInstalledVELTA",
-                              "isAppInstalledPENDA", "isAppInstalledDACOR"})
-            host.answers[m] = native::HostResult{true};
-        for (int screenNo = 1; screenNo <= 2; ++screenNo) {
-            host.clear();
-            enterGameOver(3, false);
-            auto methods = host.methods();
-            if (c.call) {
-                ASSERT_FALSE(methods.empty());
-                EXPECT_EQ(methods.front(), c.call);
-                EXPECT_EQ(std::count(methods.begin(), methods.end(), c.call), 1) << "screen " << screenNo;
-            } else {
-                EXPECT_THAT(methods, testing::IsEmpty());
-            }
-        }
-        app.reset();
-        eng.reset();
-    }
-}
-
-TEST_F(GameOverTest, GameOverTitleTakesThePlaceOfTheTitleImage) {
-    for (const char* device : {"iphone", "iphone4", "ipad"}) {
-        SCOPED_TRACE(device);
-        start(on(device));
-        EXPECT_TRUE(menuNode("Sp_NqBiaoTi01")->isVisible()) << "the title screen keeps its title image";
-
         enterGameOver(3, false);
-        engine::Node* title = menuNode("Sp_NqBiaoTi01");
-        EXPECT_FALSE(title->isVisible());
-        std::vector<engine::Sprite*> gameOverTitles;
-        for (const auto& c : title->parent()->children())
-            if (auto* s = dynamic_cast<engine::Sprite*>(c.get()); s && s->imageName() == "Sp_NqBeiJing03.png")
-                gameOverTitles.push_back(s);
-        ASSERT_EQ(gameOverTitles.size(), 1u);
-        EXPECT_EQ(gameOverTitles[0]->position(), title->position());
-        EXPECT_EQ(gameOverTitles[0]->zOrder(), 9);
-        EXPECT_TRUE(gameOverTitles[0]->isVisible());
-        app.reset();
-        eng.reset();
-    }
-}
-
-TEST_F(GameOverTest, ScorePlatesShowTheRunAndTheBestBeforeIt) {
-    struct Case {
-        const char* device;
-        bool submits;
-    };
-    for (Case c : {Case{"android", false}, Case{"iphone", true}, Case{"ipad", true}, Case{"desktop", false}}) {
-        SCOPED_TRACE(c.device);
-        std::string dir = freshDir();
-        writeSettings(dir, {{"score", 30}});
-        start(on(c.device, Language::Other, dir));
-        EXPECT_EQ(plateLabel("Sp_NqBeiJing02")->string(), "0");
-        EXPECT_EQ(plateLabel("Sp_NqBeiJing01")->string(), "30");
-
-        // A record: the plates show the new score and the old best, the new best is kept and submitted once.
-        enterGameOver(50, true);
-        runFrames(60);
-        EXPECT_EQ(plateLabel("Sp_NqBeiJing02")->string(), "50");
-        EXPECT_EQ(plateLabel("Sp_NqBeiJing01")->string(), "30");
-        EXPECT_EQ(stores("score"), std::vector<json>{50});
-        auto submits = callsTo("submitLeaderboard1");
-        if (c.submits) {
-            ASSERT_EQ(submits.size(), 1u);
-            EXPECT_EQ(submits[0].hostClass, "AppController");
-            EXPECT_EQ(submits[0].args, (json{{"score", 50}}));
+        auto methods = host.methods();
+        if (c.call) {
+            ASSERT_FALSE(methods.empty());
+            EXPECT_EQ(methods.front(), c.call);
+            EXPECT_EQ(std::count(methods.begin(), methods.end(), c.call), 1) << "screen " << screenNo;
         } else {
-            EXPECT_THAT(submits, testing::IsEmpty());
+            EXPECT_THAT(methods, testing::IsEmpty());
         }
-
-        // The next run, no record: the plates show it against the new best; nothing is stored or sent.
-        enterGameOver(10, false);
-        EXPECT_EQ(plateLabel("Sp_NqBeiJing02")->string(), "10");
-        EXPECT_EQ(plateLabel("Sp_NqBeiJing01")->string(), "50");
-        EXPECT_EQ(stores("score").size(), 1u);
-        EXPECT_EQ(callsTo("submitLeaderboard1").size(), submits.size());
-        app.reset();
-        eng.reset();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, InterstitialTest,
+    testing::Values(InterstitialCase{"android", "BridgeJNI.showInterstritial"},
+                    InterstitialCase{"iphone", "AppController.showInterstitial"},
+                    InterstitialCase{"ipad", "AppController.showInterstitial"}, InterstitialCase{"desktop", nullptr}),
+    [](const testing::TestParamInfo<InterstitialCase>& info) { return std::string(info.param.device); });
+
+class GameOverTitleTest : public GameOverTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(GameOverTitleTest, TakesThePlaceOfTheTitleImage) {
+    const std::string& device = GetParam();
+    start(on(device));
+    EXPECT_TRUE(menuNode("Sp_NqBiaoTi01")->isVisible()) << "the title screen keeps its title image";
+
+    enterGameOver(3, false);
+    engine::Node* title = menuNode("Sp_NqBiaoTi01");
+    EXPECT_FALSE(title->isVisible());
+    std::vector<engine::Sprite*> gameOverTitles;
+    for (const auto& c : title->parent()->children())
+        if (auto* s = dynamic_cast<engine::Sprite*>(c.get()); s && s->imageName() == "Sp_NqBeiJing03.png")
+            gameOverTitles.push_back(s);
+    ASSERT_EQ(gameOverTitles.size(), 1u);
+    EXPECT_EQ(gameOverTitles[0]->position(), title->position());
+    EXPECT_EQ(gameOverTitles[0]->zOrder(), 9);
+    EXPECT_TRUE(gameOverTitles[0]->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, GameOverTitleTest, testing::Values("iphone", "iphone4", "ipad"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+struct PlatesCase {
+    const char* device;
+    bool submits;
+};
+
+void PrintTo(const PlatesCase& c, std::ostream* os) { *os << c.device; }
+
+class ScorePlatesTest : public GameOverTest, public testing::WithParamInterface<PlatesCase> {};
+
+TEST_P(ScorePlatesTest, ShowTheRunAndTheBestBeforeIt) {
+    const PlatesCase& c = GetParam();
+    std::string dir = freshDir();
+    writeSettings(dir, {{"score", 30}});
+    start(on(c.device, Language::Other, dir));
+    EXPECT_EQ(plateLabel("Sp_NqBeiJing02")->string(), "0");
+    EXPECT_EQ(plateLabel("Sp_NqBeiJing01")->string(), "30");
+
+    // A record: the plates show the new score and the old best, the new best is kept and submitted once.
+    enterGameOver(50, true);
+    runFrames(60);
+    EXPECT_EQ(plateLabel("Sp_NqBeiJing02")->string(), "50");
+    EXPECT_EQ(plateLabel("Sp_NqBeiJing01")->string(), "30");
+    EXPECT_EQ(stores("score"), std::vector<json>{50});
+    auto submits = callsTo("submitLeaderboard1");
+    if (c.submits) {
+        ASSERT_EQ(submits.size(), 1u);
+        EXPECT_EQ(submits[0].hostClass, "AppController");
+        EXPECT_EQ(submits[0].args, (json{{"score", 50}}));
+    } else {
+        EXPECT_THAT(submits, testing::IsEmpty());
+    }
+
+    // The next run, no record: the plates show it against the new best; nothing is stored or sent.
+    enterGameOver(10, false);
+    EXPECT_EQ(plateLabel("Sp_NqBeiJing02")->string(), "10");
+    EXPECT_EQ(plateLabel("Sp_NqBeiJing01")->string(), "50");
+    EXPECT_EQ(stores("score").size(), 1u);
+    EXPECT_EQ(callsTo("submitLeaderboard1").size(), submits.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ScorePlatesTest,
+                         testing::Values(PlatesCase{"android", false}, PlatesCase{"iphone", true},
+                                         PlatesCase{"ipad", true}, PlatesCase{"desktop", false}),
+                         [](const testing::TestParamInfo<PlatesCase>& info) { return std::string(info.param.device); });
 
 TEST_F(GameOverTest, ScoreLabelsAreSmallBlackAndGrowLeftwards) {
     start(on("iphone"));

@@ -45,47 +45,51 @@ const DesignCase kDesigns[] = {
     {"ipad", 768, 1024, "triangle01.png", "triangle02.png"},
 };
 
-TEST_F(PlayTest, SpikesTakeTheImageOfTheDesignHeightAndTheirOutline) {
-    for (const auto& c : kDesigns) {
-        SCOPED_TRACE(c.device);
-        MainScene* run = startRun(on(c.device));
-        ASSERT_NE(run, nullptr);
-        ASSERT_EQ(W(), c.w);
-        ASSERT_EQ(H(), c.h);
-        parkBall(run);
+void PrintTo(const DesignCase& c, std::ostream* os) { *os << c.device; }
 
-        ASSERT_EQ(run->arr_tri.size(), 1u);
-        const Triangle& first = *run->arr_tri[0];
-        EXPECT_EQ(first.imageName(), c.floorImage);
-        EXPECT_EQ(first.tag(), 1);
-        EXPECT_EQ(first.anchor(), (Vec2{0, 0}));
-        // Built at 1.5 W, then scrolled once.
-        EXPECT_NEAR(first.position().x, 1.5 * c.w - 240.0 / 60, 1e-9);
-        EXPECT_EQ(first.position().y, 0);
-        EXPECT_EQ(first.color(), (engine::Color3B{11, 12, 42}));
-        EXPECT_EQ(first.scale(), (Vec2{1, 1}));
-        EXPECT_EQ(first.parent(), run->centerNode.get());
-        double w = first.contentSize().width, h = first.contentSize().height;
-        ASSERT_GT(w, 0);
-        EXPECT_EQ(first.arr_original[0], (Vec2{0, 0}));
-        EXPECT_EQ(first.arr_original[1], (Vec2{w, 0}));
-        EXPECT_EQ(first.arr_original[2], (Vec2{w / 2, h}));
+class DesignTest : public PlayTest, public testing::WithParamInterface<DesignCase> {};
 
-        while (run->arr_tri.size() < 2 && eng->gameTime() < 5) runFrames(1);
-        ASSERT_EQ(run->arr_tri.size(), 2u);
-        const Triangle& second = *run->arr_tri[1];
-        EXPECT_EQ(second.imageName(), c.ceilingImage);
-        EXPECT_EQ(second.tag(), 2);
-        EXPECT_EQ(second.anchor(), (Vec2{0, 1}));
-        EXPECT_EQ(second.position().y, c.h);
-        EXPECT_EQ(second.color(), (engine::Color3B{11, 12, 42}));
-        w = second.contentSize().width;
-        h = second.contentSize().height;
-        EXPECT_EQ(second.arr_original[0], (Vec2{w / 2, -h}));
-        EXPECT_EQ(second.arr_original[1], (Vec2{w, 0}));
-        EXPECT_EQ(second.arr_original[2], (Vec2{0, 0}));
-        TearDown();
-    }
+INSTANTIATE_TEST_SUITE_P(Designs, DesignTest, testing::ValuesIn(kDesigns),
+                         [](const testing::TestParamInfo<DesignCase>& info) { return std::string(info.param.device); });
+
+TEST_P(DesignTest, SpikesTakeTheImageOfTheDesignHeightAndTheirOutline) {
+    const DesignCase& c = GetParam();
+    MainScene* run = startRun(on(c.device));
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(W(), c.w);
+    ASSERT_EQ(H(), c.h);
+    parkBall(run);
+
+    ASSERT_EQ(run->arr_tri.size(), 1u);
+    const Triangle& first = *run->arr_tri[0];
+    EXPECT_EQ(first.imageName(), c.floorImage);
+    EXPECT_EQ(first.tag(), 1);
+    EXPECT_EQ(first.anchor(), (Vec2{0, 0}));
+    // Built at 1.5 W, then scrolled once.
+    EXPECT_NEAR(first.position().x, 1.5 * c.w - 240.0 / 60, 1e-9);
+    EXPECT_EQ(first.position().y, 0);
+    EXPECT_EQ(first.color(), (engine::Color3B{11, 12, 42}));
+    EXPECT_EQ(first.scale(), (Vec2{1, 1}));
+    EXPECT_EQ(first.parent(), run->centerNode.get());
+    double w = first.contentSize().width, h = first.contentSize().height;
+    ASSERT_GT(w, 0);
+    EXPECT_EQ(first.arr_original[0], (Vec2{0, 0}));
+    EXPECT_EQ(first.arr_original[1], (Vec2{w, 0}));
+    EXPECT_EQ(first.arr_original[2], (Vec2{w / 2, h}));
+
+    while (run->arr_tri.size() < 2 && eng->gameTime() < 5) runFrames(1);
+    ASSERT_EQ(run->arr_tri.size(), 2u);
+    const Triangle& second = *run->arr_tri[1];
+    EXPECT_EQ(second.imageName(), c.ceilingImage);
+    EXPECT_EQ(second.tag(), 2);
+    EXPECT_EQ(second.anchor(), (Vec2{0, 1}));
+    EXPECT_EQ(second.position().y, c.h);
+    EXPECT_EQ(second.color(), (engine::Color3B{11, 12, 42}));
+    w = second.contentSize().width;
+    h = second.contentSize().height;
+    EXPECT_EQ(second.arr_original[0], (Vec2{w / 2, -h}));
+    EXPECT_EQ(second.arr_original[1], (Vec2{w, 0}));
+    EXPECT_EQ(second.arr_original[2], (Vec2{0, 0}));
 }
 
 // Frame by frame over a minute of play: a spike is made exactly on the frames on which the newest one's
@@ -216,36 +220,42 @@ struct MusicCase {
     int defenSounds;
 };
 
-TEST_F(PlayTest, ScoreTicksEveryThreeSecondsFromConstruction) {
-    for (const auto& c : {MusicCase{true, 2}, MusicCase{false, 0}}) {
-        SCOPED_TRACE(c.music ? "sound on" : "sound off");
-        startGame();
-        runFrames(30);  // built half a second into the launch, not at its start
-        app->_isPlayingMusic = c.music;
-        double built = eng->gameTime();
-        MainScene* run = nextRun();
-        ASSERT_NE(run, nullptr);
-        parkBall(run);
-        EXPECT_EQ(run->scoreLab->string(), "0");
-        runFrames(60 * 7 - 1);  // up to built + 7
+void PrintTo(const MusicCase& c, std::ostream* os) { *os << (c.music ? "sound on" : "sound off"); }
 
-        auto ticks = trace("score");
-        ASSERT_EQ(ticks.size(), 2u);
-        for (int i = 0; i < 2; ++i) {
-            EXPECT_NEAR(ticks[i]["t"].get<double>(), built + 3 * (i + 1), 1e-6);
-            EXPECT_EQ(ticks[i]["value"], i + 1);
-        }
-        EXPECT_EQ(run->score, 2);
-        EXPECT_EQ(run->scoreLab->string(), "2");
-        int defen = 0;
-        for (auto& s : trace("sound"))
-            if (s["file"] == "defen.mp3") {
-                ++defen;
-                EXPECT_NEAR(s["t"].get<double>(), ticks[defen - 1]["t"].get<double>(), 1e-9);
-            }
-        EXPECT_EQ(defen, c.defenSounds);
-        TearDown();
+class ScoreTickTest : public PlayTest, public testing::WithParamInterface<MusicCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Sound, ScoreTickTest, testing::Values(MusicCase{true, 2}, MusicCase{false, 0}),
+                         [](const testing::TestParamInfo<MusicCase>& info) {
+                             return std::string(info.param.music ? "SoundOn" : "SoundOff");
+                         });
+
+TEST_P(ScoreTickTest, EveryThreeSecondsFromConstruction) {
+    const MusicCase& c = GetParam();
+    startGame();
+    runFrames(30);  // built half a second into the launch, not at its start
+    app->_isPlayingMusic = c.music;
+    double built = eng->gameTime();
+    MainScene* run = nextRun();
+    ASSERT_NE(run, nullptr);
+    parkBall(run);
+    EXPECT_EQ(run->scoreLab->string(), "0");
+    runFrames(60 * 7 - 1);  // up to built + 7
+
+    auto ticks = trace("score");
+    ASSERT_EQ(ticks.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(ticks[i]["t"].get<double>(), built + 3 * (i + 1), 1e-6);
+        EXPECT_EQ(ticks[i]["value"], i + 1);
     }
+    EXPECT_EQ(run->score, 2);
+    EXPECT_EQ(run->scoreLab->string(), "2");
+    int defen = 0;
+    for (auto& s : trace("sound"))
+        if (s["file"] == "defen.mp3") {
+            ++defen;
+            EXPECT_NEAR(s["t"].get<double>(), ticks[defen - 1]["t"].get<double>(), 1e-9);
+        }
+    EXPECT_EQ(defen, c.defenSounds);
 }
 
 TEST_F(PlayTest, HintFadesOnTheFirstTouchOnly) {
@@ -308,85 +318,82 @@ TEST_F(PlayTest, TouchPhasesSteerTheBallWhereverTheFingerIs) {
     EXPECT_EQ(run->stone->p_acc, (Vec2{0, -800}));
 }
 
-TEST_F(PlayTest, NodeTreeOfARun) {
-    for (const auto& c : kDesigns) {
-        SCOPED_TRACE(c.device);
-        MainScene* run = startRun(on(c.device));
-        ASSERT_NE(run, nullptr);
-        const double w = c.w, h = c.h;
-        auto& ui = *run->_uiNode;
-        EXPECT_EQ(ui.parent(), run);
-        EXPECT_EQ(ui.zOrder(), 0);
-        EXPECT_EQ(ui.position(), Vec2{});
+TEST_P(DesignTest, NodeTreeOfARun) {
+    const DesignCase& c = GetParam();
+    MainScene* run = startRun(on(c.device));
+    ASSERT_NE(run, nullptr);
+    const double w = c.w, h = c.h;
+    auto& ui = *run->_uiNode;
+    EXPECT_EQ(ui.parent(), run);
+    EXPECT_EQ(ui.zOrder(), 0);
+    EXPECT_EQ(ui.position(), Vec2{});
 
-        // Drawing order: background, spikes, trail, score panel, hint, ball.
-        const auto& kids = ui.children();
-        ASSERT_EQ(kids.size(), 6u);
-        EXPECT_EQ(kids[0], run->bgNode);
-        EXPECT_EQ(kids[1], run->centerNode);
-        EXPECT_EQ(kids[2], run->stoneNode);
-        EXPECT_EQ(kids[4], run->_explain);
-        EXPECT_EQ(kids[5], run->stone);
-        const int wantZ[] = {-1, 1, 1, 1, 1, 1};
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(kids[i]->zOrder(), wantZ[i]) << "child " << i;
+    // Drawing order: background, spikes, trail, score panel, hint, ball.
+    const auto& kids = ui.children();
+    ASSERT_EQ(kids.size(), 6u);
+    EXPECT_EQ(kids[0], run->bgNode);
+    EXPECT_EQ(kids[1], run->centerNode);
+    EXPECT_EQ(kids[2], run->stoneNode);
+    EXPECT_EQ(kids[4], run->_explain);
+    EXPECT_EQ(kids[5], run->stone);
+    const int wantZ[] = {-1, 1, 1, 1, 1, 1};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(kids[i]->zOrder(), wantZ[i]) << "child " << i;
 
-        auto& bg = *run->bgNode;
-        EXPECT_EQ(bg.tag(), 10);
-        EXPECT_EQ(bg.scale(), (Vec2{1.2, 1.2}));
-        EXPECT_EQ(bg.color(), (engine::Color3B{211, 210, 232}));
-        EXPECT_EQ(bg.opacity(), 255);
-        Vec2 lo = bg.convertToWorldSpace({0, 0}), hi = bg.convertToWorldSpace({w, h});
-        EXPECT_NEAR(lo.x, -w / 10, 1e-6);
-        EXPECT_NEAR(lo.y, -h / 10, 1e-6);
-        EXPECT_NEAR(hi.x, w * 1.1, 1e-6);
-        EXPECT_NEAR(hi.y, h * 1.1, 1e-6);
+    auto& bg = *run->bgNode;
+    EXPECT_EQ(bg.tag(), 10);
+    EXPECT_EQ(bg.scale(), (Vec2{1.2, 1.2}));
+    EXPECT_EQ(bg.color(), (engine::Color3B{211, 210, 232}));
+    EXPECT_EQ(bg.opacity(), 255);
+    Vec2 lo = bg.convertToWorldSpace({0, 0}), hi = bg.convertToWorldSpace({w, h});
+    EXPECT_NEAR(lo.x, -w / 10, 1e-6);
+    EXPECT_NEAR(lo.y, -h / 10, 1e-6);
+    EXPECT_NEAR(hi.x, w * 1.1, 1e-6);
+    EXPECT_NEAR(hi.y, h * 1.1, 1e-6);
 
-        EXPECT_EQ(run->centerNode->position(), Vec2{});
-        EXPECT_NEAR(run->stoneNode->position().x, -4, 1e-9);  // one frame of scroll
-        EXPECT_EQ(run->stoneNode->position().y, 0);
+    EXPECT_EQ(run->centerNode->position(), Vec2{});
+    EXPECT_NEAR(run->stoneNode->position().x, -4, 1e-9);  // one frame of scroll
+    EXPECT_EQ(run->stoneNode->position().y, 0);
 
-        auto* panel = asSprite(kids[3].get());
-        ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->imageName(), "Sp_NqZhangAi02.png");
-        auto box = panel->boundingBox();
-        EXPECT_LE(box.x + box.width, w);
-        EXPECT_LE(box.y + box.height, h);
-        EXPECT_GT(box.x, w / 2) << "top-right corner";
-        EXPECT_GT(box.y, h * 3 / 4);
-        auto& score = *run->scoreLab;
-        EXPECT_EQ(score.parent(), panel);
-        EXPECT_EQ(score.zOrder(), 1);
-        EXPECT_EQ(score.string(), "0");
-        EXPECT_EQ(score.color(), (engine::Color3B{0, 0, 0}));
-        Vec2 mid = score.convertToWorldSpace({score.contentSize().width / 2, score.contentSize().height / 2});
-        EXPECT_NEAR(mid.x, box.x + box.width / 2, 1e-6);
-        EXPECT_NEAR(mid.y, box.y + box.height / 2, 1e-6);
+    auto* panel = asSprite(kids[3].get());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->imageName(), "Sp_NqZhangAi02.png");
+    auto box = panel->boundingBox();
+    EXPECT_LE(box.x + box.width, w);
+    EXPECT_LE(box.y + box.height, h);
+    EXPECT_GT(box.x, w / 2) << "top-right corner";
+    EXPECT_GT(box.y, h * 3 / 4);
+    auto& score = *run->scoreLab;
+    EXPECT_EQ(score.parent(), panel);
+    EXPECT_EQ(score.zOrder(), 1);
+    EXPECT_EQ(score.string(), "0");
+    EXPECT_EQ(score.color(), (engine::Color3B{0, 0, 0}));
+    Vec2 mid = score.convertToWorldSpace({score.contentSize().width / 2, score.contentSize().height / 2});
+    EXPECT_NEAR(mid.x, box.x + box.width / 2, 1e-6);
+    EXPECT_NEAR(mid.y, box.y + box.height / 2, 1e-6);
 
-        auto& hint = *run->_explain;
-        EXPECT_EQ(hint.tag(), 999);
-        EXPECT_EQ(hint.string(), "TAP&HOLD");
-        Vec2 hintMid = hint.convertToWorldSpace({hint.contentSize().width / 2, hint.contentSize().height / 2});
-        EXPECT_NEAR(hintMid.x, w / 2, 1e-6);
-        EXPECT_GT(hint.boundingBox().y, h / 2) << "above the middle";
-        EXPECT_LT(hint.boundingBox().y + hint.boundingBox().height, h);
+    auto& hint = *run->_explain;
+    EXPECT_EQ(hint.tag(), 999);
+    EXPECT_EQ(hint.string(), "TAP&HOLD");
+    Vec2 hintMid = hint.convertToWorldSpace({hint.contentSize().width / 2, hint.contentSize().height / 2});
+    EXPECT_NEAR(hintMid.x, w / 2, 1e-6);
+    EXPECT_GT(hint.boundingBox().y, h / 2) << "above the middle";
+    EXPECT_LT(hint.boundingBox().y + hint.boundingBox().height, h);
 
-        auto& ball = *run->stone;
-        EXPECT_EQ(ball.imageName(), "bbb.png");
-        EXPECT_EQ(ball.scale(), (Vec2{0.5, 0.5}));
-        EXPECT_EQ(ball.position(), (Vec2{3 * w / 8, h / 2}));
-        Vec2 centre = ball.convertToWorldSpace({ball.contentSize().width / 2, ball.contentSize().height / 2});
-        EXPECT_NEAR(centre.x, 3 * w / 8, 1e-9);
-        EXPECT_NEAR(centre.y, h / 2, 1e-9);
-        // The start point began on the ball and has scrolled one frame since.
-        EXPECT_NEAR(run->startPos.x, 3 * w / 8 - 4, 1e-9);
-        EXPECT_EQ(run->startPos.y, h / 2);
+    auto& ball = *run->stone;
+    EXPECT_EQ(ball.imageName(), "bbb.png");
+    EXPECT_EQ(ball.scale(), (Vec2{0.5, 0.5}));
+    EXPECT_EQ(ball.position(), (Vec2{3 * w / 8, h / 2}));
+    Vec2 centre = ball.convertToWorldSpace({ball.contentSize().width / 2, ball.contentSize().height / 2});
+    EXPECT_NEAR(centre.x, 3 * w / 8, 1e-9);
+    EXPECT_NEAR(centre.y, h / 2, 1e-9);
+    // The start point began on the ball and has scrolled one frame since.
+    EXPECT_NEAR(run->startPos.x, 3 * w / 8 - 4, 1e-9);
+    EXPECT_EQ(run->startPos.y, h / 2);
 
-        EXPECT_EQ(run->nMode, 2);
-        EXPECT_EQ(run->score, 0);
-        EXPECT_EQ(run->nNum, 1);
-        EXPECT_FALSE(app->_isOver);
-        TearDown();
-    }
+    EXPECT_EQ(run->nMode, 2);
+    EXPECT_EQ(run->score, 0);
+    EXPECT_EQ(run->nNum, 1);
+    EXPECT_FALSE(app->_isOver);
 }
 
 // The course on its own, its spikes placed by hand where each rule shows.

@@ -48,36 +48,40 @@ json stored(const std::string& key, json value) { return {{"ev", "store"}, {"key
 json opened(const std::string& url) { return {{"ev", "url"}, {"url", url}}; }
 
 // One game-over screen from each saved state; with MARLO missing, an icon is on offer whenever it is tried.
-TEST_F(RatingTest, EachScreenTakesOneStepOfTheStateTable) {
-    struct Case {
-        json settings;
-        int retryAfter;
-        bool prompt;
-        bool icon;
-    };
-    const Case cases[] = {
-        {json::object(), 1, false, true},
-        {{{"retryNum", 18}, {"isPingFen", false}}, 19, false, true},
-        {{{"retryNum", 19}}, 0, true, false},
-        {{{"retryNum", 25}, {"isPingFen", false}}, 0, true, false},
-        {{{"retryNum", 19}, {"isPingFen", true}}, 20, false, false},
-        {{{"retryNum", 40}, {"isPingFen", true}}, 41, false, false},
-        {{{"retryNum", 5}, {"isPingFen", true}}, 6, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.settings.dump());
-        start(on("android"), c.settings);
-        host.answers["isAppInstalledMARLO"] = native::HostResult{false};
-        enterGameOver(2);
-        EXPECT_EQ(retryNum(), c.retryAfter);
-        EXPECT_EQ(promptShown(), c.prompt);
-        EXPECT_EQ(scene()->findByName("SiblingIcon") != nullptr, c.icon);
-        EXPECT_EQ(eng->store().getBoolForKey("isPingFen", false), c.settings.value("isPingFen", false))
-            << "the screen itself never changes the flag";
-        app.reset();
-        eng.reset();
-    }
+struct StateCase {
+    const char* name;
+    json settings;
+    int retryAfter;
+    bool prompt;
+    bool icon;
+};
+
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+
+class StateTableTest : public RatingTest, public testing::WithParamInterface<StateCase> {};
+
+TEST_P(StateTableTest, EachScreenTakesOneStep) {
+    const StateCase& c = GetParam();
+    start(on("android"), c.settings);
+    host.answers["isAppInstalledMARLO"] = native::HostResult{false};
+    enterGameOver(2);
+    EXPECT_EQ(retryNum(), c.retryAfter);
+    EXPECT_EQ(promptShown(), c.prompt);
+    EXPECT_EQ(scene()->findByName("SiblingIcon") != nullptr, c.icon);
+    EXPECT_EQ(eng->store().getBoolForKey("isPingFen", false), c.settings.value("isPingFen", false))
+        << "the screen itself never changes the flag";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedStates, StateTableTest,
+    testing::Values(StateCase{"Fresh", json::object(), 1, false, true},
+                    StateCase{"BeforeTheTwentieth", {{"retryNum", 18}, {"isPingFen", false}}, 19, false, true},
+                    StateCase{"Twentieth", {{"retryNum", 19}}, 0, true, false},
+                    StateCase{"PastTheTwentieth", {{"retryNum", 25}, {"isPingFen", false}}, 0, true, false},
+                    StateCase{"RatedAtTheTwentieth", {{"retryNum", 19}, {"isPingFen", true}}, 20, false, false},
+                    StateCase{"RatedLongAgo", {{"retryNum", 40}, {"isPingFen", true}}, 41, false, false},
+                    StateCase{"RatedEarly", {{"retryNum", 5}, {"isPingFen", true}}, 6, false, true}),
+    [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RatingTest, PromptComesEveryTwentiethScreenUntilTheAnswerIsYes) {
     start(on("desktop"));
@@ -105,74 +109,87 @@ TEST_F(RatingTest, PromptComesEveryTwentiethScreenUntilTheAnswerIsYes) {
     screens(45, 1);  // past 20 and never reset again
 }
 
-TEST_F(RatingTest, RateButtonOfEitherMenuEndsThePrompts) {
-    for (bool onTitle : {true, false}) {
-        SCOPED_TRACE(onTitle ? "title" : "game over");
-        start(on("iphone"), {{"retryNum", 17}});
-        if (!onTitle) enterGameOver(2);
-        press("Bt_NqPingFen01");
-        EXPECT_TRUE(eng->store().getBoolForKey("isPingFen", false));
-        int retry = retryNum();
-        for (int i = 1; i <= 6; ++i) {
-            enterGameOver(2);
-            EXPECT_FALSE(promptShown());
-            EXPECT_EQ(retryNum(), retry + i);
-        }
-        app.reset();
-        eng.reset();
-    }
-}
+class RateButtonTest : public RatingTest, public testing::WithParamInterface<bool> {};
 
-TEST_F(RatingTest, AnswersOnEachTarget) {
-    struct Case {
-        const char* device;
-        const char* button;
-        bool soundOn;
-        std::vector<json> events;  // sounds, stores and links
-        std::vector<std::string> calls;
-    };
-    const Settings links;
-    const Case cases[] = {
-        {"android", "PingFenYes", true, {sound("anniu.mp3"), stored("isPingFen", true)}, {"BridgeJNI.rate"}},
-        {"iphone", "PingFenYes", true, {sound("anniu.mp3"), stored("isPingFen", true), opened(links.STORE_URL_RATING)}, {}},
-        {"ipad", "PingFenYes", true, {sound("anniu.mp3"), stored("isPingFen", true), opened(links.STORE_URL_RATING)}, {}},
-        {"desktop", "PingFenYes", true, {sound("anniu.mp3"), stored("isPingFen", true)}, {}},
-        {"android", "PingFenNo", true, {sound("Button.wav"), stored("isPingFen", false)}, {}},
-        {"iphone", "PingFenNo", true, {sound("Button.wav"), stored("isPingFen", false)}, {}},
-        {"desktop", "PingFenNo", true, {sound("Button.wav"), stored("isPingFen", false)}, {}},
-        {"android", "PingFenYes", false, {stored("isPingFen", true)}, {"BridgeJNI.rate"}},
-        {"ipad", "PingFenYes", false, {stored("isPingFen", true), opened(links.STORE_URL_RATING)}, {}},
-        {"iphone", "PingFenNo", false, {stored("isPingFen", false)}, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.device) + " " + c.button + (c.soundOn ? "" : " sound off"));
-        start(on(c.device), {{"retryNum", 19}});
-        app->_isPlayingMusic = c.soundOn;
+TEST_P(RateButtonTest, OfEitherMenuEndsThePrompts) {
+    const bool onTitle = GetParam();
+    start(on("iphone"), {{"retryNum", 17}});
+    if (!onTitle) enterGameOver(2);
+    press("Bt_NqPingFen01");
+    EXPECT_TRUE(eng->store().getBoolForKey("isPingFen", false));
+    int retry = retryNum();
+    for (int i = 1; i <= 6; ++i) {
         enterGameOver(2);
-        ASSERT_TRUE(promptShown());
-        runFrames(30);
-
-        host.clear();
-        size_t from = mark();
-        tap(c.button);
-        EXPECT_EQ(events(from, kActs), c.events);
-        EXPECT_EQ(host.methods(), c.calls);
-        // Hidden, not removed; the menu works again.
-        ASSERT_NE(mask(), nullptr);
-        ASSERT_NE(dialog(), nullptr);
-        EXPECT_FALSE(mask()->isVisible());
-        EXPECT_FALSE(dialog()->isVisible());
-        host.clear();
-        press("Bt_NqFenXiang01");
-        if (std::string(c.device) == "desktop") {
-            EXPECT_NE(scene()->getChildByName("Notice"), nullptr) << "share acts after the answer";
-        } else {
-            EXPECT_EQ(host.methods().size(), 1u) << "share acts after the answer";
-        }
-        app.reset();
-        eng.reset();
+        EXPECT_FALSE(promptShown());
+        EXPECT_EQ(retryNum(), retry + i);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Menus, RateButtonTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Title" : "GameOver");
+                         });
+
+struct AnswerCase {
+    const char* device;
+    const char* button;
+    bool soundOn;
+    std::vector<json> events;  // sounds, stores and links
+    std::vector<std::string> calls;
+};
+
+std::string answerName(const AnswerCase& c) {
+    return std::string(c.device) + c.button + (c.soundOn ? "" : "SoundOff");
+}
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << answerName(c); }
+
+class AnswerTest : public RatingTest, public testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(AnswerTest, OnEachTarget) {
+    const AnswerCase& c = GetParam();
+    start(on(c.device), {{"retryNum", 19}});
+    app->_isPlayingMusic = c.soundOn;
+    enterGameOver(2);
+    ASSERT_TRUE(promptShown());
+    runFrames(30);
+
+    host.clear();
+    size_t from = mark();
+    tap(c.button);
+    EXPECT_EQ(events(from, kActs), c.events);
+    EXPECT_EQ(host.methods(), c.calls);
+    // Hidden, not removed; the menu works again.
+    ASSERT_NE(mask(), nullptr);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_FALSE(mask()->isVisible());
+    EXPECT_FALSE(dialog()->isVisible());
+    host.clear();
+    press("Bt_NqFenXiang01");
+    if (std::string(c.device) == "desktop") {
+        EXPECT_NE(scene()->getChildByName("Notice"), nullptr) << "share acts after the answer";
+    } else {
+        EXPECT_EQ(host.methods().size(), 1u) << "share acts after the answer";
+    }
+}
+
+const Settings kLinks;
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, AnswerTest,
+    testing::Values(
+        AnswerCase{"android", "PingFenYes", true, {sound("anniu.mp3"), stored("isPingFen", true)}, {"BridgeJNI.rate"}},
+        AnswerCase{"iphone", "PingFenYes", true,
+                   {sound("anniu.mp3"), stored("isPingFen", true), opened(kLinks.STORE_URL_RATING)}, {}},
+        AnswerCase{"ipad", "PingFenYes", true,
+                   {sound("anniu.mp3"), stored("isPingFen", true), opened(kLinks.STORE_URL_RATING)}, {}},
+        AnswerCase{"desktop", "PingFenYes", true, {sound("anniu.mp3"), stored("isPingFen", true)}, {}},
+        AnswerCase{"android", "PingFenNo", true, {sound("Button.wav"), stored("isPingFen", false)}, {}},
+        AnswerCase{"iphone", "PingFenNo", true, {sound("Button.wav"), stored("isPingFen", false)}, {}},
+        AnswerCase{"desktop", "PingFenNo", true, {sound("Button.wav"), stored("isPingFen", false)}, {}},
+        AnswerCase{"android", "PingFenYes", false, {stored("isPingFen", true)}, {"BridgeJNI.rate"}},
+        AnswerCase{"ipad", "PingFenYes", false, {stored("isPingFen", true), opened(kLinks.STORE_URL_RATING)}, {}},
+        AnswerCase{"iphone", "PingFenNo", false, {stored("isPingFen", false)}, {}}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return answerName(info.param); });
 
 TEST_F(RatingTest, MenuButtonsIgnoreTouchesWhileThePromptIsUp) {
     start(on("iphone"), {{"retryNum", 19}});

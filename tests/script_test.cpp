@@ -124,6 +124,8 @@ TEST(ScriptLoad, ReadsTheFileAndNamesItInErrors) {
         EXPECT_EQ(std::string(e.what()), dir + "bad.txt:1: cannot parse: 0.5 hop");
     }
     EXPECT_THROW(engine::loadScript(dir + "absent.txt"), ScriptError);
+    // A folder opens but cannot be read: an error, not an empty script.
+    EXPECT_THROW(engine::loadScript(dir), ScriptError);
 }
 
 }  // namespace

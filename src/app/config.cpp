@@ -2,25 +2,22 @@
 // SPDX-License-Identifier: Zlib
 #include "config.h"
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 Settings loadSettings(engine::Log& log, const std::string& path) {
     Settings s;
     if (path.empty()) return s;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    engine::FileRead read = engine::readWholeFile(path);
+    if (!read.bytes) {
         log.error("config: cannot read " + path + "; using the default settings");
         return s;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    auto doc = nlohmann::json::parse(*read.bytes, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         log.error("config: " + path + " is not a JSON object; using the default settings");
         return s;

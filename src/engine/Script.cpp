@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/Script.h"
 
+#include "engine/AtomicFile.h"
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace engine {
@@ -77,11 +78,9 @@ std::vector<ScriptEvent> parseScript(const std::string& text, const std::string&
 }
 
 std::vector<ScriptEvent> loadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path + ": cannot read the script file");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parseScript(buffer.str(), path);
+    FileRead read = readWholeFile(path);
+    if (!read.bytes) throw ScriptError(path + ": cannot read the script file");
+    return parseScript(*read.bytes, path);
 }
 
 }  // namespace engine

@@ -23,14 +23,7 @@ void Trail::scroll(double dx) {
     startPos_.x -= dx;
 }
 
-bool Trail::inUse() const {
-    for (int i = 1; i <= kSlots; ++i)
-        if (slots_[i]) return true;
-    return false;
-}
-
 void Trail::cull() {
-    if (!inUse()) return;
     for (int i = kSlots; i >= 1; --i) {
         auto& particle = slots_[i];
         if (!particle || particle->convertToWorldSpace({0, 0}).x >= kCullLine) continue;

@@ -44,8 +44,6 @@ public:
     engine::Vec2& startPos() { return startPos_; }
 
 private:
-    bool inUse() const;
-
     engine::Random& random_;
     std::shared_ptr<engine::Node> layer_ = engine::Node::create();
     Slots slots_{};
