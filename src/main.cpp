@@ -44,6 +44,7 @@ struct Options {
     bool quiet = false;
     bool verbose = false;
     bool reducedMotion = false;
+    bool stats = false;
     bool noPromotion = false;
 };
 
@@ -144,6 +145,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--screenshot", o.screenshotPath, "PNG of the last frame");
     cli.add_flag("--autoplay", o.autoplay, "a built-in player steers the ball");
     cli.add_option("--installed", o.installed, "sibling games the simulated host reports installed");
+    cli.add_flag("--stats", o.stats, "at exit, log frames, frame times, CPU time a frame and peak memory");
     cli.add_option("--renderer", o.renderer, "renderer")->check(CLI::IsMember({"auto", "gpu", "software"}));
     cli.add_flag("--reduced-motion", o.reducedMotion, "no screen shake and no button shakes (setting REDUCED_MOTION)");
     cli.add_flag("--no-promotion", o.noPromotion, "no promotion client and no network use (setting PROMOTION)");
@@ -180,6 +182,7 @@ int main(int argc, char** argv) {
     run.realtime = o.realtime;
     run.screenshotPath = o.screenshotPath;
     run.dumpPath = o.dumpPath;
+    run.stats = o.stats;
     if (!o.scriptPath.empty()) {
         try {
             run.script = engine::loadScript(o.scriptPath);

@@ -6,6 +6,7 @@
 #include "engine/Action.h"
 #include "engine/Digest.h"
 #include "engine/ErrorReport.h"
+#include "engine/FrameStats.h"
 #include "engine/LayerColor.h"
 
 #include <gmock/gmock.h>
@@ -399,4 +400,23 @@ TEST(DigestTest, Md5IsLowerCaseHexOfTheWholeText) {
     EXPECT_EQ(md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
     // Embedded zero bytes belong to the text.
     EXPECT_EQ(md5Hex(std::string("a\0b", 3)), "70350f6027bce3713f6b76473084309b");
+}
+
+// Frame time runs from one frame's start to the next, the last one to the report; a frame that
+// misses a 60 Hz refresh counts as late.
+TEST(FrameStatsTest, PercentilesAndLateFramesOfARun) {
+    using namespace std::chrono;
+    FrameStats stats;
+    EXPECT_EQ(stats.frameTimePercentile(0.5), 0);
+    const auto start = FrameStats::Clock::now();
+    const int startsMs[] = {0, 10, 20, 30, 70, 80};  // frame times 10, 10, 10, 40, 10, then 5 to the report
+    for (int t : startsMs) stats.frameStarted(start + milliseconds(t));
+    EXPECT_EQ(stats.frames(), 6);
+    EXPECT_NEAR(stats.frameTimePercentile(0.5), 10, 1e-3);
+    EXPECT_NEAR(stats.frameTimePercentile(1.0), 40, 1e-3);
+    EXPECT_NEAR(stats.frameTimePercentile(0.0), 10, 1e-3);
+    std::string line = stats.report(start + milliseconds(85));
+    EXPECT_THAT(line, ::testing::StartsWith("stats: 6 frames, frame time p50 10.00 ms"));
+    EXPECT_THAT(line, ::testing::HasSubstr("max 40.00 ms, 16.7% over 17.5 ms"));
+    EXPECT_THAT(line, ::testing::HasSubstr("peak memory"));
 }

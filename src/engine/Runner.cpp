@@ -49,8 +49,10 @@ bool Runner::timeUp() const {
 }
 
 void Runner::frame(double dt) {
+    if (options_.stats) stats_.frameStarted(SteadyClock::now());
     if (frameHook_) frameHook_(dt);
     engine_.frame(dt);
+    if (options_.stats && frames_ == 0) stats_.firstFrameShown(SteadyClock::now());
     ++frames_;
 }
 
@@ -144,6 +146,7 @@ void Runner::key(const std::string& name, bool down, int finger) {
 }
 
 void Runner::finish() {
+    if (options_.stats) engine_.log().info(stats_.report(SteadyClock::now()));
     if (!options_.dumpPath.empty()) {
         Scene* scene = engine_.director().runningScene();
         std::string text = (scene ? scene->dump().dump(2) : "null") + "\n";

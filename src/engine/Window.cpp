@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -17,19 +18,34 @@ namespace {
 constexpr int kMarginX = 16;
 constexpr int kMarginY = 64;
 
-SDL_Point initialSize(Size design, const std::optional<WindowState>& saved) {
+// The display area a window may take, when SDL knows it.
+std::optional<SDL_Rect> usableBounds() {
     SDL_Rect usable{0, 0, 0, 0};
-    bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
-    if (saved) {
-        // A smaller screen than last time: the saved size, shrunk to it.
-        if (!known) return {saved->width, saved->height};
-        return {std::min(saved->width, usable.w - kMarginX), std::min(saved->height, usable.h - kMarginY)};
-    }
-    if (!known) return {static_cast<int>(design.width), static_cast<int>(design.height)};
-    double fit = std::min((usable.w - kMarginX) / design.width, (usable.h - kMarginY) / design.height);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return std::nullopt;
+    return usable;
+}
+
+}  // namespace
+
+Size Window::defaultSize(Size design) {
+    std::optional<SDL_Rect> usable = usableBounds();
+    if (!usable) return {std::floor(design.width), std::floor(design.height)};
+    double fit = std::min((usable->w - kMarginX) / design.width, (usable->h - kMarginY) / design.height);
     fit = std::max(fit, 0.1);
-    return {std::max(1, static_cast<int>(std::floor(design.width * fit))),
-            std::max(1, static_cast<int>(std::floor(design.height * fit)))};
+    return {std::max(1.0, std::floor(design.width * fit)), std::max(1.0, std::floor(design.height * fit))};
+}
+
+namespace {
+
+// As the last launch left it, shrunk to a smaller screen than then; else the default.
+Size openingSize(Size design, const std::optional<WindowState>& saved) {
+    if (!saved) return Window::defaultSize(design);
+    Size size{static_cast<double>(saved->width), static_cast<double>(saved->height)};
+    if (std::optional<SDL_Rect> usable = usableBounds()) {
+        size.width = std::min(size.width, static_cast<double>(usable->w - kMarginX));
+        size.height = std::min(size.height, static_cast<double>(usable->h - kMarginY));
+    }
+    return size;
 }
 
 }  // namespace
@@ -41,10 +57,11 @@ std::unique_ptr<Window> Window::create(Log& log, const std::string& title, Size 
         log.error("cannot open a window for an empty design size");
         return nullptr;
     }
-    SDL_Point size = initialSize(design, saved);
+    Size size = openingSize(design, saved);
     std::unique_ptr<Window> window(new Window());
-    window->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                           size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    window->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           static_cast<int>(size.width), static_cast<int>(size.height),
+                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window->window_) {
         log.error(std::string("cannot open the window: ") + SDL_GetError());
         return nullptr;

@@ -3,7 +3,8 @@
 // The frame loop: a fixed-step headless run driven by a script, or a paced window fed by mouse, touch and keys.
 #pragma once
 
-#include "engine/Script.h"
+#include "FrameStats.h"
+#include "Script.h"
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@ struct RunOptions {
     std::vector<ScriptEvent> script;
     std::string screenshotPath;     // PNG of the last frame, at exit
     std::string dumpPath;           // the running scene's node tree, at exit; "-" for standard output
+    bool stats = false;             // log what the run cost, at exit
 };
 
 class Runner {
@@ -69,6 +71,7 @@ private:
     FrameHook frameHook_;
     size_t nextScript_ = 0;
     long long frames_ = 0;
+    FrameStats stats_;
     bool quit_ = false;
     bool mouseDown_ = false;
     std::set<int> keyFingers_;  // the keys and controller buttons held as fingers

@@ -24,6 +24,9 @@ public:
     static std::unique_ptr<Window> create(Log& log, const std::string& title, Size design,
                                           const std::string& rendererChoice,
                                           const std::optional<WindowState>& saved = std::nullopt);
+    // The size in whole pixels a new window opens at with nothing saved: the largest with the
+    // design's aspect that fits the usable display.
+    static Size defaultSize(Size design);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
