@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb
   default-jdk-headless gobjc++ libgnustep-base-dev
+  clang libclang-rt-dev
   librsvg2-bin sox libsox-fmt-all lame
   help2man desktop-file-utils appstream dpkg-dev file
   xdg-user-dirs

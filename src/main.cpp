@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -64,9 +65,11 @@ Controls:
 
 Exit status:
   0                           the game ran and was quit
-  1                           the game could not start (no window, no data directory, or no
-                              folder holding the game's res/)
-  2                           a bad option, option value or script line
+  1                           the game could not start (no window, no data directory, no
+                              folder holding the game's res/, or no first scene), or could
+                              not write the --dump or --screenshot it was asked for
+  2                           a bad option, option value or script line, or a --config file
+                              that cannot be read
 
 Files:
   $XDG_DATA_HOME/borin/       the data directory, unless --data-dir names another
@@ -117,6 +120,25 @@ std::set<std::string> splitList(const std::string& list) {
     return out;
 }
 
+// CLI::Range lets NaN through, as every comparison with it is false: this wants a finite number.
+CLI::Validator finiteRange(double min, double max) {
+    auto bounds = [](double v) {
+        std::ostringstream out;
+        out << v;
+        return out.str();
+    };
+    const std::string description = "a number from " + bounds(min) + " to " + bounds(max);
+    return CLI::Validator(
+        [=](std::string& text) {
+            char* end = nullptr;
+            double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(v) || v < min || v > max)
+                return "expected " + description + ", got " + text;
+            return std::string();
+        },
+        description);
+}
+
 int parseCommandLine(int argc, char** argv, Options& o) {
     CLI::App cli{"Borin: hold to rise, let go to fall, and weave between the spikes.", "borin"};
     cli.add_option("--device", o.device, "simulated device")
@@ -135,10 +157,10 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--config", o.configPath, "settings file: a JSON object of named settings");
     cli.add_option("--resources", o.resources, "folder holding the game's res/ (default: the installed one)");
     cli.add_flag("--headless", o.headless, "no window, no audio, fixed-step clock");
-    cli.add_option("--fps", o.fps, "headless frame rate")->check(CLI::Range(1.0, 1000.0));
-    cli.add_option("--seconds", o.seconds, "quit after this much game time")->check(CLI::Range(0.0, 1e7));
+    cli.add_option("--fps", o.fps, "headless frame rate")->check(finiteRange(1.0, 1000.0));
+    cli.add_option("--seconds", o.seconds, "quit after this much game time")->check(finiteRange(0.0, 1e7));
     cli.add_flag("--realtime", o.realtime, "pace headless frames to the wall clock");
-    cli.add_option("--clock", o.clock, "headless wall clock start, Unix time")->check(CLI::Range(0.0, 1e11));
+    cli.add_option("--clock", o.clock, "headless wall clock start, Unix time")->check(finiteRange(0.0, 1e11));
     cli.add_option("--script", o.scriptPath, "timed input events")->check(CLI::ExistingFile);
     cli.add_option("--trace", o.tracePath, "JSON Lines event trace, - for standard output");
     cli.add_option("--dump", o.dumpPath, "node tree of the running scene at exit, - for standard output");
@@ -212,7 +234,15 @@ int main(int argc, char** argv) {
         engine::Engine engine(eo);
         // Everything that follows runs under the error report, for the whole life of the process.
         Config config;
-        config.settings = loadSettings(engine.log(), o.configPath);
+        if (!o.configPath.empty()) {
+            std::string why;
+            std::optional<Settings> settings = loadSettings(engine.log(), o.configPath, why);
+            if (!settings) {
+                std::fprintf(stderr, "borin: %s\n", why.c_str());
+                return 2;
+            }
+            config.settings = *settings;
+        }
         if (o.reducedMotion) config.settings.reducedMotion = true;
         if (o.noPromotion) config.settings.promotion = false;
         engine.setDesignSize(fitDesignSize(config, eo.profile.screenWidth, eo.profile.screenHeight, eo.profile.model));
@@ -220,7 +250,22 @@ int main(int argc, char** argv) {
         native::DesktopHost host(engine.log(), engine.trace(), splitList(o.installed), config.settings.PACKAGE_NAME);
         MyApp app(engine, config, host);
         if (!o.headless && !engine.openWindow("Borin", "Icon-100.png")) return 1;
-        engine::runGuarded([&] { app.run(); });
+        std::string failure;
+        engine::runGuarded([&] {
+            try {
+                app.run();
+            } catch (const std::exception& e) {
+                failure = e.what();
+                throw;  // to the error report, with its trace
+            }
+        });
+        if (!engine.director().runningScene()) {
+            // A window with no scene stays black: say why and stop instead.
+            std::string text = "cannot start: " + (failure.empty() ? std::string("no first scene") : failure);
+            std::fprintf(stderr, "borin: %s\n", text.c_str());
+            engine.showFatalError(text);
+            return 1;
+        }
 
         engine::Runner runner(engine, run);
         runner.setKeyHandler([&app](const std::string& key) {

@@ -50,7 +50,6 @@ int main(int, char**) {
         engine.log().setSink(engine::writeSystemLog);
         // No settings file on a phone: the settings keep the values built into the game.
         Config config;
-        config.settings = loadSettings(engine.log(), "");
         engine.setDesignSize(fitDesignSize(config, eo.profile.screenWidth, eo.profile.screenHeight, eo.profile.model));
 
         std::unique_ptr<native::NativeHost> host = phoneHost(engine.log());

@@ -121,6 +121,7 @@ struct EngineSetup {
     engine::Language language = engine::Language::Other;
     double clockStart = 1700000000;
     std::string dataDir;  // empty: a fresh one
+    engine::FileSystem* fileSystem = nullptr;  // the store's; null: the operating system's
     engine::HttpLimits httpLimits;
 };
 
@@ -146,6 +147,7 @@ protected:
         o.tracePath = tracePath;
         o.profile = profile(setup.device, setup.language);
         o.clockStart = setup.clockStart;
+        o.fileSystem = setup.fileSystem;
         o.httpLimits = setup.httpLimits;
         eng = std::make_unique<engine::Engine>(o);
         eng->log().setSink([this](const std::string& line) { logLines.push_back(line); });

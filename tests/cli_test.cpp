@@ -102,6 +102,11 @@ TEST_F(CliTest, BadCommandLineIsOneLineAndStatusTwo) {
         {{"--lang", "fr"}, "--lang"},
         {{"--renderer", "metal"}, "--renderer"},
         {{"--seconds", "-1"}, "--seconds"},
+        {{"--fps", "nan"}, "--fps"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--clock", "nan"}, "--clock"},
+        {{"--clock", "-nan"}, "--clock"},
+        {{"--fps", "inf"}, "--fps"},
         {{"--no-such-option"}, "--no-such-option"},
         {{"--script", "/nonexistent/script.txt"}, "--script"},
     };
@@ -283,27 +288,56 @@ TEST_F(CliTest, BrokenStoreIsSetAsideAndTheGameGoesOn) {
     EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"TitleScene", 0.0}, {"MainScene", 0.25}}));
 }
 
-TEST_F(CliTest, MissingResourcesAreLoggedNeverFatal) {
+TEST_F(CliTest, MissingResourcesAreLoggedAndOnlyAMissingFirstSceneIsFatal) {
     // A resource folder with an empty res/ holds none of the game's files.
     fs::create_directories(work + "bare/res");
     std::string script = work + "input.txt";
     writeBytes(script, "0.6 tap Bt_NqKaiShi01\n0.7 down\n0.9 up\n");
-    for (const std::string device : {"android", "desktop"}) {
-        SCOPED_TRACE(device);
-        std::string trace = work + device + ".jsonl";
-        std::string png = work + device + ".png";
-        Result r = run({"--device", device, "--seconds", "1", "--script", script, "--trace", trace, "--screenshot", png,
-                        "--resources", work + "bare"});
-        EXPECT_EQ(r.status, 0) << r.err;
-        auto errors = traceErrors(trace);
-        ASSERT_FALSE(errors.empty());
-        std::string all;
-        for (auto& e : errors) all += e + "\n";
-        EXPECT_THAT(all, HasSubstr(device == "android" ? "Default-568h.png" : "mainLy1.json"));
-        // Only the logo scene can be built without files; its last frame is still drawn.
-        if (device == "android") {
-            EXPECT_EQ(pngSize(readBytes(png)), std::make_pair(720, 1280));
-        }
+
+    // Android's logo needs no layout: the run goes on with the logo, its errors in the log.
+    std::string trace = work + "android.jsonl";
+    std::string png = work + "android.png";
+    Result r = run({"--device", "android", "--seconds", "1", "--script", script, "--trace", trace, "--screenshot", png,
+                    "--resources", work + "bare"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string all;
+    for (auto& e : traceErrors(trace)) all += e + "\n";
+    EXPECT_THAT(all, HasSubstr("Default-568h.png"));
+    EXPECT_EQ(pngSize(readBytes(png)), std::make_pair(720, 1280));
+
+    // Elsewhere the first scene is a menu: without its layout there is nothing to show.
+    r = run({"--device", "desktop", "--seconds", "1", "--trace", work + "desktop.jsonl", "--resources", work + "bare"});
+    EXPECT_EQ(r.status, 1);
+    // One line says why (after the error report; a sanitizer may add its own lines after it).
+    auto at = r.err.find("borin: cannot start");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+    EXPECT_THAT(line, HasSubstr("mainLy1.json"));
+    EXPECT_EQ(scenes(work + "desktop.jsonl"), Scenes{});
+}
+
+// Whatever the command line asked for and did not get makes the run fail, with the reason on stderr.
+TEST_F(CliTest, OutputThatCannotBeWrittenOrConfigThatCannotBeReadFails) {
+    fs::create_directory(work + "config-dir");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"screenshot", {"--screenshot", work + "missing/shot.png"}, 1, work + "missing/shot.png"},
+        {"dump", {"--dump", work + "missing/tree.json"}, 1, work + "missing/tree.json"},
+        {"missing config", {"--config", work + "absent.json"}, 2, work + "absent.json"},
+        {"config that is a directory", {"--config", work + "config-dir"}, 2, "directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--seconds", "0.1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = run(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.mentions));
     }
 }
 
@@ -330,6 +364,13 @@ TEST_F(CliTest, DumpToStandardOutput) {
     ASSERT_FALSE(root.is_discarded()) << r.out;
     expectDumpShape(root);
     EXPECT_FALSE(fs::exists("-")) << "no file named -";
+
+    // A standard output that takes nothing fails the run as an unwritable file does.
+    std::string full = shellQuote(BORIN_EXE) + " --headless --data-dir " + shellQuote(data) +
+                       " --seconds 0.1 --dump - >/dev/full 2>" + shellQuote(work + "stderr.txt");
+    int raw = std::system(full.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_THAT(readBytes(work + "stderr.txt"), HasSubstr("cannot write the node dump to standard output"));
 }
 
 TEST_F(CliTest, ConsoleLevels) {

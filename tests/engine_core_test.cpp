@@ -8,6 +8,8 @@
 #include "engine/ErrorReport.h"
 #include "engine/FrameStats.h"
 #include "engine/LayerColor.h"
+#include "engine/Log.h"
+#include "engine/LogText.h"
 
 #include <gmock/gmock.h>
 
@@ -391,6 +393,35 @@ TEST_F(CoreTest, FractionalOpacityIsRounded) {
     EXPECT_EQ(node->opacity(), 128);
     node->setOpacity(-3.0);
     EXPECT_EQ(node->opacity(), 0);
+}
+
+// Outside text in a log line: what is shown is escaped and never longer than asked, whatever the input.
+TEST(PrintableText, EscapesAndCutsWhatIsShown) {
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t maxBytes;
+        std::string shown;
+    };
+    const std::string controls(300, '\0');
+    const Case cases[] = {
+        {"plain", "tap Bt_NqKaiShi01", 256, "tap Bt_NqKaiShi01"},
+        {"Chinese passes whole", "\u4E2D\u6587", 256, "\u4E2D\u6587"},
+        {"NUL and escape", std::string("a\0b\x1b[2J", 7), 256, "a\\x00b\\x1b[2J"},
+        {"C1 control", "a\u009Bb", 256, "a\\xc2\\x9bb"},
+        {"bytes that are not UTF-8", "a\xff\xc3(", 256, "a\\xff\\xc3("},
+        {"cut before a character", "ab\u4E2D", 4, "ab... (5 bytes)"},
+        {"cut before an escape", "abc\x01", 5, "abc... (4 bytes)"},
+        {"300 NULs", controls, 256, [] {
+             std::string s;
+             for (int i = 0; i < 64; ++i) s += "\\x00";
+             return s + "... (300 bytes)";
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(printableText(c.text, c.maxBytes), c.shown);
+    }
 }
 
 }  // namespace

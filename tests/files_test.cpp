@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/FileSystem.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -313,26 +314,25 @@ TEST_F(FilesTest, WholeFileReadTellsWhereItFailed) {
     std::string big(200 * 1024, 'x');
     big[1000] = '\0';
     writeBytes(base_ / "big.bin", big);
-    engine::FileRead read = engine::readWholeFile((base_ / "big.bin").string());
+    engine::FileRead read = engine::readRegularFile(engine::realFileSystem(), (base_ / "big.bin").string(), 1 << 20);
     ASSERT_TRUE(read.bytes);
     EXPECT_EQ(*read.bytes, big);
 
-    read = engine::readWholeFile((base_ / "missing").string());
+    read = engine::readRegularFile(engine::realFileSystem(), (base_ / "missing").string(), 1 << 20);
     EXPECT_FALSE(read.bytes);
-    EXPECT_FALSE(read.opened);
-    EXPECT_EQ(read.error, ENOENT);
+    EXPECT_TRUE(read.missing);
 
-    read = engine::readWholeFile(base_.string());
-    EXPECT_FALSE(read.bytes) << "a folder opens but cannot be read";
-    EXPECT_TRUE(read.opened);
-    EXPECT_EQ(read.error, EISDIR);
+    read = engine::readRegularFile(engine::realFileSystem(), base_.string(), 1 << 20);
+    EXPECT_FALSE(read.bytes) << "a folder opens but is not read";
+    EXPECT_FALSE(read.missing);
+    EXPECT_THAT(read.error, HasSubstr("directory"));
 }
 
 TEST(UniqueFd, ClosesOnceWhereverItsOwnerGoes) {
     int raw = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(raw, 0);
     {
-        engine::UniqueFd first(raw);
+        engine::UniqueFd first(engine::realFileSystem(), raw);
         engine::UniqueFd second(std::move(first));
         EXPECT_FALSE(first);
         EXPECT_EQ(second.get(), raw);

@@ -289,6 +289,22 @@ TEST_F(RenderDeviceTest, WindowFramesLookLikeStretchedPictures) {
     EXPECT_TRUE(lines.empty());
 }
 
+// The share snapshot draws a fresh label into every picture: off-screen pictures alone must free their copies.
+TEST_F(RenderDeviceTest, RendererCopiesOfGoneTexturesGoAfterOffScreenPictures) {
+    auto device = RenderDevice::createSoftware(log);
+    ASSERT_TRUE(device);
+    auto kept = std::make_shared<Texture>("kept", solid(8, 8, {255, 255, 255, 255}));
+    for (int i = 0; i < 50; ++i) {
+        auto label = std::make_shared<Texture>("label", solid(8, 8, {0, 0, 255, 255}));
+        SurfacePtr picture = device->renderToPicture(8, 8, {8, 8}, [&](Canvas& canvas) {
+            canvas.drawTexture(*kept, {0, 0, 8, 8}, {255, 255, 255}, 255);
+            canvas.drawTexture(*label, {0, 0, 4, 4}, {255, 255, 255}, 255);
+        });
+        ASSERT_TRUE(picture);
+    }
+    EXPECT_LE(rendererCopyCount(device->sdl()), 2u);
+}
+
 using PictureTest = Headless;
 
 TEST_F(PictureTest, SavedPicturesReadBack) {
@@ -370,6 +386,27 @@ TEST_F(TextureCacheTest, FailuresAreOneLineAndNotRetried) {
     EXPECT_FALSE(cache.get("missing.png"));
     cache.forget("missing.png");
     EXPECT_TRUE(cache.get("missing.png"));
+}
+
+// A picture is refused on what its header claims, before any pixel is decoded.
+TEST_F(TextureCacheTest, PicturesOverTheSizeLimitAreRefusedFromTheirHeader) {
+    auto png = [&](const char* name, int w, int h) {
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(savePng(log, s.get(), (dir / name).string()));
+    };
+    png("wide.png", 4097, 1);
+    png("tall.png", 1, 4097);
+    png("edge.png", 4096, 1);
+    // A header that claims 60000 x 60000 pixels, and no pixels behind it.
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x06\0\0\0", 29);
+    writeFile("huge.png", huge + std::string(64, '\0'));
+    for (const char* name : {"wide.png", "tall.png", "huge.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(cache.get(name));
+        EXPECT_EQ(linesContaining(std::string("cannot load image ") + name), 1);
+    }
+    EXPECT_EQ(linesContaining("60000x60000"), 1);
+    EXPECT_TRUE(cache.get("edge.png"));
 }
 
 class AudioTest : public Headless {

@@ -110,6 +110,18 @@ const UrlCase kUrlCases[] = {
     {"Newline", "https://example.com/\n--x", TargetPlatform::Android, kRefused},
     {"Delete", "https://example.com/\x7f", TargetPlatform::Other, kRefused},
     {"NulByte", std::string("https://example.com/\0x", 22), TargetPlatform::Other, kRefused},
+    // Characters that are invisible or reorder what is shown: a link can look like another.
+    {"RightToLeftOverride", "https://example.com/\u202Egpj.exe", TargetPlatform::Other, kRefused},
+    {"LeftToRightIsolate", "https://example.com/\u2066x", TargetPlatform::Android, kRefused},
+    {"ZeroWidthSpace", "https://exa\u200Bmple.com/", TargetPlatform::IPhone, kRefused},
+    {"ByteOrderMark", "\uFEFFhttps://example.com/", TargetPlatform::Other, kRefused},
+    {"SoftHyphen", "https://exam\u00ADple.com/", TargetPlatform::Other, kRefused},
+    {"LineSeparator", "https://example.com/\u2028x", TargetPlatform::Other, kRefused},
+    {"C1Control", "https://example.com/\u0085x", TargetPlatform::Other, kRefused},
+    {"TagCharacter", "https://example.com/\U000E0041", TargetPlatform::Other, kRefused},
+    {"BrokenUtf8", "https://example.com/\xC3(", TargetPlatform::Other, kRefused},
+    {"PlainUnicodePath", "https://example.com/caf\u00E9/\u4E2D\u6587", TargetPlatform::Other,
+     "https://example.com/caf\u00E9/\u4E2D\u6587"},
 };
 
 class UrlCases : public UrlFixture, public ::testing::TestWithParam<UrlCase> {

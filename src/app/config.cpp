@@ -2,24 +2,25 @@
 // SPDX-License-Identifier: Zlib
 #include "config.h"
 
-#include "engine/AtomicFile.h"
+#include "engine/FileSystem.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/LogText.h"
 
 #include <map>
 
-Settings loadSettings(engine::Log& log, const std::string& path) {
+namespace {
+// A dozen short texts; anything near this is not a settings file.
+constexpr size_t kMaxConfigBytes = 1u << 20;
+}  // namespace
+
+Settings parseSettings(engine::Log& log, std::string_view text, const std::string& name) {
     Settings s;
-    if (path.empty()) return s;
-    engine::FileRead read = engine::readWholeFile(path);
-    if (!read.bytes) {
-        log.error("config: cannot read " + path + "; using the default settings");
-        return s;
-    }
-    auto doc = nlohmann::json::parse(*read.bytes, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log.error("config: " + path + " is not a JSON object; using the default settings");
+    std::string why;
+    auto doc = engine::parseLimitedJson(text, why);
+    if (!doc || !doc->is_object()) {
+        log.error("config: " + engine::printableText(name) + " is not a JSON object" + (doc ? "" : " (" + why + ")") +
+                  "; using the default settings");
         return s;
     }
     const std::map<std::string, std::string*> fields = {
@@ -34,26 +35,36 @@ Settings loadSettings(engine::Log& log, const std::string& path) {
         {"PROMOTION", &s.promotion},
         {"REDUCED_MOTION", &s.reducedMotion},
     };
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
+    for (auto it = doc->begin(); it != doc->end(); ++it) {
         auto field = fields.find(it.key());
         auto flag = switches.find(it.key());
+        const std::string where = "config: " + engine::printableText(name) + ": ";
         if (field != fields.end()) {
             if (it.value().is_string()) {
                 *field->second = it.value().get<std::string>();
             } else {
-                log.error("config: " + path + ": setting \"" + it.key() + "\" must be a string; default kept");
+                log.error(where + "setting \"" + it.key() + "\" must be a string; default kept");
             }
         } else if (flag != switches.end()) {
             if (it.value().is_boolean()) {
                 *flag->second = it.value().get<bool>();
             } else {
-                log.error("config: " + path + ": setting \"" + it.key() + "\" must be true or false; default kept");
+                log.error(where + "setting \"" + it.key() + "\" must be true or false; default kept");
             }
         } else {
-            log.error("config: " + path + ": unknown setting \"" + it.key() + "\" ignored");
+            log.error(where + "unknown setting \"" + engine::printableText(it.key(), 64) + "\" ignored");
         }
     }
     return s;
+}
+
+std::optional<Settings> loadSettings(engine::Log& log, const std::string& path, std::string& error) {
+    engine::FileRead file = engine::readRegularFile(engine::realFileSystem(), path, kMaxConfigBytes);
+    if (!file.bytes) {
+        error = "config: cannot read " + engine::printableText(path) + ": " + file.error;
+        return std::nullopt;
+    }
+    return parseSettings(log, *file.bytes, path);
 }
 
 engine::Size deviceModelRule(const Config& config, int /*w*/, int h, const std::string& model) {

@@ -7,6 +7,7 @@
 #include "CurlHttpClient.h"
 #include "engine/Canvas.h"
 #include "engine/ErrorReport.h"
+#include "engine/FileSystem.h"
 #include "engine/FileUtils.h"
 #include "engine/Fonts.h"
 #include "engine/KeyValueStore.h"
@@ -104,7 +105,7 @@ Engine::Engine(const EngineOptions& options)
     auto absolute = std::filesystem::absolute(dataDir, ec);
     files_->setWritablePath(ec ? dataDir : absolute.string());
     log_.debug("data directory: " + files_->writablePath() + (scratchDataDir_ ? " (removed at exit)" : ""));
-    store_ = std::make_unique<KeyValueStore>(log_, trace_);
+    store_ = std::make_unique<KeyValueStore>(log_, trace_, options_.fileSystem ? *options_.fileSystem : realFileSystem());
     store_->open(files_->writablePath() + "settings.json");
 
     audio_ = std::make_unique<Audio>(log_, trace_, *files_);
@@ -160,6 +161,12 @@ void Engine::setPaused(PauseReason reason, bool paused) {
 
 bool Engine::isPausedBy(PauseReason reason) const {
     return reason == PauseReason::Player ? pausedByPlayer_ : pausedByBackground_;
+}
+
+void Engine::showFatalError(const std::string& text) {
+    if (options_.headless) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Borin", text.c_str(), window_ ? window_->sdl() : nullptr) != 0)
+        log_.error(std::string("cannot show a message box: ") + SDL_GetError());
 }
 
 void Engine::queueTouch(TouchPhase phase, int touchId, Vec2 location) {

@@ -4,6 +4,7 @@
 
 #include "engine/Trace.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <sstream>

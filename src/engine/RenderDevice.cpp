@@ -190,11 +190,11 @@ bool RenderDevice::targetSize(int& w, int& h) const {
 
 void RenderDevice::beginFrame(Size design) {
     SDL_Renderer* r = renderer_.get();
+    // Off-screen pictures too: a headless run draws nothing else, and each share snapshot brings
+    // textures of its own.
+    dropUnusedRendererCopies(r);
     bool toWindow = SDL_GetRenderTarget(r) == nullptr;
-    if (toWindow) {
-        dropUnusedRendererCopies(r);
-        windowDesign_ = design;
-    }
+    if (toWindow) windowDesign_ = design;
     frame_ = FrameState{};
     frame_.toWindow = toWindow;
     int w = 0, h = 0;

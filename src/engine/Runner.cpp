@@ -4,6 +4,7 @@
 
 #include "Controllers.h"
 #include "engine/Engine.h"
+#include "engine/LogText.h"
 #include "engine/Picture.h"
 #include "engine/RenderDevice.h"
 #include "engine/Window.h"
@@ -69,8 +70,7 @@ int Runner::runHeadless() {
             std::this_thread::sleep_until(start + std::chrono::duration<double>(frameTime));
         }
     }
-    finish();
-    return 0;
+    return finish() ? 0 : 1;
 }
 
 void Runner::applyScriptEvents(double upTo) {
@@ -89,7 +89,7 @@ void Runner::applyScriptEvents(double upTo) {
             case ScriptEvent::Kind::TapName: {
                 Node* node = scene ? scene->findByName(ev.name) : nullptr;
                 if (!node) {
-                    engine_.log().error("script: no node named " + ev.name + " in the running scene");
+                    engine_.log().error("script: no node named " + printableText(ev.name) + " in the running scene");
                     break;
                 }
                 Size s = node->contentSize();
@@ -145,26 +145,37 @@ void Runner::key(const std::string& name, bool down, int finger) {
     if (name == "Escape") quit_ = true;
 }
 
-void Runner::finish() {
+bool Runner::finish() {
     if (options_.stats) engine_.log().info(stats_.report(SteadyClock::now()));
+    bool ok = true;
     if (!options_.dumpPath.empty()) {
         Scene* scene = engine_.director().runningScene();
         std::string text = (scene ? scene->dump().dump(2) : "null") + "\n";
         if (options_.dumpPath == "-") {
             std::fwrite(text.data(), 1, text.size(), stdout);
-            std::fflush(stdout);
+            if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+                engine_.log().error("cannot write the node dump to standard output");
+                ok = false;
+            }
         } else {
             std::ofstream out(options_.dumpPath);
             out << text;
-            if (!out) engine_.log().error("cannot write the node dump to " + options_.dumpPath);
+            out.flush();
+            if (!out) {
+                engine_.log().error("cannot write the node dump to " + options_.dumpPath);
+                ok = false;
+            }
         }
     }
     if (!options_.screenshotPath.empty()) {
         const Device& d = engine_.device();
         SurfacePtr picture = engine_.renderRunningScene(d.screenWidth(), d.screenHeight());
-        if (!picture || !savePng(engine_.log(), picture.get(), options_.screenshotPath))
+        if (!picture || !savePng(engine_.log(), picture.get(), options_.screenshotPath)) {
             engine_.log().error("cannot write the screenshot " + options_.screenshotPath);
+            ok = false;
+        }
     }
+    return ok;
 }
 
 void Runner::pollEvents() {
@@ -304,8 +315,7 @@ int Runner::runWindowed() {
             deadline = now + period;
         }
     }
-    finish();
-    return 0;
+    return finish() ? 0 : 1;
 }
 
 }  // namespace engine

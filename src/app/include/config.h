@@ -6,7 +6,9 @@
 
 #include "engine/Geometry.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Log;
@@ -31,9 +33,15 @@ struct Settings {
     bool reducedMotion = false;
 };
 
-// Members of the JSON object in `path` replace the defaults of the same name (text settings take
-// strings, "PROMOTION" and "REDUCED_MOTION" booleans); anything absent keeps its default. A file that cannot be read or is not a JSON object is logged and ignored, and left as it is.
-Settings loadSettings(engine::Log& log, const std::string& path);
+// Members of the JSON object in `text` replace the defaults of the same name (text settings take
+// strings, "PROMOTION" and "REDUCED_MOTION" booleans); anything absent keeps its default, and unknown
+// members or members of the wrong kind are logged and skipped. A text that is not a JSON object is
+// logged and gives the defaults. `name` names the file in the log.
+Settings parseSettings(engine::Log& log, std::string_view text, const std::string& name);
+
+// The settings in the file at `path` (never changed), as parseSettings reads them. A file that cannot
+// be read at all (missing, not a regular file, too large) gives nullopt, logs nothing and says why in `error`.
+std::optional<Settings> loadSettings(engine::Log& log, const std::string& path, std::string& error);
 
 struct Config {
     int DEBUG = 0;

@@ -21,6 +21,7 @@ namespace engine {
 
 class Audio;
 class Canvas;
+class FileSystem;
 class FileUtils;
 class Fonts;
 class KeyValueStore;
@@ -39,6 +40,7 @@ struct EngineOptions {
     DeviceProfile profile;
     double clockStart = -1;    // headless clock start, Unix time; negative: the wall clock's now
     std::string renderer = "auto";
+    FileSystem* fileSystem = nullptr;  // the store's file system; null: the operating system's
     HttpLimits httpLimits;
 };
 
@@ -83,6 +85,9 @@ public:
     // missing icon is an error line, and the window opens without one. Its size and full-screen
     // state are saved as the engine closes.
     bool openWindow(const std::string& title, const std::string& icon);
+    // A failure that ends the game before it could show anything: a message box over the window,
+    // so a player who started it from a desktop sees why. Nothing when headless.
+    void showFatalError(const std::string& text);
     Window* window() { return window_.get(); }
 
     // Why the game stands still: the player asked for it, or the window went to the background.

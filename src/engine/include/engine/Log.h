@@ -3,10 +3,13 @@
 // The console log: plain, error and formatted lines, each mirrored into the trace.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
+
 
 class Trace;
 

@@ -100,7 +100,7 @@ private:
 
 // Renderer-side copies of textures live with their renderer, not with the Texture (see Texture.cpp).
 // Frees the copies whose Texture is gone, and scaled copies not drawn for a while; a RenderDevice
-// does this once a window frame.
+// does this at the start of every frame and picture.
 void dropUnusedRendererCopies(SDL_Renderer* renderer);
 // Frees every copy made on `renderer`; must run before the renderer is destroyed.
 void releaseRendererCopies(SDL_Renderer* renderer);

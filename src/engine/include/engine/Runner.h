@@ -42,7 +42,8 @@ public:
     void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
     void setFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
 
-    // Runs until quit or the time limit; returns the process exit status.
+    // Runs until quit or the time limit; returns the process exit status: 1 when a dump or a
+    // screenshot could not be written.
     int run();
 
     // One event from SDL's queue: window, mouse, touch, keyboard and controllers. The window's loop
@@ -57,7 +58,8 @@ private:
     int runWindowed();
     void applyScriptEvents(double upTo);
     void frame(double dt);
-    void finish();
+    // Writes what the run was asked to leave behind; false when any of it failed.
+    bool finish();
     bool timeUp() const;
     // A key press or release from the keyboard, a controller or the script. `finger` is the touch
     // the key stands for when the game does not use it, or 0 for none.
