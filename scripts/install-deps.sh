@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-dev
   librsvg2-bin sox libsox-fmt-all lame
   help2man desktop-file-utils appstream dpkg-dev file
+  xdg-user-dirs
 )
 missing=()
 for p in "${packages[@]}"; do

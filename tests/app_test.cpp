@@ -305,4 +305,28 @@ TEST_F(SettingsFileTest, NamedMembersReplaceTheirDefaultsOnly) {
     EXPECT_TRUE(logLines.empty());
 }
 
+TEST_F(SettingsFileTest, SwitchesTakeBooleansOnly) {
+    struct Case {
+        const char* json;
+        bool promotion, reducedMotion;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {R"({"PROMOTION": false, "REDUCED_MOTION": true})", false, true, 0},
+        {R"({"PROMOTION": true})", true, false, 0},
+        // A text or a number is not a choice: the default stays, and the line says why.
+        {R"({"PROMOTION": "false", "REDUCED_MOTION": 1})", true, false, 2},
+        {R"({"PROMOTION": null})", true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        logLines.clear();
+        Settings s = parseSettings(eng->log(), c.json, "config.json");
+        EXPECT_EQ(s.promotion, c.promotion);
+        EXPECT_EQ(s.reducedMotion, c.reducedMotion);
+        EXPECT_EQ(logLines.size(), c.errors);
+        for (const auto& line : logLines) EXPECT_THAT(line, testing::HasSubstr("must be true or false"));
+    }
+}
+
 }  // namespace

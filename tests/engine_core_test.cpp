@@ -288,6 +288,91 @@ TEST_F(CoreTest, TouchesGoTopmostFirstAndAreClaimedAndSwallowed) {
     EXPECT_TRUE(p->seen.empty());
 }
 
+TEST_F(CoreTest, SeveralTouchesOnANodeOfOneFingerAreOneTouch) {
+    struct Step {
+        TouchPhase phase;
+        int id;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<std::string> seen;
+    };
+    using P = TouchPhase;
+    const Case cases[] = {
+        {"two down, first lifted, then the last",
+         {{P::Began, 1}, {P::Began, 2}, {P::Ended, 1}, {P::Ended, 2}},
+         {"began", "ended"}},
+        {"lifted in the order they landed, or the other",
+         {{P::Began, 1}, {P::Began, 2}, {P::Ended, 2}, {P::Ended, 1}},
+         {"began", "ended"}},
+        {"a cancelled one counts as lifted",
+         {{P::Began, 1}, {P::Began, 2}, {P::Cancelled, 1}, {P::Ended, 2}},
+         {"began", "ended"}},
+        {"three, and a new one while the last is still down",
+         {{P::Began, 1}, {P::Began, 2}, {P::Ended, 1}, {P::Began, 3}, {P::Ended, 2}, {P::Ended, 3}},
+         {"began", "ended"}},
+        {"one after another is two touches",
+         {{P::Began, 1}, {P::Ended, 1}, {P::Began, 2}, {P::Ended, 2}},
+         {"began", "ended", "began", "ended"}},
+        {"a lift of a touch never seen changes nothing",
+         {{P::Began, 1}, {P::Ended, 7}, {P::Ended, 1}},
+         {"began", "ended"}},
+    };
+    for (const auto& c : cases) {
+        auto scene = std::make_shared<Scene>("S");
+        auto p = probe(*scene, 0, true, true);
+        p->node->setFingersAsOne(true);
+        TouchDispatcher t;
+        for (const auto& s : c.steps) t.dispatch(s.phase, s.id, {50, 50}, scene.get());
+        EXPECT_EQ(p->seen, c.seen) << c.what;
+    }
+
+    // Without it, each touch is its own.
+    auto scene = std::make_shared<Scene>("S");
+    auto p = probe(*scene, 0, true, true);
+    TouchDispatcher t;
+    for (int id : {1, 2}) t.dispatch(TouchPhase::Began, id, {50, 50}, scene.get());
+    t.dispatch(TouchPhase::Ended, 1, {50, 50}, scene.get());
+    EXPECT_THAT(p->seen, testing::ElementsAre("began", "began", "ended"));
+}
+
+TEST_F(CoreTest, PauseHoldsTimersActionsAndNewTouchesAndMakesNothingUp) {
+    auto scene = std::make_shared<Scene>("S");
+    eng->director().runWithScene(scene);
+    auto p = probe(*scene, 0, true, true);
+    int ticks = 0;
+    eng->scheduler().scheduleInterval([&](double) { ++ticks; }, 0.4);
+    auto mover = Node::create();
+    scene->addChild(mover);
+    mover->runAction(actions::moveBy(1.0, {60, 0}));
+
+    eng->queueTouch(TouchPhase::Began, 1, {50, 50});
+    runFrames(15);  // a quarter of a second
+    eng->setPaused(Engine::PauseReason::Background, true);
+    eng->queueTouch(TouchPhase::Moved, 1, {60, 50});
+    eng->queueTouch(TouchPhase::Began, 2, {50, 50});
+    eng->queueTouch(TouchPhase::Ended, 1, {60, 50});
+    runFrames(600);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_NEAR(mover->position().x, 15, 1e-6);
+    EXPECT_THAT(p->seen, testing::ElementsAre("began"));
+
+    // Both reasons must be gone before the game goes on.
+    eng->setPaused(Engine::PauseReason::Player, true);
+    eng->setPaused(Engine::PauseReason::Background, false);
+    runFrames(60);
+    EXPECT_EQ(ticks, 0);
+    eng->setPaused(Engine::PauseReason::Player, false);
+    EXPECT_FALSE(eng->isPaused());
+
+    // The lift made during the pause arrives; the touch that landed during it never does.
+    runFrames(15);
+    EXPECT_THAT(p->seen, testing::ElementsAre("began", "ended"));
+    EXPECT_EQ(ticks, 1) << "half a second of play, however long the pause";
+    EXPECT_NEAR(mover->position().x, 30, 1e-6);
+}
+
 TEST_F(CoreTest, ErrorsInCallbacksAreReportedAndTheGameGoesOn) {
     int after = 0;
     eng->scheduler().scheduleEveryFrame([](double) { throw GameError("broken on purpose"); });

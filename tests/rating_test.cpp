@@ -173,7 +173,11 @@ TEST_P(AnswerTest, OnEachTarget) {
     EXPECT_FALSE(dialog()->isVisible());
     host.clear();
     press("Bt_NqFenXiang01");
-    EXPECT_EQ(host.methods().size(), 1u) << "share acts after the answer";
+    if (std::string(c.device) == "desktop") {
+        EXPECT_NE(scene()->getChildByName("Notice"), nullptr) << "share acts after the answer";
+    } else {
+        EXPECT_EQ(host.methods().size(), 1u) << "share acts after the answer";
+    }
 }
 
 const Settings kLinks;

@@ -31,21 +31,28 @@ Settings parseSettings(engine::Log& log, std::string_view text, const std::strin
         {"STORE_URL_VELTA", &s.STORE_URL_VELTA}, {"STORE_URL_DACOR", &s.STORE_URL_DACOR},
         {"STORE_URL_RATING", &s.STORE_URL_RATING}, {"STORE_URL_MAKER", &s.STORE_URL_MAKER},
     };
+    const std::map<std::string, bool*> switches = {
+        {"PROMOTION", &s.promotion},
+        {"REDUCED_MOTION", &s.reducedMotion},
+    };
     for (auto it = doc->begin(); it != doc->end(); ++it) {
         auto field = fields.find(it.key());
+        auto flag = switches.find(it.key());
         const std::string where = "config: " + engine::printableText(name) + ": ";
-        if (it.key() == "PROMOTION") {
-            if (it.value().is_boolean()) {
-                s.promotion = it.value().get<bool>();
+        if (field != fields.end()) {
+            if (it.value().is_string()) {
+                *field->second = it.value().get<std::string>();
             } else {
-                log.error(where + "setting \"PROMOTION\" must be true or false; default kept");
+                log.error(where + "setting \"" + it.key() + "\" must be a string; default kept");
             }
-        } else if (field == fields.end()) {
-            log.error(where + "unknown setting \"" + engine::printableText(it.key(), 64) + "\" ignored");
-        } else if (!it.value().is_string()) {
-            log.error(where + "setting \"" + it.key() + "\" must be a string; default kept");
+        } else if (flag != switches.end()) {
+            if (it.value().is_boolean()) {
+                *flag->second = it.value().get<bool>();
+            } else {
+                log.error(where + "setting \"" + it.key() + "\" must be true or false; default kept");
+            }
         } else {
-            *field->second = it.value().get<std::string>();
+            log.error(where + "unknown setting \"" + engine::printableText(it.key(), 64) + "\" ignored");
         }
     }
     return s;

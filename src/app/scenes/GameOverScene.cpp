@@ -113,6 +113,11 @@ void GameOverScene::PingFen() {
     if (Node* dialog = _uiNode->getChildByTag(MASK_LAYER_TAG + 1)) dialog->setVisible(true);
 }
 
+bool GameOverScene::isPromptOpen() const {
+    Node* mask = _uiNode->getChildByTag(MASK_LAYER_TAG);
+    return mask && mask->isVisible();
+}
+
 void GameOverScene::hidePrompt() {
     if (Node* mask = _uiNode->getChildByTag(MASK_LAYER_TAG)) mask->setVisible(false);
     if (Node* dialog = _uiNode->getChildByTag(MASK_LAYER_TAG + 1)) dialog->setVisible(false);
