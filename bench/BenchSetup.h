@@ -4,6 +4,8 @@
 #pragma once
 
 #include "app/MyApp.h"
+#include "app/scenes/AutoPlayer.h"
+#include "app/scenes/MainScene.h"
 #include "engine/Engine.h"
 #include "native/RecordingHost.h"
 
@@ -42,3 +44,14 @@ struct BenchGame {
     std::unique_ptr<engine::Engine> eng;
     std::unique_ptr<MyApp> app;
 };
+
+// Puts the game into a run that the built-in player keeps alive, with the trail grown to its steady size.
+inline MainScene* startRun(BenchGame& game, AutoPlayer& player) {
+    game.app->enterMainScene();
+    game.eng->frame(1.0 / 60);
+    for (int i = 0; i < 240; ++i) {
+        player.onFrame(1.0 / 60);
+        game.eng->frame(1.0 / 60);
+    }
+    return dynamic_cast<MainScene*>(game.eng->director().runningScene());
+}

@@ -1,6 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The Borin developers
 # SPDX-License-Identifier: Zlib
-# Manual pages made at build time by help2man from a program's own --help, so the two never disagree.
+# Manual pages made at build time by help2man from a program's own --help and --version, so the two
+# never disagree.
 option(BORIN_MAN_PAGES "Make and install the manual pages (needs help2man)" ON)
 if(BORIN_MAN_PAGES)
   find_program(HELP2MAN help2man)
@@ -20,8 +21,7 @@ function(borin_man_page target section name_line)
   # gzip -n leaves out the time stamp, and help2man dates the page by SOURCE_DATE_EPOCH when set,
   # so the same sources give the same page.
   add_custom_command(OUTPUT "${page}.gz"
-    COMMAND "${HELP2MAN}" --no-info "--section=${section}" "--version-string=${PROJECT_VERSION}"
-            "--name=${name_line}" "--output=${page}" "$<TARGET_FILE:${target}>"
+    COMMAND "${HELP2MAN}" --no-info "--section=${section}" "--name=${name_line}" "--output=${page}" "$<TARGET_FILE:${target}>"
     COMMAND "${GZIP}" -n -9 -f "${page}"
     DEPENDS ${target}
     COMMENT "Manual page ${target}(${section}) from ${target} --help"

@@ -43,6 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What no binary names: the faces fontconfig finds for the labels, Latin and Chinese.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-wqy-microhei")
-# Store pages and links open through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Store pages and links open through xdg-open; xdg-user-dir names the pictures folder the share
+# button copies into (without it, the home folder).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xdg-user-dirs")
 include(CPack)

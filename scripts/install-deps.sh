@@ -8,10 +8,12 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-liberation2 fonts-wqy-microhei
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libcli11-dev libcpp-httplib-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb
   default-jdk-headless gobjc++ libgnustep-base-dev
+  clang libclang-rt-dev
   librsvg2-bin sox libsox-fmt-all lame
   help2man desktop-file-utils appstream dpkg-dev file
+  xdg-user-dirs
 )
 missing=()
 for p in "${packages[@]}"; do

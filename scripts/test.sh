@@ -17,6 +17,15 @@ ctest --test-dir "$here/build" -j"$jobs" --output-on-failure
 
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DBORIN_SANITIZE=ON -DBORIN_BUILD_BENCH=OFF
 cmake --build "$here/build-asan" -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$here/tests/lsan.supp" \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$here/build-asan" -j"$jobs" --output-on-failure
+export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$here/tests/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$here/build-asan" -j"$jobs" --output-on-failure
+
+# The game itself under the sanitizers, a minute of autoplay on each device: a report fails the command.
+for device in desktop android iphone ipad; do
+  data=$(mktemp -d)
+  echo "sanitized run: $device"
+  "$here/build-asan/borin" --headless --device "$device" --autoplay --seconds 60 --data-dir "$data" \
+    --trace "$data/trace.jsonl" --dump "$data/tree.json" --screenshot "$data/last.png"
+  rm -rf "$data"
+done

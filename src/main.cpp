@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -41,8 +42,46 @@ struct Options {
     bool autoplay = false;
     std::string installed;
     std::string renderer = "auto";
+    bool quiet = false;
+    bool verbose = false;
+    bool reducedMotion = false;
+    bool stats = false;
     bool noPromotion = false;
 };
+
+// After the options in --help, which is also the text of the manual page; Files comes last, as
+// help2man puts everything after it into the page's FILES section.
+const char* const kHelpFooter = R"(
+Controls:
+  left mouse button, touch screen, Space, Up, controller A
+                              hold to rise, let go to fall; several at once count as one
+                              finger, which lifts only when the last of them does
+  Return, controller Start    play, on a menu; Yes, on the rating prompt
+  Escape, controller B        No, on a dialog; otherwise Escape quits
+  P                           pause, and go on; the game also pauses while its window is
+                              in the background or minimised
+  M                           sound on and off
+  F11, Alt+Return             full screen and back
+
+Exit status:
+  0                           the game ran and was quit
+  1                           the game could not start (no window, no data directory, no
+                              folder holding the game's res/, or no first scene), or could
+                              not write the --dump or --screenshot it was asked for
+  2                           a bad option, option value or script line, or a --config file
+                              that cannot be read
+
+Files:
+  $XDG_DATA_HOME/borin/       the data directory, unless --data-dir names another
+                              (~/.local/share/borin/ when XDG_DATA_HOME is unset): settings.json
+                              holds the best score and choices, window.json the window's size
+                              and full-screen state, share.jpg the last share picture. A
+                              --headless run without --data-dir uses a fresh temporary
+                              directory and removes it at exit, so scripted runs never change
+                              the player's saves.
+  pictures folder             where the share button puts a dated copy of share.jpg: the
+                              folder `xdg-user-dir PICTURES` names, else the home folder
+)";
 
 std::string desktopPlatformName() {
     std::string name = engine::systemName();
@@ -81,8 +120,27 @@ std::set<std::string> splitList(const std::string& list) {
     return out;
 }
 
+// CLI::Range lets NaN through, as every comparison with it is false: this wants a finite number.
+CLI::Validator finiteRange(double min, double max) {
+    auto bounds = [](double v) {
+        std::ostringstream out;
+        out << v;
+        return out.str();
+    };
+    const std::string description = "a number from " + bounds(min) + " to " + bounds(max);
+    return CLI::Validator(
+        [=](std::string& text) {
+            char* end = nullptr;
+            double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(v) || v < min || v > max)
+                return "expected " + description + ", got " + text;
+            return std::string();
+        },
+        description);
+}
+
 int parseCommandLine(int argc, char** argv, Options& o) {
-    CLI::App cli{"Borin: hold to rise, let go to fall, and weave between the spikes."};
+    CLI::App cli{"Borin: hold to rise, let go to fall, and weave between the spikes.", "borin"};
     cli.add_option("--device", o.device, "simulated device")
         ->check(CLI::IsMember({"desktop", "android", "iphone", "iphone4", "ipad"}));
     cli.add_option("--screen", o.screen, "screen size in pixels, WxH")->check([](const std::string& v) {
@@ -92,27 +150,37 @@ int parseCommandLine(int argc, char** argv, Options& o) {
             return std::string("expected WxH with sizes from 16 to 16384, got ") + v;
         return std::string();
     });
-    cli.add_option("--lang", o.lang, "device language")->check(CLI::IsMember({"zh", "en"}));
-    cli.add_option("--data-dir", o.dataDir, "writable directory holding settings.json");
-    cli.add_option("--config", o.configPath, "settings file (JSON)");
+    cli.add_option("--lang", o.lang, "device language (default: from the locale)")->check(CLI::IsMember({"zh", "en"}));
+    cli.set_version_flag("--version", std::string("borin ") + BORIN_VERSION, "print the version and quit");
+    cli.footer(kHelpFooter);
+    cli.add_option("--data-dir", o.dataDir, "writable directory holding settings.json (see Files)");
+    cli.add_option("--config", o.configPath, "settings file: a JSON object of named settings");
     cli.add_option("--resources", o.resources, "folder holding the game's res/ (default: the installed one)");
     cli.add_flag("--headless", o.headless, "no window, no audio, fixed-step clock");
-    cli.add_option("--fps", o.fps, "headless frame rate")->check(CLI::Range(1.0, 1000.0));
-    cli.add_option("--seconds", o.seconds, "quit after this much game time")->check(CLI::Range(0.0, 1e7));
+    cli.add_option("--fps", o.fps, "headless frame rate")->check(finiteRange(1.0, 1000.0));
+    cli.add_option("--seconds", o.seconds, "quit after this much game time")->check(finiteRange(0.0, 1e7));
     cli.add_flag("--realtime", o.realtime, "pace headless frames to the wall clock");
-    cli.add_option("--clock", o.clock, "headless wall clock start, Unix time")->check(CLI::Range(0.0, 1e11));
+    cli.add_option("--clock", o.clock, "headless wall clock start, Unix time")->check(finiteRange(0.0, 1e11));
     cli.add_option("--script", o.scriptPath, "timed input events")->check(CLI::ExistingFile);
     cli.add_option("--trace", o.tracePath, "JSON Lines event trace, - for standard output");
-    cli.add_option("--dump", o.dumpPath, "node tree of the running scene at exit");
+    cli.add_option("--dump", o.dumpPath, "node tree of the running scene at exit, - for standard output");
     cli.add_option("--screenshot", o.screenshotPath, "PNG of the last frame");
     cli.add_flag("--autoplay", o.autoplay, "a built-in player steers the ball");
     cli.add_option("--installed", o.installed, "sibling games the simulated host reports installed");
-    cli.add_flag("--no-promotion", o.noPromotion, "no promotion client: nothing is sent to the promotion service");
+    cli.add_flag("--stats", o.stats, "at exit, log frames, frame times, CPU time a frame and peak memory");
     cli.add_option("--renderer", o.renderer, "renderer")->check(CLI::IsMember({"auto", "gpu", "software"}));
+    cli.add_flag("--reduced-motion", o.reducedMotion, "no screen shake and no button shakes (setting REDUCED_MOTION)");
+    cli.add_flag("--no-promotion", o.noPromotion, "no promotion client and no network use (setting PROMOTION)");
+    cli.add_flag("--quiet", o.quiet, "only errors on the console");
+    cli.add_flag("--verbose", o.verbose, "details on the console too");
     try {
         cli.parse(argc, argv);
+        if (o.quiet && o.verbose) throw CLI::ValidationError("--quiet and --verbose", "choose one of them");
     } catch (const CLI::CallForHelp& e) {
         std::fputs(cli.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::printf("%s\n", e.what());
         return 0;
     } catch (const CLI::ParseError& e) {
         std::string message = e.what();
@@ -136,6 +204,7 @@ int main(int argc, char** argv) {
     run.realtime = o.realtime;
     run.screenshotPath = o.screenshotPath;
     run.dumpPath = o.dumpPath;
+    run.stats = o.stats;
     if (!o.scriptPath.empty()) {
         try {
             run.script = engine::loadScript(o.scriptPath);
@@ -158,20 +227,45 @@ int main(int argc, char** argv) {
     eo.profile = profileFor(o);
     eo.clockStart = o.clock.value_or(-1);
     eo.renderer = o.renderer;
+    eo.logLevel = o.quiet ? engine::LogLevel::Quiet : o.verbose ? engine::LogLevel::Verbose : engine::LogLevel::Normal;
 
     int status = 0;
     try {
         engine::Engine engine(eo);
         // Everything that follows runs under the error report, for the whole life of the process.
         Config config;
-        config.settings = loadSettings(engine.log(), o.configPath);
+        if (!o.configPath.empty()) {
+            std::string why;
+            std::optional<Settings> settings = loadSettings(engine.log(), o.configPath, why);
+            if (!settings) {
+                std::fprintf(stderr, "borin: %s\n", why.c_str());
+                return 2;
+            }
+            config.settings = *settings;
+        }
+        if (o.reducedMotion) config.settings.reducedMotion = true;
         if (o.noPromotion) config.settings.promotion = false;
         engine.setDesignSize(fitDesignSize(config, eo.profile.screenWidth, eo.profile.screenHeight, eo.profile.model));
 
         native::DesktopHost host(engine.log(), engine.trace(), splitList(o.installed), config.settings.PACKAGE_NAME);
         MyApp app(engine, config, host);
         if (!o.headless && !engine.openWindow("Borin", "Icon-100.png")) return 1;
-        engine::runGuarded([&] { app.run(); });
+        std::string failure;
+        engine::runGuarded([&] {
+            try {
+                app.run();
+            } catch (const std::exception& e) {
+                failure = e.what();
+                throw;  // to the error report, with its trace
+            }
+        });
+        if (!engine.director().runningScene()) {
+            // A window with no scene stays black: say why and stop instead.
+            std::string text = "cannot start: " + (failure.empty() ? std::string("no first scene") : failure);
+            std::fprintf(stderr, "borin: %s\n", text.c_str());
+            engine.showFatalError(text);
+            return 1;
+        }
 
         engine::Runner runner(engine, run);
         runner.setKeyHandler([&app](const std::string& key) {

@@ -50,12 +50,11 @@ int main(int, char**) {
         engine.log().setSink(engine::writeSystemLog);
         // No settings file on a phone: the settings keep the values built into the game.
         Config config;
-        config.settings = loadSettings(engine.log(), "");
         engine.setDesignSize(fitDesignSize(config, eo.profile.screenWidth, eo.profile.screenHeight, eo.profile.model));
 
         std::unique_ptr<native::NativeHost> host = phoneHost(engine.log());
         MyApp app(engine, config, *host);
-        if (!engine.openWindow("Borin")) return 1;
+        if (!engine.openWindow("Borin", "")) return 1;
         engine::runGuarded([&] { app.run(); });
 
         engine::Runner runner(engine, engine::RunOptions{});

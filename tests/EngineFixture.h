@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -89,11 +90,38 @@ inline std::vector<std::string> traceErrors(const std::filesystem::path& path) {
     return texts;
 }
 
+// Sets environment variables for one test and puts them back afterwards.
+class EnvironmentGuard {
+public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~EnvironmentGuard() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) {
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            } else {
+                unsetenv(it->first.c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 struct EngineSetup {
     std::string device = "desktop";
     engine::Language language = engine::Language::Other;
     double clockStart = 1700000000;
     std::string dataDir;  // empty: a fresh one
+    engine::FileSystem* fileSystem = nullptr;  // the store's; null: the operating system's
     engine::HttpLimits httpLimits;
 };
 
@@ -119,6 +147,7 @@ protected:
         o.tracePath = tracePath;
         o.profile = profile(setup.device, setup.language);
         o.clockStart = setup.clockStart;
+        o.fileSystem = setup.fileSystem;
         o.httpLimits = setup.httpLimits;
         eng = std::make_unique<engine::Engine>(o);
         eng->log().setSink([this](const std::string& line) { logLines.push_back(line); });

@@ -257,33 +257,70 @@ std::vector<std::string> allSettings(const Settings& s) {
 class SettingsFileTest : public testing_support::EngineFixture {};
 
 TEST_F(SettingsFileTest, UnusableFileKeepsEveryDefaultAndIsLeftAlone) {
-    const std::vector<std::string> contents = {"not json {", "[1, 2]", "\"PROMO_HOST_IP\"", "", "{\"HTTP_SIG\": "};
+    const std::vector<std::string> contents = {"not json {", "[1, 2]", "\"PROMO_HOST_IP\"", "", "{\"HTTP_SIG\": ",
+                                               std::string(100, '[') + std::string(100, ']')};
     const auto defaults = allSettings(Settings{});
+    std::string error;
     for (const auto& text : contents) {
         SCOPED_TRACE(text);
         std::string path = dataDir + "config.json";
         std::ofstream(path, std::ios::binary) << text;
         logLines.clear();
-        Settings s = loadSettings(eng->log(), path);
-        EXPECT_EQ(allSettings(s), defaults);
+        auto s = loadSettings(eng->log(), path, error);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(allSettings(*s), defaults);
         ASSERT_EQ(logLines.size(), 1u);
         EXPECT_THAT(logLines[0], testing::HasSubstr(path));
         EXPECT_EQ(readBytes(path), text);
     }
-    logLines.clear();
-    EXPECT_EQ(allSettings(loadSettings(eng->log(), dataDir + "absent.json")), defaults);
-    EXPECT_EQ(logLines.size(), 1u) << "a named file that is missing is worth a line";
+}
+
+TEST_F(SettingsFileTest, FileThatCannotBeReadIsAnErrorForTheCaller) {
+    std::filesystem::create_directory(dataDir + "folder.json");
+    for (const std::string name : {"absent.json", "folder.json"}) {
+        SCOPED_TRACE(name);
+        logLines.clear();
+        std::string error;
+        EXPECT_FALSE(loadSettings(eng->log(), dataDir + name, error));
+        EXPECT_THAT(error, testing::HasSubstr(dataDir + name));
+        EXPECT_TRUE(logLines.empty()) << "the caller says it";
+    }
 }
 
 TEST_F(SettingsFileTest, NamedMembersReplaceTheirDefaultsOnly) {
     std::string path = dataDir + "config.json";
     std::ofstream(path) << R"({"PROMO_HOST_IP": "10.0.0.1:80", "STORE_URL_MAKER": "https://example.org/m"})";
-    Settings s = loadSettings(eng->log(), path);
+    std::string error;
+    Settings s = loadSettings(eng->log(), path, error).value();
     Settings want;
     want.PROMO_HOST_IP = "10.0.0.1:80";
     want.STORE_URL_MAKER = "https://example.org/m";
     EXPECT_EQ(allSettings(s), allSettings(want));
     EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(SettingsFileTest, SwitchesTakeBooleansOnly) {
+    struct Case {
+        const char* json;
+        bool promotion, reducedMotion;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {R"({"PROMOTION": false, "REDUCED_MOTION": true})", false, true, 0},
+        {R"({"PROMOTION": true})", true, false, 0},
+        // A text or a number is not a choice: the default stays, and the line says why.
+        {R"({"PROMOTION": "false", "REDUCED_MOTION": 1})", true, false, 2},
+        {R"({"PROMOTION": null})", true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        logLines.clear();
+        Settings s = parseSettings(eng->log(), c.json, "config.json");
+        EXPECT_EQ(s.promotion, c.promotion);
+        EXPECT_EQ(s.reducedMotion, c.reducedMotion);
+        EXPECT_EQ(logLines.size(), c.errors);
+        for (const auto& line : logLines) EXPECT_THAT(line, testing::HasSubstr("must be true or false"));
+    }
 }
 
 }  // namespace

@@ -51,8 +51,21 @@ protected:
 
     // `from`: the working directory, when it matters.
     Result run(const std::vector<std::string>& args, const std::string& exe = BORIN_EXE, const std::string& from = "") {
-        std::string cmd = shellQuote(exe) + " --headless --data-dir " + shellQuote(data);
-        if (!from.empty()) cmd = "cd " + shellQuote(from) + " && " + cmd;
+        std::vector<std::string> all = {"--headless", "--data-dir", data};
+        all.insert(all.end(), args.begin(), args.end());
+        return runExactly(all, exe, {}, from);
+    }
+    // The program with these arguments only; `env` goes before it, as "NAME=value" words.
+    Result runExactly(const std::vector<std::string>& args, const std::string& exe = BORIN_EXE,
+                      const std::vector<std::string>& env = {}, const std::string& from = "") {
+        std::string cmd;
+        if (!from.empty()) cmd = "cd " + shellQuote(from) + " && ";
+        if (!env.empty()) {
+            cmd += "env";
+            for (const auto& e : env) cmd += " " + shellQuote(e);
+            cmd += " ";
+        }
+        cmd += shellQuote(exe);
         for (const auto& a : args) cmd += " " + shellQuote(a);
         cmd += " >" + shellQuote(work + "stdout.txt") + " 2>" + shellQuote(work + "stderr.txt") + " </dev/null";
         int raw = std::system(cmd.c_str());
@@ -91,6 +104,11 @@ TEST_F(CliTest, BadCommandLineIsOneLineAndStatusTwo) {
         {{"--lang", "fr"}, "--lang"},
         {{"--renderer", "metal"}, "--renderer"},
         {{"--seconds", "-1"}, "--seconds"},
+        {{"--fps", "nan"}, "--fps"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--clock", "nan"}, "--clock"},
+        {{"--clock", "-nan"}, "--clock"},
+        {{"--fps", "inf"}, "--fps"},
         {{"--no-such-option"}, "--no-such-option"},
         {{"--script", "/nonexistent/script.txt"}, "--script"},
     };
@@ -275,32 +293,140 @@ TEST_F(CliTest, BrokenStoreIsSetAsideAndTheGameGoesOn) {
     EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"TitleScene", 0.0}, {"MainScene", 0.25}}));
 }
 
-class MissingResourcesTest : public CliTest, public testing::WithParamInterface<std::string> {};
-
-TEST_P(MissingResourcesTest, AreLoggedNeverFatal) {
-    const std::string device = GetParam();
+TEST_F(CliTest, MissingResourcesAreLoggedAndOnlyAMissingFirstSceneIsFatal) {
     // A resource folder with an empty res/ holds none of the game's files.
     fs::create_directories(work + "bare/res");
     std::string script = work + "input.txt";
     writeBytes(script, "0.6 tap Bt_NqKaiShi01\n0.7 down\n0.9 up\n");
-    std::string trace = work + device + ".jsonl";
-    std::string png = work + device + ".png";
-    Result r = run({"--device", device, "--seconds", "1", "--script", script, "--trace", trace, "--screenshot", png,
+
+    // Android's logo needs no layout: the run goes on with the logo, its errors in the log.
+    std::string trace = work + "android.jsonl";
+    std::string png = work + "android.png";
+    Result r = run({"--device", "android", "--seconds", "1", "--script", script, "--trace", trace, "--screenshot", png,
                     "--resources", work + "bare"});
     EXPECT_EQ(r.status, 0) << r.err;
-    auto errors = traceErrors(trace);
-    ASSERT_FALSE(errors.empty());
     std::string all;
-    for (auto& e : errors) all += e + "\n";
-    EXPECT_THAT(all, HasSubstr(device == "android" ? "Default-568h.png" : "mainLy1.json"));
-    // Only the logo scene can be built without files; its last frame is still drawn.
-    if (device == "android") {
-        EXPECT_EQ(pngSize(readBytes(png)), std::make_pair(720, 1280));
+    for (auto& e : traceErrors(trace)) all += e + "\n";
+    EXPECT_THAT(all, HasSubstr("Default-568h.png"));
+    EXPECT_EQ(pngSize(readBytes(png)), std::make_pair(720, 1280));
+
+    // Elsewhere the first scene is a menu: without its layout there is nothing to show.
+    r = run({"--device", "desktop", "--seconds", "1", "--trace", work + "desktop.jsonl", "--resources", work + "bare"});
+    EXPECT_EQ(r.status, 1);
+    // One line says why (after the error report; a sanitizer may add its own lines after it).
+    auto at = r.err.find("borin: cannot start");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+    EXPECT_THAT(line, HasSubstr("mainLy1.json"));
+    EXPECT_EQ(scenes(work + "desktop.jsonl"), Scenes{});
+}
+
+// Whatever the command line asked for and did not get makes the run fail, with the reason on stderr.
+TEST_F(CliTest, OutputThatCannotBeWrittenOrConfigThatCannotBeReadFails) {
+    fs::create_directory(work + "config-dir");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"screenshot", {"--screenshot", work + "missing/shot.png"}, 1, work + "missing/shot.png"},
+        {"dump", {"--dump", work + "missing/tree.json"}, 1, work + "missing/tree.json"},
+        {"missing config", {"--config", work + "absent.json"}, 2, work + "absent.json"},
+        {"config that is a directory", {"--config", work + "config-dir"}, 2, "directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--seconds", "0.1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = run(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.mentions));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, MissingResourcesTest, testing::Values("android", "desktop"),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+TEST_F(CliTest, VersionAndHelpGoToStandardOutput) {
+    Result version = runExactly({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.out, testing::MatchesRegex("borin [0-9]+\\.[0-9]+(\\.[0-9]+)?\n"));
+    EXPECT_EQ(version.err, "");
+
+    Result help = runExactly({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    // What a player looks for in the manual: the keys, where the saves go, what the status means.
+    for (const char* text : {"Usage: borin", "Controls:", "Return, controller Start", "Escape, controller B",
+                             "P ", "M ", "F11", "Files:", "$XDG_DATA_HOME/borin/", "~/.local/share/borin/",
+                             "Exit status:", "--no-promotion", "--reduced-motion", "--quiet", "--verbose"})
+        EXPECT_THAT(help.out, HasSubstr(text));
+}
+
+TEST_F(CliTest, DumpToStandardOutput) {
+    Result r = run({"--seconds", "0.1", "--dump", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto root = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(root.is_discarded()) << r.out;
+    expectDumpShape(root);
+    EXPECT_FALSE(fs::exists("-")) << "no file named -";
+
+    // A standard output that takes nothing fails the run as an unwritable file does.
+    std::string full = shellQuote(BORIN_EXE) + " --headless --data-dir " + shellQuote(data) +
+                       " --seconds 0.1 --dump - >/dev/full 2>" + shellQuote(work + "stderr.txt");
+    int raw = std::system(full.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_THAT(readBytes(work + "stderr.txt"), HasSubstr("cannot write the node dump to standard output"));
+}
+
+TEST_F(CliTest, ConsoleLevels) {
+    // The share picture's path is an info line; a settings file that does not parse an error line.
+    std::string script = work + "input.txt";
+    writeBytes(script, "0.1 tap Bt_NqKaiShi01\n0.2 down\n");
+    std::string config = work + "broken.json";
+    writeBytes(config, "{");
+    struct Case {
+        std::string flag;
+        bool info, debug;
+    };
+    const Case cases[] = {{"--quiet", false, false}, {"", true, false}, {"--verbose", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        std::vector<std::string> args = {"--seconds", "2.5",    "--script", script,
+                                         "--config",  config, "--trace",  work + "trace.jsonl"};
+        if (!c.flag.empty()) args.push_back(c.flag);
+        Result r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find(data + "share.jpg") != std::string::npos, c.info) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(config));
+        EXPECT_EQ(r.err.find("data directory: " + data) != std::string::npos, c.debug) << r.err;
+        // The trace is the same whatever the console shows.
+        std::string traced;
+        for (auto& j : readTrace(work + "trace.jsonl", "log")) traced += j["text"].get<std::string>() + "\n";
+        EXPECT_THAT(traced, HasSubstr(data + "share.jpg"));
+        EXPECT_THAT(traced, HasSubstr(config));
+    }
+}
+
+TEST_F(CliTest, HeadlessRunWithoutDataDirLeavesThePlayersSavesAlone) {
+    std::string home = work + "home/";
+    std::string xdg = work + "xdg/";
+    std::string tmp = work + "tmp/";
+    fs::create_directories(home);
+    fs::create_directories(xdg + "borin");
+    fs::create_directories(tmp);
+    const std::string saves = "{\"score\":77}";
+    writeBytes(xdg + "borin/settings.json", saves);
+    std::string script = work + "input.txt";
+    writeBytes(script, "0.1 key M\n0.2 tap Bt_NqKaiShi01\n");
+
+    Result r = runExactly({"--headless", "--seconds", "2", "--script", script, "--verbose"}, BORIN_EXE,
+                          {"HOME=" + home, "XDG_DATA_HOME=" + xdg, "TMPDIR=" + tmp});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readBytes(xdg + "borin/settings.json"), saves);
+    EXPECT_THAT(r.err, HasSubstr("data directory: " + tmp + "borin-run-"));
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the run's own directory is gone";
+    EXPECT_TRUE(fs::is_empty(home));
+}
 
 // ---- where the resources are found
 
@@ -401,6 +527,17 @@ TEST_F(CliTest, InstalledGameRunsFromAnywhereAndAfterItsPrefixMoved) {
           "share/man/man6/borin.6.gz", "share/doc/borin/copyright"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
     }
+    // The manual page is the program's own --version and --help, the keys and exit status with the
+    // options and only the files under FILES.
+    Result version = runExactly({"--version"});
+    Result page = runExactly({"-dc", prefix + "/share/man/man6/borin.6.gz"}, "gzip");
+    ASSERT_EQ(page.status, 0) << page.err;
+    EXPECT_THAT(page.out, HasSubstr("\"" + version.out.substr(0, version.out.find('\n')) + "\""));
+    const size_t files = page.out.find(".SH FILES");
+    ASSERT_NE(files, std::string::npos) << page.out;
+    for (const char* before : {"Escape, controller B", "Exit status", "\\-\\-reduced\\-motion"})
+        EXPECT_LT(page.out.find(before), files) << before;
+    EXPECT_NE(page.out.find("$XDG_DATA_HOME/borin/", files), std::string::npos);
 
     fs::create_directories(work + "elsewhere");
     for (const std::string& at : {prefix, work + "moved"}) {

@@ -254,6 +254,17 @@ TEST_F(CrashTest, ShakeKeepsToTheRightAndEndsWhereItBegan) {
     EXPECT_GT(widest, 10);
 }
 
+TEST_F(CrashTest, ReducedMotionKeepsTheSceneStill) {
+    settings.reducedMotion = true;
+    MainScene* run = startRun();
+    ASSERT_NE(run, nullptr);
+    crashNow(run);
+    for (int k = 1; k <= 40; ++k) {
+        runFrames(1);
+        ASSERT_EQ(run->position(), Vec2{}) << "frame " << k;
+    }
+}
+
 struct CauseCase {
     const char* name;
     Vec2 ball;

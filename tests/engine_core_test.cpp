@@ -6,7 +6,10 @@
 #include "engine/Action.h"
 #include "engine/Digest.h"
 #include "engine/ErrorReport.h"
+#include "engine/FrameStats.h"
 #include "engine/LayerColor.h"
+#include "engine/Log.h"
+#include "engine/LogText.h"
 
 #include <gmock/gmock.h>
 
@@ -303,6 +306,91 @@ TEST_F(CoreTest, TouchesGoTopmostFirstAndAreClaimedAndSwallowed) {
     EXPECT_TRUE(p->seen.empty());
 }
 
+TEST_F(CoreTest, SeveralTouchesOnANodeOfOneFingerAreOneTouch) {
+    struct Step {
+        TouchPhase phase;
+        int id;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<std::string> seen;
+    };
+    using P = TouchPhase;
+    const Case cases[] = {
+        {"two down, first lifted, then the last",
+         {{P::Began, 1}, {P::Began, 2}, {P::Ended, 1}, {P::Ended, 2}},
+         {"began", "ended"}},
+        {"lifted in the order they landed, or the other",
+         {{P::Began, 1}, {P::Began, 2}, {P::Ended, 2}, {P::Ended, 1}},
+         {"began", "ended"}},
+        {"a cancelled one counts as lifted",
+         {{P::Began, 1}, {P::Began, 2}, {P::Cancelled, 1}, {P::Ended, 2}},
+         {"began", "ended"}},
+        {"three, and a new one while the last is still down",
+         {{P::Began, 1}, {P::Began, 2}, {P::Ended, 1}, {P::Began, 3}, {P::Ended, 2}, {P::Ended, 3}},
+         {"began", "ended"}},
+        {"one after another is two touches",
+         {{P::Began, 1}, {P::Ended, 1}, {P::Began, 2}, {P::Ended, 2}},
+         {"began", "ended", "began", "ended"}},
+        {"a lift of a touch never seen changes nothing",
+         {{P::Began, 1}, {P::Ended, 7}, {P::Ended, 1}},
+         {"began", "ended"}},
+    };
+    for (const auto& c : cases) {
+        auto scene = std::make_shared<Scene>("S");
+        auto p = probe(*scene, 0, true, true);
+        p->node->setFingersAsOne(true);
+        TouchDispatcher t;
+        for (const auto& s : c.steps) t.dispatch(s.phase, s.id, {50, 50}, scene.get());
+        EXPECT_EQ(p->seen, c.seen) << c.what;
+    }
+
+    // Without it, each touch is its own.
+    auto scene = std::make_shared<Scene>("S");
+    auto p = probe(*scene, 0, true, true);
+    TouchDispatcher t;
+    for (int id : {1, 2}) t.dispatch(TouchPhase::Began, id, {50, 50}, scene.get());
+    t.dispatch(TouchPhase::Ended, 1, {50, 50}, scene.get());
+    EXPECT_THAT(p->seen, testing::ElementsAre("began", "began", "ended"));
+}
+
+TEST_F(CoreTest, PauseHoldsTimersActionsAndNewTouchesAndMakesNothingUp) {
+    auto scene = std::make_shared<Scene>("S");
+    eng->director().runWithScene(scene);
+    auto p = probe(*scene, 0, true, true);
+    int ticks = 0;
+    eng->scheduler().scheduleInterval([&](double) { ++ticks; }, 0.4);
+    auto mover = Node::create();
+    scene->addChild(mover);
+    mover->runAction(actions::moveBy(1.0, {60, 0}));
+
+    eng->queueTouch(TouchPhase::Began, 1, {50, 50});
+    runFrames(15);  // a quarter of a second
+    eng->setPaused(Engine::PauseReason::Background, true);
+    eng->queueTouch(TouchPhase::Moved, 1, {60, 50});
+    eng->queueTouch(TouchPhase::Began, 2, {50, 50});
+    eng->queueTouch(TouchPhase::Ended, 1, {60, 50});
+    runFrames(600);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_NEAR(mover->position().x, 15, 1e-6);
+    EXPECT_THAT(p->seen, testing::ElementsAre("began"));
+
+    // Both reasons must be gone before the game goes on.
+    eng->setPaused(Engine::PauseReason::Player, true);
+    eng->setPaused(Engine::PauseReason::Background, false);
+    runFrames(60);
+    EXPECT_EQ(ticks, 0);
+    eng->setPaused(Engine::PauseReason::Player, false);
+    EXPECT_FALSE(eng->isPaused());
+
+    // The lift made during the pause arrives; the touch that landed during it never does.
+    runFrames(15);
+    EXPECT_THAT(p->seen, testing::ElementsAre("began", "ended"));
+    EXPECT_EQ(ticks, 1) << "half a second of play, however long the pause";
+    EXPECT_NEAR(mover->position().x, 30, 1e-6);
+}
+
 TEST_F(CoreTest, ErrorsInCallbacksAreReportedAndTheGameGoesOn) {
     int after = 0;
     eng->scheduler().scheduleEveryFrame([](double) { throw GameError("broken on purpose"); });
@@ -325,6 +413,35 @@ TEST_F(CoreTest, FractionalOpacityIsRounded) {
     EXPECT_EQ(node->opacity(), 0);
 }
 
+// Outside text in a log line: what is shown is escaped and never longer than asked, whatever the input.
+TEST(PrintableText, EscapesAndCutsWhatIsShown) {
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t maxBytes;
+        std::string shown;
+    };
+    const std::string controls(300, '\0');
+    const Case cases[] = {
+        {"plain", "tap Bt_NqKaiShi01", 256, "tap Bt_NqKaiShi01"},
+        {"Chinese passes whole", "\u4E2D\u6587", 256, "\u4E2D\u6587"},
+        {"NUL and escape", std::string("a\0b\x1b[2J", 7), 256, "a\\x00b\\x1b[2J"},
+        {"C1 control", "a\u009Bb", 256, "a\\xc2\\x9bb"},
+        {"bytes that are not UTF-8", "a\xff\xc3(", 256, "a\\xff\\xc3("},
+        {"cut before a character", "ab\u4E2D", 4, "ab... (5 bytes)"},
+        {"cut before an escape", "abc\x01", 5, "abc... (4 bytes)"},
+        {"300 NULs", controls, 256, [] {
+             std::string s;
+             for (int i = 0; i < 64; ++i) s += "\\x00";
+             return s + "... (300 bytes)";
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(printableText(c.text, c.maxBytes), c.shown);
+    }
+}
+
 }  // namespace
 
 TEST(DigestTest, Md5IsLowerCaseHexOfTheWholeText) {
@@ -332,4 +449,23 @@ TEST(DigestTest, Md5IsLowerCaseHexOfTheWholeText) {
     EXPECT_EQ(md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
     // Embedded zero bytes belong to the text.
     EXPECT_EQ(md5Hex(std::string("a\0b", 3)), "70350f6027bce3713f6b76473084309b");
+}
+
+// Frame time runs from one frame's start to the next, the last one to the report; a frame that
+// misses a 60 Hz refresh counts as late.
+TEST(FrameStatsTest, PercentilesAndLateFramesOfARun) {
+    using namespace std::chrono;
+    FrameStats stats;
+    EXPECT_EQ(stats.frameTimePercentile(0.5), 0);
+    const auto start = FrameStats::Clock::now();
+    const int startsMs[] = {0, 10, 20, 30, 70, 80};  // frame times 10, 10, 10, 40, 10, then 5 to the report
+    for (int t : startsMs) stats.frameStarted(start + milliseconds(t));
+    EXPECT_EQ(stats.frames(), 6);
+    EXPECT_NEAR(stats.frameTimePercentile(0.5), 10, 1e-3);
+    EXPECT_NEAR(stats.frameTimePercentile(1.0), 40, 1e-3);
+    EXPECT_NEAR(stats.frameTimePercentile(0.0), 10, 1e-3);
+    std::string line = stats.report(start + milliseconds(85));
+    EXPECT_THAT(line, ::testing::StartsWith("stats: 6 frames, frame time p50 10.00 ms"));
+    EXPECT_THAT(line, ::testing::HasSubstr("max 40.00 ms, 16.7% over 17.5 ms"));
+    EXPECT_THAT(line, ::testing::HasSubstr("peak memory"));
 }

@@ -4,8 +4,12 @@
 #include "EngineFixture.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/FileSystem.h"
 #include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/PicturesFolder.h"
+#include "engine/System.h"
 #include "engine/Trace.h"
 #include "engine/UniqueFd.h"
 
@@ -20,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
@@ -204,31 +209,130 @@ TEST(ResourceLookup, ABuildTreeFindsItsSourceTree) {
     EXPECT_EQ(lookup.looked.size(), 2u) << "the install prefix first, then the source tree";
 }
 
+using testing_support::EnvironmentGuard;
+
+TEST(PlayerDataDir, IsTheGamesOwnFolderUnderXdgDataHomeOrHome) {
+    testing_support::TempDir temp;
+    const std::string& dir = temp.path();
+    EnvironmentGuard env;
+    env.set("HOME", (dir + "home").c_str());
+    env.set("XDG_DATA_HOME", (dir + "xdg").c_str());
+    EXPECT_EQ(engine::Engine::playerDataDir(), dir + "xdg/borin/");
+    env.set("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(engine::Engine::playerDataDir(), dir + "home/.local/share/borin/");
+}
+
+TEST(PlayerDataDir, SavesFromTheDoubledFolderAreBroughtOverOnce) {
+    testing_support::TempDir temp;
+    const std::string& dir = temp.path();
+    EnvironmentGuard env;
+    env.set("XDG_DATA_HOME", dir.c_str());
+    const std::string earlier = "{\"score\":12}";
+    writeBytes(dir + "borin/borin/settings.json", earlier);
+    auto start = [&] {
+        engine::EngineOptions o;
+        o.headless = false;  // only a real launch uses the player's folder
+        o.profile = testing_support::profile("desktop");
+        engine::Engine eng(o);
+        return eng.store().getIntegerForKey("score", 0);
+    };
+    EXPECT_EQ(start(), 12);
+    EXPECT_EQ(readBytes(dir + "borin/borin/settings.json"), earlier) << "the old copy stays";
+    // A later launch keeps what the game has written since.
+    writeBytes(dir + "borin/settings.json", "{\"score\":30}");
+    EXPECT_EQ(start(), 30);
+}
+
+// The share copy's folder: what xdg-user-dir names, else the home folder.
+TEST(PicturesFolder, XdgUserDirFirstThenHome) {
+    testing_support::TempDir temp;
+    const std::string& dir = temp.path();
+    const std::string home = dir + "home", pictures = dir + "home/Bilder";
+    fs::create_directories(home);
+    EnvironmentGuard env;
+    env.set("HOME", home.c_str());
+    env.set("XDG_CONFIG_HOME", (dir + "config").c_str());
+    engine::Trace trace;
+    engine::Log log(trace);
+    std::vector<std::string> errors;
+    log.setSink([&](const std::string& line) { errors.push_back(line); });
+
+    writeBytes(dir + "config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    EXPECT_EQ(engine::picturesFolder(log), home) << "named, but not made yet";
+    fs::create_directories(pictures);
+    if (engine::programOnPath("xdg-user-dir")) {
+        EXPECT_EQ(engine::picturesFolder(log), pictures);
+    }
+    env.set("PATH", (dir + "empty").c_str());
+    EXPECT_EQ(engine::picturesFolder(log), home) << "no xdg-user-dir";
+    env.set("HOME", (dir + "gone").c_str());
+    errors.clear();
+    EXPECT_EQ(engine::picturesFolder(log), "");
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST(PicturesFolder, CopiesUnderADatedNameAndNeverOverAnother) {
+    testing_support::TempDir temp;
+    const std::string& dir = temp.path();
+    writeBytes(dir + "data/share.jpg", "picture one");
+    fs::create_directories(dir + "out");
+    engine::Trace trace;
+    engine::Log log(trace);
+    std::vector<std::string> errors;
+    log.setSink([&](const std::string& line) { errors.push_back(line); });
+    engine::LocalDateTime when;
+    when.year = 2026, when.month = 3, when.day = 7, when.hour = 9, when.min = 5, when.sec = 2;
+
+    auto first = engine::copyPictureInto(log, dir + "data/share.jpg", dir + "out", "borin", when);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, dir + "out/borin-2026-03-07-090502.jpg");
+    writeBytes(dir + "data/share.jpg", "picture two");
+    auto second = engine::copyPictureInto(log, dir + "data/share.jpg", dir + "out", "borin", when);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, dir + "out/borin-2026-03-07-090502-2.jpg");
+    EXPECT_EQ(readBytes(*first), "picture one");
+    EXPECT_EQ(readBytes(*second), "picture two");
+    EXPECT_TRUE(errors.empty());
+
+    struct Bad {
+        const char* what;
+        std::string source, folder;
+    };
+    const Bad bad[] = {{"no picture", dir + "data/none.jpg", dir + "out"},
+                       {"no folder", dir + "data/share.jpg", dir + "missing"},
+                       {"a file for a folder", dir + "data/share.jpg", dir + "data/share.jpg"},
+                       {"an empty folder name", dir + "data/share.jpg", ""}};
+    for (const auto& b : bad) {
+        errors.clear();
+        EXPECT_FALSE(engine::copyPictureInto(log, b.source, b.folder, "borin", when)) << b.what;
+        EXPECT_EQ(errors.size(), 1u) << b.what;
+    }
+}
+
 TEST_F(FilesTest, WholeFileReadTellsWhereItFailed) {
     // Past one read's buffer, with a NUL inside.
     std::string big(200 * 1024, 'x');
     big[1000] = '\0';
     writeBytes(base_ / "big.bin", big);
-    engine::FileRead read = engine::readWholeFile((base_ / "big.bin").string());
+    engine::FileRead read = engine::readRegularFile(engine::realFileSystem(), (base_ / "big.bin").string(), 1 << 20);
     ASSERT_TRUE(read.bytes);
     EXPECT_EQ(*read.bytes, big);
 
-    read = engine::readWholeFile((base_ / "missing").string());
+    read = engine::readRegularFile(engine::realFileSystem(), (base_ / "missing").string(), 1 << 20);
     EXPECT_FALSE(read.bytes);
-    EXPECT_FALSE(read.opened);
-    EXPECT_EQ(read.error, ENOENT);
+    EXPECT_TRUE(read.missing);
 
-    read = engine::readWholeFile(base_.string());
-    EXPECT_FALSE(read.bytes) << "a folder opens but cannot be read";
-    EXPECT_TRUE(read.opened);
-    EXPECT_EQ(read.error, EISDIR);
+    read = engine::readRegularFile(engine::realFileSystem(), base_.string(), 1 << 20);
+    EXPECT_FALSE(read.bytes) << "a folder opens but is not read";
+    EXPECT_FALSE(read.missing);
+    EXPECT_THAT(read.error, HasSubstr("directory"));
 }
 
 TEST(UniqueFd, ClosesOnceWhereverItsOwnerGoes) {
     int raw = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(raw, 0);
     {
-        engine::UniqueFd first(raw);
+        engine::UniqueFd first(engine::realFileSystem(), raw);
         engine::UniqueFd second(std::move(first));
         EXPECT_FALSE(first);
         EXPECT_EQ(second.get(), raw);

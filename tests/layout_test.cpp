@@ -126,6 +126,37 @@ TEST_F(LayoutTest, BrokenLayoutsAreRefusedWithOneErrorNamingFileAndWidget) {
     }
 }
 
+TEST_F(LayoutTest, DeepOrHugeLayoutsAreRefusedWithOneShortLine) {
+    // Panels nested `depth` deep, the innermost holding `leaf`.
+    auto nested = [](int depth, const std::string& leaf) {
+        std::string text = leaf;
+        for (int i = 0; i < depth; ++i) text = R"({"kind":"panel","children":[)" + text + "]}";
+        return R"({"root":)" + text + "}";
+    };
+    const std::string image = R"({"kind":"image","image":"a.png"})";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"50,000 nested panels", nested(50000, image), "nested"},
+        {"20 nested panels", nested(20, image), "nested"},
+        {"a 1 MB widget name", nested(2, R"({"kind":"blob","name":")" + std::string(1 << 20, 'n') + "\"}"),
+         "(1048576 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto parsed = engine::parseLayout(c.text, "deep.json");
+        EXPECT_FALSE(parsed.root);
+        EXPECT_EQ(parsed.error.rfind("deep.json", 0), 0u) << parsed.error.substr(0, 80);
+        EXPECT_THAT(parsed.error, HasSubstr(c.says));
+        EXPECT_LT(parsed.error.size(), 600u);
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+    }
+    EXPECT_TRUE(engine::parseLayout(nested(10, image), "ten.json").root) << "ten levels are fine";
+}
+
 TEST_F(LayoutTest, ShippedLayoutsMeetTheContract) {
     for (const char* file : {"mainLy1.json", "mainLy2.json", "mainLy3.json"}) {
         SCOPED_TRACE(file);

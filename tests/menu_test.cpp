@@ -112,6 +112,8 @@ const std::vector<ButtonCase>& buttonTable() {
                  return std::vector<json>{
                      click(), hostCall(c.chinese ? "BridgeJNI.sendMsgToTimeLine" : "BridgeJNI.sendMsgToFaceBook",
                                        json::array({c.score}))};
+             // The desktop copies the picture itself, with no host call.
+             if (c.kind == Kind::Other) return std::vector<json>{click()};
              return std::vector<json>{
                  click(), hostCall(c.chinese ? "AppController.sendImageContent" : "AppController.shareAction",
                                    {{"step", c.score}})};
@@ -311,6 +313,23 @@ TEST_P(MenuScreenTest, ShakesOneAfterAnotherAndEndWhereTheyBegan) {
         for (size_t i = 1; i < fs.size(); ++i) bursts += fs[i] != fs[i - 1] + 1;
         EXPECT_EQ(bursts, 3) << n;
         EXPECT_LE(fs.size(), 3u * 15u) << n;
+    }
+}
+
+TEST_F(MenuTest, ReducedMotionShakesNoButton) {
+    settings.reducedMotion = true;
+    for (Screen screen : {Screen::Title, Screen::GameOver}) {
+        SCOPED_TRACE(screenName(screen));
+        start(on("iphone"));
+        open(screen);
+        std::map<std::string, Vec2> home;
+        for (const char* n : kMenuButtons) home[n] = widget(n)->position();
+        for (int f = 1; f <= 400; ++f) {
+            runFrames(1);
+            for (const char* n : kMenuButtons) ASSERT_EQ(widget(n)->position(), home[n]) << n << ", frame " << f;
+        }
+        app.reset();
+        eng.reset();
     }
 }
 

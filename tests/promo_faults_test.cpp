@@ -112,6 +112,7 @@ TEST_P(ListFaults, LoggedAndHarmless) {
 void answer(PromoFaults& t, const std::string& body, int status = 200) { t.primary.answerList(body, status); }
 
 const std::string kEntries = R"([{"appName":"com.other.a","imgName":"img/a.png","downFileLink":"http://127.0.0.1:1/a"}])";
+const std::string kDeepAnswer = R"({"ret":0,"msg":)" + std::string(100, '[') + std::string(100, ']') + "}";
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ListFaults,
@@ -163,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "发起请求失败：…", 11},
         ListFault{"NotJson", [](PromoFaults& t) { answer(t, "<html>oops</html>"); }, "<html>oops</html>", 11},
         ListFault{"EmptyBody", [](PromoFaults& t) { answer(t, ""); }, "", 11},
+        // Refused like a body that is not JSON: nothing of ours nests a hundred levels.
+        ListFault{"NestedTooDeeply", [](PromoFaults& t) { answer(t, kDeepAnswer); }, kDeepAnswer, 11},
         ListFault{"Status404WithRetZero", [](PromoFaults& t) { answer(t, R"({"ret":0,"msg":[]})", 404); },
                   "请求结束，但没有返回 200 响应代码，错误码为：404", 11},
         ListFault{"JsonNotAnObject", [](PromoFaults& t) { answer(t, "[0]"); }, "retry 93", 11},

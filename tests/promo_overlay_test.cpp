@@ -199,15 +199,20 @@ TEST_F(PromoOverlayTest, HideAdsOnTheUiRootKeepsTheBannerHidden) {
     EXPECT_FALSE(scene()->isPaused()) << "the scene goes on all the same";
 }
 
-TEST_F(PromoOverlayTest, EscapeAnswersNoAndOtherKeysWaitForTheOverlay) {
-    showOverlay();
-    EXPECT_TRUE(app->onKey("Return"));
-    runFrames(2);
-    EXPECT_EQ(scene()->className(), "TitleScene") << "the menu beneath gets no key";
-    EXPECT_TRUE(app->onKey("Escape"));
-    runFadeOut();
-    EXPECT_THAT(overlayStates(), ::testing::ElementsAre("shown", "closed"));
-    EXPECT_FALSE(app->onKey("Escape")) << "with no overlay, Esc is the game's own again";
+TEST_F(PromoOverlayTest, EscapeOrBAnswersNoAndOtherKeysWaitForTheOverlay) {
+    for (const char* no : {"Escape", "B"}) {
+        SCOPED_TRACE(no);
+        showOverlay();
+        for (const char* other : {"Return", "Start", "A"}) EXPECT_TRUE(app->onKey(other)) << other;
+        runFrames(2);
+        EXPECT_EQ(scene()->className(), "TitleScene") << "the menu beneath gets no key";
+        EXPECT_TRUE(urls().empty()) << "no key opens the store link";
+        EXPECT_TRUE(app->onKey(no));
+        runFadeOut();
+        EXPECT_THAT(overlayStates(), ::testing::ElementsAre("shown", "closed"));
+        EXPECT_FALSE(app->onKey(no)) << "with no overlay, the key is the game's own again";
+        TearDown();
+    }
 }
 
 // A cached file that is no usable picture: the overlay closes at once, and the file leaves the cache.

@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <set>
 
 using engine::Language;
@@ -80,7 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
                     StateCase{"PastTheTwentieth", {{"retryNum", 25}, {"isPingFen", false}}, 0, true, false},
                     StateCase{"RatedAtTheTwentieth", {{"retryNum", 19}, {"isPingFen", true}}, 20, false, false},
                     StateCase{"RatedLongAgo", {{"retryNum", 40}, {"isPingFen", true}}, 41, false, false},
-                    StateCase{"RatedEarly", {{"retryNum", 5}, {"isPingFen", true}}, 6, false, true}),
+                    StateCase{"RatedEarly", {{"retryNum", 5}, {"isPingFen", true}}, 6, false, true},
+                    // Stored values at the ends of the range: the counter stops at the top instead of wrapping.
+                    StateCase{"RatedAtTheLargestCount", {{"retryNum", INT_MAX}, {"isPingFen", true}}, INT_MAX, false, false},
+                    StateCase{"RatedOneBelowTheLargest", {{"retryNum", INT_MAX - 1}, {"isPingFen", true}}, INT_MAX, false,
+                              false},
+                    StateCase{"UnratedAtTheLargestCount", {{"retryNum", INT_MAX}, {"isPingFen", false}}, 0, true, false},
+                    StateCase{"UnratedAtTheSmallestCount", {{"retryNum", INT_MIN}, {"isPingFen", false}}, INT_MIN + 1, false,
+                              true}),
     [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RatingTest, PromptComesEveryTwentiethScreenUntilTheAnswerIsYes) {
@@ -165,7 +173,11 @@ TEST_P(AnswerTest, OnEachTarget) {
     EXPECT_FALSE(dialog()->isVisible());
     host.clear();
     press("Bt_NqFenXiang01");
-    EXPECT_EQ(host.methods().size(), 1u) << "share acts after the answer";
+    if (std::string(c.device) == "desktop") {
+        EXPECT_NE(scene()->getChildByName("Notice"), nullptr) << "share acts after the answer";
+    } else {
+        EXPECT_EQ(host.methods().size(), 1u) << "share acts after the answer";
+    }
 }
 
 const Settings kLinks;

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -46,6 +47,10 @@ Rgba pixelAt(SDL_Surface* s, int x, int y) {
     Uint8 r, g, b, a;
     SDL_GetRGBA(value, s->format, &r, &g, &b, &a);
     return {r, g, b, a};
+}
+
+SurfacePtr newPictureForTest(int w, int h) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
 }
 
 SurfacePtr solid(int w, int h, Rgba c) {
@@ -197,6 +202,26 @@ TEST_F(RenderDeviceTest, ScalesPicturesFromTheLowerLeftCorner) {
     EXPECT_EQ(linesContaining("cannot scale a picture"), 1);
 }
 
+// The share image is halved surface to surface; any other layout of pixels goes through the renderer.
+// Both must give the same picture, soft edges included.
+TEST_F(RenderDeviceTest, ScalingAgreesWhicheverWayItIsDone) {
+    auto device = RenderDevice::createSoftware(log);
+    ASSERT_TRUE(device);
+    SurfacePtr rgba = newPictureForTest(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            Uint32 c = SDL_MapRGBA(rgba->format, x * 4, y * 5, (x * y) % 256, 255 - x * 2);
+            std::memcpy(static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4, &c, 4);
+        }
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(rgba.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    ASSERT_TRUE(argb);
+    SurfacePtr direct = device->scalePicture(rgba.get(), 32, 24, 0.5);
+    SurfacePtr rendered = device->scalePicture(argb.get(), 32, 24, 0.5);
+    ASSERT_TRUE(direct && rendered);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(pixelAt(direct.get(), x, y), pixelAt(rendered.get(), x, y)) << x << "," << y;
+}
+
 // A texture from the cache outlives the renderer it was drawn with; a gone texture frees its copy.
 TEST_F(RenderDeviceTest, RendererCopiesFollowTheirTextures) {
     auto kept = std::make_shared<Texture>("kept", solid(8, 8, {255, 255, 255, 255}));
@@ -221,6 +246,63 @@ TEST_F(RenderDeviceTest, RendererCopiesFollowTheirTextures) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(pixelAt(picture.get(), 4, 4), (Rgba{255, 0, 0, 255}));
     EXPECT_TRUE(lines.empty());
+}
+
+// A window frame on the software renderer copies pictures pre-scaled to the size they are drawn at;
+// the picture must stay what stretching them every frame gives, tinted, faded and opaque alike.
+TEST_F(RenderDeviceTest, WindowFramesLookLikeStretchedPictures) {
+    SurfacePtr gradient(SDL_CreateRGBSurfaceWithFormat(0, 12, 6, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x) {
+            Uint32 c = SDL_MapRGBA(gradient->format, x * 20, 255 - y * 40, 90, 40 + x * 18);
+            std::memcpy(static_cast<Uint8*>(gradient->pixels) + y * gradient->pitch + x * 4, &c, 4);
+        }
+    Texture soft("soft", std::move(gradient));
+    Texture opaque("opaque", solid(5, 5, {200, 60, 30, 255}));
+    const Size design{20, 20};
+    auto draw = [&](Canvas& c) {
+        c.fillRect({0, 0, 20, 20}, kSky, 255);
+        c.drawTexture(opaque, {1.3, 11.2, 5, 5}, {255, 255, 255}, 255);
+        c.drawTexture(soft, {2.1, 2.6, 12, 6}, {255, 255, 255}, 255);
+        c.drawTexture(soft, {6.4, 9.3, 12, 6}, kInk, 200);
+    };
+    const int w = 34, h = 34;  // a scale of 1.7
+    auto window = RenderDevice::createSoftware(log, w, h);
+    auto reference = RenderDevice::createSoftware(log);
+    ASSERT_TRUE(window && reference);
+    SurfacePtr stretched = reference->renderToPicture(w, h, design, draw);
+    ASSERT_TRUE(stretched);
+    SurfacePtr shown = newPictureForTest(w, h);
+    for (int frame = 0; frame < 3; ++frame) {  // sizes seen again get their copies
+        window->beginFrame(design);
+        draw(*window);
+        window->present();
+    }
+    ASSERT_EQ(SDL_RenderReadPixels(window->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, shown->pixels, shown->pitch), 0);
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgba a = pixelAt(shown.get(), x, y), b = pixelAt(stretched.get(), x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    EXPECT_LE(worst, 1);  // a tint multiplied before the stretch rather than after it
+    EXPECT_TRUE(lines.empty());
+}
+
+// The share snapshot draws a fresh label into every picture: off-screen pictures alone must free their copies.
+TEST_F(RenderDeviceTest, RendererCopiesOfGoneTexturesGoAfterOffScreenPictures) {
+    auto device = RenderDevice::createSoftware(log);
+    ASSERT_TRUE(device);
+    auto kept = std::make_shared<Texture>("kept", solid(8, 8, {255, 255, 255, 255}));
+    for (int i = 0; i < 50; ++i) {
+        auto label = std::make_shared<Texture>("label", solid(8, 8, {0, 0, 255, 255}));
+        SurfacePtr picture = device->renderToPicture(8, 8, {8, 8}, [&](Canvas& canvas) {
+            canvas.drawTexture(*kept, {0, 0, 8, 8}, {255, 255, 255}, 255);
+            canvas.drawTexture(*label, {0, 0, 4, 4}, {255, 255, 255}, 255);
+        });
+        ASSERT_TRUE(picture);
+    }
+    EXPECT_LE(rendererCopyCount(device->sdl()), 2u);
 }
 
 using PictureTest = Headless;
@@ -304,6 +386,27 @@ TEST_F(TextureCacheTest, FailuresAreOneLineAndNotRetried) {
     EXPECT_FALSE(cache.get("missing.png"));
     cache.forget("missing.png");
     EXPECT_TRUE(cache.get("missing.png"));
+}
+
+// A picture is refused on what its header claims, before any pixel is decoded.
+TEST_F(TextureCacheTest, PicturesOverTheSizeLimitAreRefusedFromTheirHeader) {
+    auto png = [&](const char* name, int w, int h) {
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(savePng(log, s.get(), (dir / name).string()));
+    };
+    png("wide.png", 4097, 1);
+    png("tall.png", 1, 4097);
+    png("edge.png", 4096, 1);
+    // A header that claims 60000 x 60000 pixels, and no pixels behind it.
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x06\0\0\0", 29);
+    writeFile("huge.png", huge + std::string(64, '\0'));
+    for (const char* name : {"wide.png", "tall.png", "huge.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(cache.get(name));
+        EXPECT_EQ(linesContaining(std::string("cannot load image ") + name), 1);
+    }
+    EXPECT_EQ(linesContaining("60000x60000"), 1);
+    EXPECT_TRUE(cache.get("edge.png"));
 }
 
 class AudioTest : public Headless {

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // Timed input scripts: which lines are events, which are refused and how, and the order events come in.
+#include "engine/Runner.h"
 #include "engine/Script.h"
 
 #include "EngineFixture.h"
@@ -126,6 +127,47 @@ TEST(ScriptLoad, ReadsTheFileAndNamesItInErrors) {
     EXPECT_THROW(engine::loadScript(dir + "absent.txt"), ScriptError);
     // A folder opens but cannot be read: an error, not an empty script.
     EXPECT_THROW(engine::loadScript(dir), ScriptError);
+}
+
+}  // namespace
+
+namespace {
+
+// Script text reaches the log: a NUL, a control byte or a huge word must not cut, forge or flood a line.
+TEST(ScriptParse, BadLineIsShownEscapedAndCut) {
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string shown;
+    };
+    const std::string longVerb(100000, 'v');
+    const Case cases[] = {
+        {"NUL", std::string("0.5 do\0wn", 9), "0.5 do\\x00wn"},
+        {"escape sequence", "0.5 hop\x1b[2J", "0.5 hop\\x1b[2J"},
+        {"100 KB verb", "0.5 " + longVerb, "0.5 " + longVerb.substr(0, 252) + "... (100004 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            parseScript(c.line + "\n", "play.txt");
+            ADD_FAILURE() << "accepted";
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), "play.txt:1: cannot parse: " + c.shown);
+        }
+    }
+}
+
+class ScriptRunTest : public testing_support::EngineFixture {};
+
+TEST_F(ScriptRunTest, TapOnAMissingNodeLogsItsNameCut) {
+    engine::RunOptions run;
+    run.seconds = 0.1;
+    run.script = parseScript("0 tap " + std::string(20 << 20, 'n') + "\n", "tap.txt");
+    engine::Runner(*eng, run).run();
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_LT(logLines[0].size(), 400u);
+    EXPECT_EQ(logLines[0].rfind("script: no node named nnn", 0), 0u) << logLines[0].substr(0, 80);
+    EXPECT_NE(logLines[0].find("(20971520 bytes)"), std::string::npos);
 }
 
 }  // namespace

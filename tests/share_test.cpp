@@ -5,6 +5,7 @@
 #include "app/scenes/ShareStrip.h"
 #include "engine/Device.h"
 #include "engine/Label.h"
+#include "engine/Sprite.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -164,8 +165,11 @@ TEST_F(ShareTest, EveryCrashDrawsAFreshNumberFromTheClock) {
         return worst;
     };
     EXPECT_LE(diff(0, 150, 0, 508), 24) << "above the strip";
-    EXPECT_LE(diff(0, 160, 516, 568), 24) << "icon, name and first image";
-    EXPECT_GT(diff(165, 250, 525, 560), 100) << "the number";
+    // The number starts 15 units past the first image, which starts at 185; the picture is at half scale.
+    const double firstImage = engine::Sprite::create("Sp_WxBeiJing02.png")->contentSize().width;
+    const int numberX = static_cast<int>((185 + firstImage + 15) / 2);
+    EXPECT_LE(diff(0, numberX - 3, 516, 568), 24) << "icon, name and first image";
+    EXPECT_GT(diff(numberX, numberX + 85, 525, 560), 100) << "the number";
 }
 
 TEST(ClockSeed, SixLowestDigitsUnitsFirst) {

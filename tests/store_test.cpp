@@ -4,6 +4,7 @@
 // a writer killed at random moments.
 #include "ChildProcess.h"
 #include "EngineFixture.h"
+#include "FaultyFileSystem.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -14,6 +15,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -188,6 +191,144 @@ TEST_F(StoreTest, SettingAsideNeverOverwritesAnEarlierBadFile) {
     EXPECT_EQ(broken, 1);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_THAT(errors()[0], HasSubstr(".bad-"));
+}
+
+// What a file that must never be replaced looks like afterwards: set aside whole, or still in place.
+std::string keptCopy(const fs::path& dir, const std::string& path) {
+    auto aside = entriesWith(dir, "settings.json.bad-");
+    if (aside.size() == 1) return readBytes(dir / aside[0]);
+    return aside.empty() && fs::exists(path) ? readBytes(path) : "(no single copy)";
+}
+
+// Root reads a file of mode 000, so the refusal to open comes from the file-system seam.
+TEST_F(StoreTest, FileThatCannotBeReadIsSetAsideNeverReplaced) {
+    const std::string saved = R"({"score":950,"retryNum":4})";
+    for (int err : {EACCES, EIO}) {
+        SCOPED_TRACE(std::strerror(err));
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        writeBytes(path_, saved);
+        testing_support::FaultyFileSystem files;
+        files.fail(err == EACCES ? "open" : "read", err, 1, "settings.json");
+        engine::KeyValueStore store(log_, trace_, files);
+        store.open(path_);
+        store.setIntegerForKey("retryNum", 1);
+
+        EXPECT_EQ(keptCopy(dir_, path_), saved);
+        EXPECT_THAT(errors().back(), HasSubstr(std::strerror(err)));
+        EXPECT_THAT(errors().back(), HasSubstr("set aside"));
+    }
+}
+
+TEST_F(StoreTest, FileThatCanNeitherBeReadNorSetAsideKeepsTheRunInMemory) {
+    const std::string saved = R"({"score":950})";
+    writeBytes(path_, saved);
+    testing_support::FaultyFileSystem files;
+    files.fail("open", EACCES, 1, "settings.json");
+    files.fail("renameNoReplace", EACCES);
+    engine::KeyValueStore store(log_, trace_, files);
+    store.open(path_);
+    store.setIntegerForKey("score", 3);
+
+    EXPECT_EQ(store.getIntegerForKey("score", 0), 3);
+    EXPECT_EQ(readBytes(path_), saved);
+    ASSERT_EQ(errors().size(), 1u) << "said once, at start-up";
+    EXPECT_THAT(errors()[0], HasSubstr("memory only"));
+}
+
+// A file that is not a plain file of settings: each is set aside without hanging or filling memory.
+TEST_F(StoreTest, FileThatIsNotARegularFileOrIsTooLargeOrTooDeepIsSetAside) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        const char* reason;
+    };
+    auto nested = [](int depth) {
+        return "{\"pad\":" + std::string(depth, '[') + std::string(depth, ']') + ",\"score\":5}";
+    };
+    const std::vector<Case> cases = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "FIFO"},
+        {"symlink to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "device"},
+        {"directory", [](const std::string& p) { fs::create_directory(p); }, "directory"},
+        {"over 1 MiB", [](const std::string& p) { writeBytes(p, json{{"pad", std::string(1 << 20, 'p')}}.dump()); },
+         "larger than"},
+        {"2,000 nested arrays", [&](const std::string& p) { writeBytes(p, nested(2000)); }, "nested"},
+        {"100,000 nested arrays", [&](const std::string& p) { writeBytes(p, nested(100000)); }, "nested"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        c.make(path_);
+        size_t errorsBefore = errors().size();
+
+        engine::KeyValueStore store(log_, trace_);
+        store.open(path_);
+        EXPECT_EQ(store.getIntegerForKey("score", 0), 0);
+        ASSERT_EQ(errors().size(), errorsBefore + 1);
+        EXPECT_THAT(errors().back(), HasSubstr(c.reason));
+        EXPECT_THAT(errors().back(), HasSubstr("set aside"));
+        EXPECT_EQ(entriesWith(dir_, "settings.json.bad-").size(), 1u);
+
+        store.setIntegerForKey("retryNum", 1);
+        EXPECT_EQ(readBytes(path_), R"({"retryNum":1})") << "a fresh, compact file";
+    }
+}
+
+TEST_F(StoreTest, StoresWriteCompactJson) {
+    engine::KeyValueStore store(log_, trace_);
+    store.open(path_);
+    store.setIntegerForKey("score", 5);
+    store.setStringForKey("curDate", R"({"yday":3})");
+    EXPECT_EQ(readBytes(path_), R"({"curDate":"{\"yday\":3}","score":5})");
+}
+
+TEST_F(StoreTest, ValueOfTheWrongTypeIsLoggedOnceWhenRead) {
+    writeBytes(path_, R"({"score":"99","retryNum":3.7,"isPingFen":1,"curDate":{"yday":3},"firstPush":false})");
+    engine::KeyValueStore store(log_, trace_);
+    store.open(path_);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(store.getIntegerForKey("score", 0), 0);
+        EXPECT_EQ(store.getIntegerForKey("retryNum", 0), 0);
+        EXPECT_FALSE(store.getBoolForKey("isPingFen", false));
+        EXPECT_EQ(store.getStringForKey("curDate", "{}"), "{}");
+        EXPECT_FALSE(store.getBoolForKey("firstPush", true));
+    }
+    auto lines = errors();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_THAT(lines[0], HasSubstr("\"score\" holds \"99\""));
+    EXPECT_THAT(lines[1], HasSubstr("\"retryNum\" holds 3.7"));
+    EXPECT_THAT(lines[2], HasSubstr("\"isPingFen\" holds 1"));
+    EXPECT_THAT(lines[3], HasSubstr("\"curDate\" holds {\"yday\":3}"));
+}
+
+// Two games on one data directory: the second sees the saved values but writes none of its own.
+TEST_F(StoreTest, SecondStoreOnTheSameDirectoryRunsInMemoryOnly) {
+    writeBytes(path_, R"({"retryNum":10})");
+    auto first = std::make_unique<engine::KeyValueStore>(log_, trace_);
+    first->open(path_);
+    {
+        engine::KeyValueStore second(log_, trace_);
+        second.open(path_);
+        EXPECT_EQ(second.getIntegerForKey("retryNum", 0), 10);
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_THAT(errors()[0], HasSubstr("another game"));
+        for (int i = 0; i < 5; ++i) {
+            first->setIntegerForKey("retryNum", first->getIntegerForKey("retryNum", 0) + 1);
+            second.setIntegerForKey("retryNum", second.getIntegerForKey("retryNum", 0) + 1);
+        }
+        EXPECT_EQ(second.getIntegerForKey("retryNum", 0), 15);
+    }
+    EXPECT_EQ(json::parse(readBytes(path_))["retryNum"], 15);
+    EXPECT_EQ(errors().size(), 1u);
+
+    // Once the first has gone, the next game owns the file again.
+    first.reset();
+    engine::KeyValueStore third(log_, trace_);
+    third.open(path_);
+    third.setIntegerForKey("retryNum", 0);
+    EXPECT_EQ(json::parse(readBytes(path_))["retryNum"], 0);
+    EXPECT_EQ(errors().size(), 1u);
 }
 
 // Ways a write can fail while the process runs as root, each with its repair.

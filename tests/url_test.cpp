@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
+#include "EngineFixture.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
 #include "engine/UrlOpener.h"
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 using engine::TargetPlatform;
@@ -108,6 +110,18 @@ const UrlCase kUrlCases[] = {
     {"Newline", "https://example.com/\n--x", TargetPlatform::Android, kRefused},
     {"Delete", "https://example.com/\x7f", TargetPlatform::Other, kRefused},
     {"NulByte", std::string("https://example.com/\0x", 22), TargetPlatform::Other, kRefused},
+    // Characters that are invisible or reorder what is shown: a link can look like another.
+    {"RightToLeftOverride", "https://example.com/\u202Egpj.exe", TargetPlatform::Other, kRefused},
+    {"LeftToRightIsolate", "https://example.com/\u2066x", TargetPlatform::Android, kRefused},
+    {"ZeroWidthSpace", "https://exa\u200Bmple.com/", TargetPlatform::IPhone, kRefused},
+    {"ByteOrderMark", "\uFEFFhttps://example.com/", TargetPlatform::Other, kRefused},
+    {"SoftHyphen", "https://exam\u00ADple.com/", TargetPlatform::Other, kRefused},
+    {"LineSeparator", "https://example.com/\u2028x", TargetPlatform::Other, kRefused},
+    {"C1Control", "https://example.com/\u0085x", TargetPlatform::Other, kRefused},
+    {"TagCharacter", "https://example.com/\U000E0041", TargetPlatform::Other, kRefused},
+    {"BrokenUtf8", "https://example.com/\xC3(", TargetPlatform::Other, kRefused},
+    {"PlainUnicodePath", "https://example.com/caf\u00E9/\u4E2D\u6587", TargetPlatform::Other,
+     "https://example.com/caf\u00E9/\u4E2D\u6587"},
 };
 
 class UrlCases : public UrlFixture, public ::testing::TestWithParam<UrlCase> {
@@ -151,6 +165,43 @@ TEST_F(UrlTest, FailedOpenIsAnErrorWithTheReason) {
     EXPECT_FALSE(opener_.open("https://example.com"));
     EXPECT_THAT(opened_, ElementsAre("https://example.com"));
     EXPECT_THAT(lines_, ElementsAre("could not open URL: https://example.com: no browser here"));
+}
+
+// The desktop's own opener, with PATH pointed at a folder the test fills.
+class DesktopOpenerTest : public UrlTest {
+protected:
+    void SetUp() override {
+        UrlTest::SetUp();
+        env_.set("PATH", bin_.c_str());
+    }
+    testing_support::TempDir binDir_;
+    const std::string& bin_ = binDir_.path();
+    testing_support::EnvironmentGuard env_;
+};
+
+TEST_F(DesktopOpenerTest, NoXdgOpenIsLoggedNotTakenForSuccess) {
+    engine::UrlOpener desktop(log_, trace_);
+    EXPECT_FALSE(desktop.open("https://example.com/a"));
+    EXPECT_THAT(lines_, ElementsAre("could not open URL: https://example.com/a: no xdg-open on this system"));
+}
+
+TEST_F(DesktopOpenerTest, XdgOpenGetsTheUrlAsOneArgument) {
+    const std::string got = bin_ + "got";
+    {
+        std::ofstream script(bin_ + "xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > " << got << ".part && mv " << got << ".part " << got << "\n";
+    }
+    std::filesystem::permissions(bin_ + "xdg-open", std::filesystem::perms::owner_all);
+    env_.set("PATH", (bin_ + ":/usr/bin:/bin").c_str());
+    engine::UrlOpener desktop(log_, trace_);
+    const std::string url = "https://example.com/a?b=1&c=$(touch%20x);d";
+    ASSERT_TRUE(desktop.open(url));
+    // The opener runs on its own; wait for its answer, not for a time.
+    for (int i = 0; i < 500 && !std::filesystem::exists(got); ++i) usleep(10000);
+    std::ifstream in(got);
+    std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(seen, url);
+    EXPECT_THAT(lines_, IsEmpty());
 }
 
 TEST_F(UrlTest, RefusedUrlCannotForgeLogLines) {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // The desktop window on SDL's offscreen driver: it opens with the game's icon, and without one when
-// the image is missing.
+// the image is missing or none is named.
 #include "EngineFixture.h"
 
 #include "engine/Window.h"
@@ -16,7 +16,7 @@ namespace {
 TEST(WindowTest, OpensWithItsIconAndWithoutOneWhenTheImageIsMissing) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
-    for (const std::string icon : {"Icon-100.png", "no-such-icon.png"}) {
+    for (const std::string icon : {"Icon-100.png", "no-such-icon.png", ""}) {
         SCOPED_TRACE(icon);
         testing_support::TempDir data;
         engine::EngineOptions o;
@@ -31,7 +31,7 @@ TEST(WindowTest, OpensWithItsIconAndWithoutOneWhenTheImageIsMissing) {
         ASSERT_TRUE(eng.openWindow("Borin", icon));
         ASSERT_NE(eng.window(), nullptr);
         auto errors = testing_support::traceErrors(o.tracePath);
-        if (icon == "Icon-100.png") {
+        if (icon != "no-such-icon.png") {
             EXPECT_THAT(errors, testing::IsEmpty());
         } else {
             ASSERT_EQ(errors.size(), 1u);

@@ -32,7 +32,7 @@ MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
       appActivity_(host),
       appController_(host),
       platform_(Platform::forTarget(engine.device().targetPlatform(),
-                                    {bridgeJNI_, appActivity_, appController_, engine.urls(), config_.settings})) {
+                                    {bridgeJNI_, appActivity_, appController_, engine.urls(), config_.settings, &engine})) {
     if (g_app) throw std::logic_error("MyApp - a second application object was created");
     g_app = this;
     sceneFactory_ = {
@@ -87,11 +87,25 @@ void MyApp::playEffect(const std::string& file) {
 bool MyApp::onKey(const std::string& key) {
     if (isObjectExists(INSTANCE_HTTP)) {
         auto& http = *std::static_pointer_cast<HTTP>(getObject(INSTANCE_HTTP));
-        if (key == "Escape") return http.answerNo();
+        // No is the only answer a key gives the overlay: a stray Return must not open a store page.
+        if ((key == "Escape" || key == "B") && http.answerNo()) return true;
         if (http.isOverlayUp()) return true;
     }
-    auto* menu = dynamic_cast<Menu*>(engine_.director().runningScene());
-    if (key == "Return" && menu) {
+    engine::Scene* running = engine_.director().runningScene();
+    auto* menu = dynamic_cast<Menu*>(running);
+    auto* gameOver = dynamic_cast<GameOverScene*>(running);
+    if (gameOver && gameOver->isPromptOpen()) {
+        // The prompt's answers, as its buttons give them.
+        if (key == "Return" || key == "A") {
+            gameOver->onPingFenOK();
+            return true;
+        }
+        if (key == "Escape" || key == "B") {
+            gameOver->onPingFenCancel();
+            return true;
+        }
+    }
+    if ((key == "Return" || key == "Start") && menu) {
         menu->pressButton(Menu::kPlayTag);
         return true;
     }

@@ -2,24 +2,25 @@
 // SPDX-License-Identifier: Zlib
 #include "config.h"
 
-#include "engine/AtomicFile.h"
+#include "engine/FileSystem.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/LogText.h"
 
 #include <map>
 
-Settings loadSettings(engine::Log& log, const std::string& path) {
+namespace {
+// A dozen short texts; anything near this is not a settings file.
+constexpr size_t kMaxConfigBytes = 1u << 20;
+}  // namespace
+
+Settings parseSettings(engine::Log& log, std::string_view text, const std::string& name) {
     Settings s;
-    if (path.empty()) return s;
-    engine::FileRead read = engine::readWholeFile(path);
-    if (!read.bytes) {
-        log.error("config: cannot read " + path + "; using the default settings");
-        return s;
-    }
-    auto doc = nlohmann::json::parse(*read.bytes, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log.error("config: " + path + " is not a JSON object; using the default settings");
+    std::string why;
+    auto doc = engine::parseLimitedJson(text, why);
+    if (!doc || !doc->is_object()) {
+        log.error("config: " + engine::printableText(name) + " is not a JSON object" + (doc ? "" : " (" + why + ")") +
+                  "; using the default settings");
         return s;
     }
     const std::map<std::string, std::string*> fields = {
@@ -30,23 +31,40 @@ Settings loadSettings(engine::Log& log, const std::string& path) {
         {"STORE_URL_VELTA", &s.STORE_URL_VELTA}, {"STORE_URL_DACOR", &s.STORE_URL_DACOR},
         {"STORE_URL_RATING", &s.STORE_URL_RATING}, {"STORE_URL_MAKER", &s.STORE_URL_MAKER},
     };
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const std::map<std::string, bool*> switches = {
+        {"PROMOTION", &s.promotion},
+        {"REDUCED_MOTION", &s.reducedMotion},
+    };
+    for (auto it = doc->begin(); it != doc->end(); ++it) {
         auto field = fields.find(it.key());
-        if (it.key() == "PROMOTION") {
-            if (it.value().is_boolean()) {
-                s.promotion = it.value().get<bool>();
+        auto flag = switches.find(it.key());
+        const std::string where = "config: " + engine::printableText(name) + ": ";
+        if (field != fields.end()) {
+            if (it.value().is_string()) {
+                *field->second = it.value().get<std::string>();
             } else {
-                log.error("config: " + path + ": setting \"PROMOTION\" must be true or false; default kept");
+                log.error(where + "setting \"" + it.key() + "\" must be a string; default kept");
             }
-        } else if (field == fields.end()) {
-            log.error("config: " + path + ": unknown setting \"" + it.key() + "\" ignored");
-        } else if (!it.value().is_string()) {
-            log.error("config: " + path + ": setting \"" + it.key() + "\" must be a string; default kept");
+        } else if (flag != switches.end()) {
+            if (it.value().is_boolean()) {
+                *flag->second = it.value().get<bool>();
+            } else {
+                log.error(where + "setting \"" + it.key() + "\" must be true or false; default kept");
+            }
         } else {
-            *field->second = it.value().get<std::string>();
+            log.error(where + "unknown setting \"" + engine::printableText(it.key(), 64) + "\" ignored");
         }
     }
     return s;
+}
+
+std::optional<Settings> loadSettings(engine::Log& log, const std::string& path, std::string& error) {
+    engine::FileRead file = engine::readRegularFile(engine::realFileSystem(), path, kMaxConfigBytes);
+    if (!file.bytes) {
+        error = "config: cannot read " + engine::printableText(path) + ": " + file.error;
+        return std::nullopt;
+    }
+    return parseSettings(log, *file.bytes, path);
 }
 
 engine::Size deviceModelRule(const Config& config, int /*w*/, int h, const std::string& model) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/AtomicFile.h"
 
+#include "engine/FileSystem.h"
 #include "engine/UniqueFd.h"
 
 #include <dirent.h>
@@ -43,30 +44,6 @@ bool processAlive(pid_t pid) {
 
 }  // namespace
 
-FileRead readWholeFile(const std::string& path) {
-    FileRead result;
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) {
-        result.error = errno;
-        return result;
-    }
-    result.opened = true;
-    std::string bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.error = errno;
-            return result;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    result.bytes = std::move(bytes);
-    return result;
-}
-
 std::string directoryOf(const std::string& path) {
     auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -75,20 +52,24 @@ std::string directoryOf(const std::string& path) {
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view data, std::string* error) {
+    return writeFileAtomically(realFileSystem(), path, data, error);
+}
+
+bool writeFileAtomically(FileSystem& fs, const std::string& path, std::string_view data, std::string* error) {
     const std::string temp = path + ".tmp-" + std::to_string(getpid());
-    UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
-    if (!fd) return fail(error, "cannot create", temp, errno);
+    UniqueFd file(fs, fs.open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (!file) return fail(error, "cannot create", temp, errno);
 
     auto abandon = [&](const std::string& what, int err) {
-        fd = UniqueFd();
-        ::unlink(temp.c_str());
+        file.reset();
+        fs.unlink(temp);
         return fail(error, what, temp, err);
     };
 
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
-        ssize_t n = ::write(fd.get(), p, left);
+        ssize_t n = fs.write(file.get(), p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return abandon("cannot write", errno);
@@ -96,12 +77,12 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd.get()) != 0) return abandon("cannot flush", errno);
-    if (fd.close() != 0) return abandon("cannot close", errno);
+    if (fs.fsync(file.get()) != 0) return abandon("cannot flush", errno);
+    if (file.close() != 0) return abandon("cannot close", errno);
 
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (fs.rename(temp, path) != 0) {
         int err = errno;
-        ::unlink(temp.c_str());
+        fs.unlink(temp);
         if (error) *error = "cannot rename " + temp + " to " + path + ": " + std::strerror(err);
         return false;
     }
@@ -109,10 +90,11 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
     // Without this the rename itself may not survive a power cut. A failure here is reported
     // although the new content is already in place.
     const std::string dir = directoryOf(path);
-    UniqueFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dirFd) return fail(error, "cannot open directory", dir, errno);
-    int synced = ::fsync(dirFd.get());
+    UniqueFd dirFile(fs, fs.open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirFile) return fail(error, "cannot open directory", dir, errno);
+    int synced = fs.fsync(dirFile.get());
     int err = errno;
+    dirFile.reset();
     // Some file systems cannot flush a directory at all; the rename is as safe as they allow.
     if (synced != 0 && err != EINVAL && err != ENOTSUP) return fail(error, "cannot flush directory", dir, err);
     return true;

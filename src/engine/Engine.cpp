@@ -5,14 +5,18 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "CurlHttpClient.h"
+#include "engine/Canvas.h"
 #include "engine/ErrorReport.h"
+#include "engine/FileSystem.h"
 #include "engine/FileUtils.h"
 #include "engine/Fonts.h"
 #include "engine/KeyValueStore.h"
 #include "engine/RenderDevice.h"
+#include "engine/ScratchDir.h"
 #include "engine/TextureCache.h"
 #include "engine/UrlOpener.h"
 #include "engine/Window.h"
+#include "engine/WindowState.h"
 
 #include <SDL_image.h>
 
@@ -24,20 +28,37 @@ namespace engine {
 namespace {
 Engine* g_engine = nullptr;
 
-std::string defaultDataDir() {
-    char* pref = SDL_GetPrefPath("borin", "borin");
-    std::string dir = pref ? pref : "./borin-data/";
-    SDL_free(pref);
-    return dir;
-}
-
 std::string noResourcesMessage(const std::vector<std::string>& looked) {
     if (looked.empty()) return "cannot find the game's resources: the program's own path is unknown";
     std::string places;
     for (const auto& place : looked) places += (places.empty() ? "" : ", ") + place;
     return "cannot find the game's resources (a folder holding res/) in " + places;
 }
+
+// Earlier builds kept the saves one folder deeper (borin/borin/); bring them up once, leaving the old
+// copy where it was.
+void adoptEarlierSaves(Log& log, const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    fs::path earlier = fs::path(dataDir) / "borin" / "settings.json";
+    fs::path now = fs::path(dataDir) / "settings.json";
+    std::error_code ec;
+    if (fs::exists(now, ec) || !fs::is_regular_file(earlier, ec)) return;
+    fs::copy_file(earlier, now, ec);
+    if (ec) {
+        log.error("cannot bring the saves over from " + earlier.string() + ": " + ec.message());
+    } else {
+        log.info("saves brought over from " + earlier.string());
+    }
+}
 }  // namespace
+
+std::string Engine::playerDataDir() {
+    // No organisation: the folder is the game's own name, not borin/borin.
+    char* pref = SDL_GetPrefPath("", "borin");
+    std::string dir = pref ? pref : "./borin-data/";
+    SDL_free(pref);
+    return dir;
+}
 
 Engine& Engine::get() {
     if (!g_engine) throw std::logic_error("Engine::get() - no engine exists");
@@ -49,6 +70,7 @@ Engine::Engine(const EngineOptions& options)
     if (g_engine) throw std::logic_error("Engine - a second engine was created");
     if (!trace_.open(options_.tracePath))
         throw std::runtime_error("cannot open the trace file " + options_.tracePath);
+    log_.setLevel(options_.logLevel);
     FileUtils::ResourceLookup resources = FileUtils::findResourceRoot(options_.resourceRoot);
     if (!resources.found) throw std::runtime_error(noResourcesMessage(resources.looked));
 
@@ -70,11 +92,20 @@ Engine::Engine(const EngineOptions& options)
     files_->setResourceRoot(resources.root);
     log_.info("resources: " + resources.root);
     // Absolute, so the paths the game logs and hands to the host mean the same from anywhere.
-    std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    std::string dataDir = options_.dataDir;
+    if (dataDir.empty() && options_.headless) {
+        // A scripted run never touches the player's saves.
+        scratchDataDir_ = std::make_unique<ScratchDir>("borin-run");
+        dataDir = scratchDataDir_->path();
+    } else if (dataDir.empty()) {
+        dataDir = playerDataDir();
+        adoptEarlierSaves(log_, dataDir);
+    }
     std::error_code ec;
     auto absolute = std::filesystem::absolute(dataDir, ec);
     files_->setWritablePath(ec ? dataDir : absolute.string());
-    store_ = std::make_unique<KeyValueStore>(log_, trace_);
+    log_.debug("data directory: " + files_->writablePath() + (scratchDataDir_ ? " (removed at exit)" : ""));
+    store_ = std::make_unique<KeyValueStore>(log_, trace_, options_.fileSystem ? *options_.fileSystem : realFileSystem());
     store_->open(files_->writablePath() + "settings.json");
 
     audio_ = std::make_unique<Audio>(log_, trace_, *files_);
@@ -96,6 +127,7 @@ Engine::~Engine() {
     http_->cancelAll();
     // Scenes hold textures and labels: let them go while the services they use still exist.
     director_.shutdown();
+    if (window_) saveWindowState(log_, windowStatePath(), window_->state());
     window_.reset();
     offscreen_.reset();
     setErrorReportLog(nullptr);
@@ -108,13 +140,39 @@ bool Engine::openWindow(const std::string& title, const std::string& icon) {
         log_.error(std::string("cannot start video: ") + SDL_GetError());
         return false;
     }
-    window_ = Window::create(log_, title, designSize_, options_.renderer);
+    window_ = Window::create(log_, title, designSize_, options_.renderer, loadWindowState(log_, windowStatePath()));
     if (!window_) return false;
+    if (icon.empty()) return true;
     if (TexturePtr image = textures_->get(icon)) SDL_SetWindowIcon(window_->sdl(), image->surface());
     return true;
 }
 
+std::string Engine::windowStatePath() const { return files_->writablePath() + "window.json"; }
+
+void Engine::setPaused(PauseReason reason, bool paused) {
+    bool& flag = reason == PauseReason::Player ? pausedByPlayer_ : pausedByBackground_;
+    if (flag == paused) return;
+    bool was = isPaused();
+    flag = paused;
+    if (was != isPaused())
+        log_.debug(std::string(paused ? "paused" : "going on") +
+                   (reason == PauseReason::Player ? " (the player)" : " (the window's focus)"));
+}
+
+bool Engine::isPausedBy(PauseReason reason) const {
+    return reason == PauseReason::Player ? pausedByPlayer_ : pausedByBackground_;
+}
+
+void Engine::showFatalError(const std::string& text) {
+    if (options_.headless) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Borin", text.c_str(), window_ ? window_->sdl() : nullptr) != 0)
+        log_.error(std::string("cannot show a message box: ") + SDL_GetError());
+}
+
 void Engine::queueTouch(TouchPhase phase, int touchId, Vec2 location) {
+    // A finger that lifts during a pause still lifts; one that lands or drags does not count, and
+    // a long pause does not pile up drags.
+    if (isPaused() && (phase == TouchPhase::Began || phase == TouchPhase::Moved)) return;
     pendingTouches_.push_back({phase, touchId, location});
 }
 
@@ -129,18 +187,36 @@ void Engine::frame(double dt) {
     trace_.setTime(gameTime_);
     if (gameClock_) gameClock_->advance(dt);
 
-    scheduler_.beginFrame();
-    Action::beginFrame();
+    const bool running = !isPaused();
+    if (running) {
+        scheduler_.beginFrame();
+        Action::beginFrame();
+    }
+    // Transfers go on while paused: one left standing would run into its time limits.
     http_->deliverEvents();
-    dispatchTouches();
-    director_.update(dt);
+    if (running) {
+        dispatchTouches();
+        director_.update(dt);
+    }
 
     if (window_ && director_.runningScene()) {
         RenderDevice& device = window_->device();
         device.beginFrame(designSize_);
-        director_.runningScene()->visit(device, Transform{}, 255);
+        drawScreen(device);
         device.present();
     }
+}
+
+void Engine::drawScreen(Canvas& canvas) {
+    director_.runningScene()->visit(canvas, Transform{}, 255);
+    if (!isPaused()) return;
+    // Words would need a language: the scene dimmed, with the two bars of a pause sign.
+    const Size d = designSize_;
+    canvas.fillRect({0, 0, d.width, d.height}, {0, 0, 0}, 110);
+    const double bar = d.width / 16, gap = bar, tall = bar * 3.5;
+    const double x = d.width / 2 - gap / 2 - bar, y = d.height / 2 - tall / 2;
+    canvas.fillRect({x, y, bar, tall}, {255, 255, 255}, 235);
+    canvas.fillRect({x + bar + gap, y, bar, tall}, {255, 255, 255}, 235);
 }
 
 RenderDevice* Engine::renderDevice() {
@@ -153,8 +229,7 @@ SurfacePtr Engine::renderRunningScene(int width, int height) {
     Scene* scene = director_.runningScene();
     RenderDevice* device = renderDevice();
     if (!scene || !device) return nullptr;
-    return device->renderToPicture(width, height, designSize_,
-                                   [scene](Canvas& canvas) { scene->visit(canvas, Transform{}, 255); });
+    return device->renderToPicture(width, height, designSize_, [this](Canvas& canvas) { drawScreen(canvas); });
 }
 
 }  // namespace engine

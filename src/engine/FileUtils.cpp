@@ -4,6 +4,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
+#include "engine/LogText.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
@@ -67,11 +68,11 @@ std::string FileUtils::search(const std::string& name) const {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if ((!name.empty() && name.front() == '/') || hasParentSegment(name)) {
-        errorOnce("refused file name outside the resources: " + name);
+        errorOnce("refused file name outside the resources: " + printableText(name));
         return {};
     }
     std::string found = search(name);
-    if (found.empty()) errorOnce("cannot find file: " + name);
+    if (found.empty()) errorOnce("cannot find file: " + printableText(name));
     return found;
 }
 
@@ -81,26 +82,33 @@ bool FileUtils::isFileExist(const std::string& path) const {
     return !search(path).empty();
 }
 
-std::optional<std::string> FileUtils::readFile(const std::string& path) const {
+std::optional<std::string> FileUtils::readFile(const std::string& path, size_t maxBytes) const {
     std::string full = !path.empty() && path.front() == '/' ? path : fullPathForFilename(path);
     if (full.empty()) return std::nullopt;
     if (!isRegularFile(full)) {
-        errorOnce("cannot read file: " + full + ": not a file");
+        errorOnce("cannot read file: " + printableText(full) + ": not a file");
         return std::nullopt;
     }
     // Through SDL_RWops, which reads files here and the APK's assets on Android.
     SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb");
     if (!file) {
-        errorOnce("cannot read file: " + full + ": " + SDL_GetError());
+        errorOnce("cannot read file: " + printableText(full) + ": " + SDL_GetError());
         return std::nullopt;
     }
-    size_t size = 0;
-    void* data = SDL_LoadFile_RW(file, &size, 1);
+    Sint64 size = SDL_RWsize(file);
+    if (size < 0 || static_cast<Uint64>(size) > maxBytes) {
+        SDL_RWclose(file);
+        errorOnce("cannot read file: " + printableText(full) + ": " +
+                  (size < 0 ? std::string("its size is unknown") : "larger than " + std::to_string(maxBytes) + " bytes"));
+        return std::nullopt;
+    }
+    size_t read = 0;
+    void* data = SDL_LoadFile_RW(file, &read, 1);
     if (!data) {
-        log_.error("cannot read file: " + full + ": " + SDL_GetError());
+        log_.error("cannot read file: " + printableText(full) + ": " + SDL_GetError());
         return std::nullopt;
     }
-    std::string bytes(static_cast<const char*>(data), size);
+    std::string bytes(static_cast<const char*>(data), read);
     SDL_free(data);
     return bytes;
 }
@@ -116,7 +124,7 @@ void FileUtils::setWritablePath(const std::string& dir) {
 bool FileUtils::writeWritableFile(const std::string& name, std::string_view data) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
         name.find('\0') != std::string::npos) {
-        log_.error("refused to write outside the writable directory: " + name);
+        log_.error("refused to write outside the writable directory: " + printableText(name));
         return false;
     }
     if (writablePath_.empty()) {

@@ -3,13 +3,14 @@
 #include "engine/KeyValueStore.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/FileSystem.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
+#include "engine/LogText.h"
 #include "engine/Trace.h"
 
 #include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sys/file.h>
 
 #include <cerrno>
 #include <climits>
@@ -20,69 +21,103 @@
 namespace engine {
 
 namespace {
-
-// Renames without ever replacing an existing file.
-bool renameNoReplace(const std::string& from, const std::string& to, int& err) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    err = errno;
-    if (err != EINVAL && err != ENOSYS) return false;
-    // The file system cannot refuse to replace by itself: look first.
-    struct stat st;
-    if (::lstat(to.c_str(), &st) == 0) {
-        err = EEXIST;
-        return false;
-    }
-    if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    err = errno;
-    return false;
-}
-
+// Seven small keys need a few hundred bytes; anything near this is not ours.
+constexpr size_t kMaxSettingsBytes = 1u << 20;
 }  // namespace
 
-KeyValueStore::KeyValueStore(Log& log, Trace& trace) : log_(log), trace_(trace) {}
+KeyValueStore::KeyValueStore(Log& log, Trace& trace) : KeyValueStore(log, trace, realFileSystem()) {}
+
+KeyValueStore::KeyValueStore(Log& log, Trace& trace, FileSystem& fs) : log_(log), trace_(trace), fs_(fs) {}
+
+KeyValueStore::~KeyValueStore() = default;
 
 void KeyValueStore::open(const std::string& path) {
     path_ = path;
     values_ = nlohmann::json::object();
-    removeStaleTemporaries(directoryOf(path));
+    wrongTypeReported_.clear();
+    const std::string dir = directoryOf(path);
+    writes_ = lockDirectory(dir);
+    if (!writes_) {
+        log_.error("settings: another game is using " + dir + "; this one keeps its values in memory only");
+    } else {
+        removeStaleTemporaries(dir);
+    }
+    load();
+}
 
-    FileRead read = readWholeFile(path);
-    if (!read.bytes) {
-        if (read.opened || read.error != ENOENT)
-            log_.error("cannot read settings " + path + ": " + std::strerror(read.error));
-        return;
-    }
-    const std::string& text = *read.bytes;
+bool KeyValueStore::lockDirectory(const std::string& dir) {
+    lock_ = UniqueFd(fs_, fs_.open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // No directory to lock: the writes that follow fail and say so themselves.
+    if (!lock_) return true;
+    if (fs_.flock(lock_.get(), LOCK_EX | LOCK_NB) == 0) return true;
+    int err = errno;
+    lock_.reset();
+    if (err == EWOULDBLOCK) return false;
+    // A file system without locks (some network mounts) cannot tell two games apart; write as before.
+    log_.error("settings: cannot lock " + dir + ": " + std::strerror(err));
+    return true;
+}
 
-    nlohmann::json parsed;
-    try {
-        parsed = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        setAside(e.what());
+void KeyValueStore::load() {
+    FileRead file = readRegularFile(fs_, path_, kMaxSettingsBytes);
+    if (file.missing) return;
+    if (!file.bytes) {
+        setAside(file.error);
         return;
     }
-    if (!parsed.is_object()) {
-        setAside(std::string("not a JSON object but ") + parsed.type_name());
+    std::string why;
+    auto parsed = decode(*file.bytes, why);
+    if (!parsed) {
+        setAside(why);
         return;
     }
-    values_ = std::move(parsed);
+    values_ = std::move(*parsed);
+}
+
+std::optional<nlohmann::json> KeyValueStore::decode(std::string_view text, std::string& error) {
+    auto parsed = parseLimitedJson(text, error);
+    if (parsed && !parsed->is_object()) {
+        error = std::string("not a JSON object but ") + parsed->type_name();
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::string KeyValueStore::encode(const nlohmann::json& values) {
+    // Compact: the file is read by the game alone. Bytes that are not UTF-8 would make the writer
+    // throw; they are stored as U+FFFD instead.
+    return values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void KeyValueStore::setAside(const std::string& reason) {
+    const std::string unreadable = "settings file " + path_ + " is unreadable (" + reason + ")";
+    if (!writes_) {
+        // Another game owns the file: it is not ours to move.
+        log_.error(unreadable + "; starting empty");
+        return;
+    }
     // Kept, never deleted: it may be the only copy of a player's best score.
     const std::string base = path_ + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = base;
-    int err = 0;
-    for (int counter = 1; !renameNoReplace(path_, target, err); ++counter) {
+    for (int counter = 1; fs_.renameNoReplace(path_, target) != 0; ++counter) {
+        int err = errno;
         if (err != EEXIST || counter > 1000) {
-            log_.error("settings file " + path_ + " is unreadable (" + reason + ") and cannot be set aside: " +
-                       std::strerror(err) + "; starting empty");
+            // Writing now would replace the only copy: this run keeps its values in memory.
+            writes_ = false;
+            log_.error(unreadable + " and cannot be set aside: " + std::strerror(err) +
+                       "; starting empty, values kept in memory only");
             return;
         }
         target = base + "-" + std::to_string(counter);
     }
-    log_.error("settings file " + path_ + " is unreadable (" + reason + "); set aside as " + target +
-               ", starting empty");
+    log_.error(unreadable + "; set aside as " + target + ", starting empty");
+}
+
+void KeyValueStore::reportWrongType(const std::string& key, const nlohmann::json& value, const char* wanted) const {
+    if (!wrongTypeReported_.insert(key).second) return;
+    log_.error("settings: \"" + printableText(key) + "\" holds " +
+               printableText(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + ", not " + wanted +
+               "; read as the default until it is stored again");
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
@@ -90,23 +125,29 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) co
     if (it == values_.end()) return defaultValue;
     if (it->is_number_unsigned()) {
         auto v = it->get<std::uint64_t>();
-        return v <= static_cast<std::uint64_t>(INT_MAX) ? static_cast<int>(v) : defaultValue;
-    }
-    if (it->is_number_integer()) {
+        if (v <= static_cast<std::uint64_t>(INT_MAX)) return static_cast<int>(v);
+    } else if (it->is_number_integer()) {
         auto v = it->get<std::int64_t>();
-        return v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : defaultValue;
+        if (v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
     }
+    reportWrongType(key, *it, "a 32-bit integer");
     return defaultValue;
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {
     auto it = values_.find(key);
-    return it != values_.end() && it->is_boolean() ? it->get<bool>() : defaultValue;
+    if (it == values_.end()) return defaultValue;
+    if (it->is_boolean()) return it->get<bool>();
+    reportWrongType(key, *it, "true or false");
+    return defaultValue;
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
     auto it = values_.find(key);
-    return it != values_.end() && it->is_string() ? it->get<std::string>() : defaultValue;
+    if (it == values_.end()) return defaultValue;
+    if (it->is_string()) return it->get<std::string>();
+    reportWrongType(key, *it, "a text");
+    return defaultValue;
 }
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) { set(key, value); }
@@ -117,12 +158,11 @@ void KeyValueStore::setStringForKey(const std::string& key, const std::string& v
 
 void KeyValueStore::set(const std::string& key, nlohmann::json value) {
     values_[key] = value;
+    wrongTypeReported_.erase(key);
     trace_.emit("store", {{"key", key}, {"value", std::move(value)}});
-    if (path_.empty()) return;
-    // Bytes that are not UTF-8 would make the writer throw; they are stored as U+FFFD instead.
-    std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (path_.empty() || !writes_) return;
     std::string reason;
-    if (!writeFileAtomically(path_, text, &reason)) {
+    if (!writeFileAtomically(fs_, path_, encode(values_), &reason)) {
         log_.error("cannot save settings " + path_ + ": " + reason);
     }
 }

@@ -3,7 +3,10 @@
 #include "engine/LayoutLoader.h"
 
 #include "engine/FileUtils.h"
+#include "engine/JsonLimits.h"
 #include "engine/LayoutButton.h"
+#include "engine/Log.h"
+#include "engine/LogText.h"
 #include "engine/Sprite.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +15,9 @@ namespace engine {
 
 namespace {
 using nlohmann::json;
+
+// Menus nest three or four levels; a tree far deeper is not a layout.
+constexpr int kMaxWidgetDepth = 16;
 
 struct BadWidget {
     std::string message;
@@ -31,10 +37,13 @@ std::string stringOr(const json& w, const char* key, const std::string& fallback
     return w[key].get<std::string>();
 }
 
-std::shared_ptr<Node> build(const json& w, const std::string& path) {
+std::shared_ptr<Node> build(const json& w, const std::string& path, int depth) {
+    if (depth > kMaxWidgetDepth)
+        throw BadWidget{path + ": widgets nested deeper than " + std::to_string(kMaxWidgetDepth) + " levels"};
     if (!w.is_object()) throw BadWidget{path + ": a widget must be a JSON object"};
     std::string name = stringOr(w, "name", "", path);
-    std::string where = path + (name.empty() ? "" : "/" + name);
+    // Names from the file reach the log: shown escaped and cut.
+    std::string where = path + (name.empty() ? "" : "/" + printableText(name, 64));
     std::string kind = stringOr(w, "kind", "", where);
 
     std::shared_ptr<Node> node;
@@ -49,7 +58,7 @@ std::shared_ptr<Node> build(const json& w, const std::string& path) {
         std::string normal = stringOr(w, "normal", "", where);
         node = std::make_shared<LayoutButton>(normal, stringOr(w, "pressed", normal, where));
     } else {
-        throw BadWidget{where + ": unknown widget kind \"" + kind + "\" (panel, image or button)"};
+        throw BadWidget{where + ": unknown widget kind \"" + printableText(kind, 64) + "\" (panel, image or button)"};
     }
     node->setName(name);
     if (w.contains("tag")) {
@@ -66,7 +75,7 @@ std::shared_ptr<Node> build(const json& w, const std::string& path) {
     if (w.contains("children")) {
         if (!w["children"].is_array()) throw BadWidget{where + ": \"children\" must be an array"};
         for (const json& c : w["children"]) {
-            auto child = build(c, where);
+            auto child = build(c, where, depth + 1);
             int z = c.contains("z") && c["z"].is_number_integer() ? c["z"].get<int>() : 0;
             node->addChild(child, z);
         }
@@ -76,11 +85,14 @@ std::shared_ptr<Node> build(const json& w, const std::string& path) {
 }  // namespace
 
 LayoutResult parseLayout(const std::string& text, const std::string& fileName) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return {nullptr, fileName + ": not a JSON object"};
+    std::string why;
+    std::optional<json> parsed = parseLimitedJson(text, why);
+    if (!parsed) return {nullptr, fileName + ": " + why};
+    const json& doc = *parsed;
+    if (!doc.is_object()) return {nullptr, fileName + ": not a JSON object"};
     if (!doc.contains("root")) return {nullptr, fileName + ": no \"root\" widget"};
     try {
-        return {build(doc["root"], fileName), ""};
+        return {build(doc["root"], fileName, 1), ""};
     } catch (const BadWidget& bad) {
         return {nullptr, bad.message};
     }

@@ -4,6 +4,7 @@
 
 #include "engine/Trace.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <sstream>
@@ -11,9 +12,13 @@
 
 namespace engine {
 
-void Log::info(const std::string& text) { write("info", text); }
+void Log::info(const std::string& text) { write("info", text, level_ != LogLevel::Quiet); }
 
-void Log::error(const std::string& text) { write("error", text); }
+void Log::error(const std::string& text) { write("error", text, true); }
+
+void Log::debug(const std::string& text) {
+    if (level_ == LogLevel::Verbose) write("debug", text, true);
+}
 
 void Log::printf(const char* format, ...) {
     va_list args;
@@ -25,10 +30,10 @@ void Log::printf(const char* format, ...) {
     std::vector<char> buffer(n > 0 ? n + 1 : 1);
     std::vsnprintf(buffer.data(), buffer.size(), format, args);
     va_end(args);
-    write("info", buffer.data());
+    info(buffer.data());
 }
 
-void Log::write(const std::string& level, const std::string& text) {
+void Log::write(const std::string& level, const std::string& text, bool toConsole) {
     // Multi-line blocks (the error report) reach the trace line by line, each with its level.
     std::istringstream lines(text);
     std::string line;
@@ -36,6 +41,7 @@ void Log::write(const std::string& level, const std::string& text) {
         trace_.emit("log", {{"level", level}, {"text", line}});
     }
     if (text.empty()) trace_.emit("log", {{"level", level}, {"text", ""}});
+    if (!toConsole) return;
     if (sink_) {
         sink_(text);
     } else {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace engine {
 
@@ -45,6 +46,19 @@ std::string currentGlRenderer() {
     if (!getString) return {};
     const GLubyte* text = getString(GL_RENDERER);
     return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+// Linux hands every GPU out through a DRM render node; without one OpenGL can only be a CPU
+// rasteriser, and opening a context just to read its name would keep its libraries loaded.
+bool noGpuRenderNode() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    return true;
+#else
+    return false;
+#endif
 }
 
 bool isCpuRasteriser(const std::string& glRenderer) {
@@ -90,12 +104,14 @@ void RenderDevice::RendererDeleter::operator()(SDL_Renderer* renderer) const {
 }
 
 RenderDevice::RenderDevice(Log& log, SDL_Renderer* renderer, SurfacePtr scratch)
-    : log_(log), scratch_(std::move(scratch)), renderer_(renderer), name_(backendName(renderer)) {}
+    : log_(log), scratch_(std::move(scratch)), renderer_(renderer), name_(backendName(renderer)),
+      cpu_(name_ == "software") {}
 
 RenderDevice::~RenderDevice() = default;
 
-std::unique_ptr<RenderDevice> RenderDevice::createSoftware(Log& log) {
-    SurfacePtr scratch(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+std::unique_ptr<RenderDevice> RenderDevice::createSoftware(Log& log, int width, int height) {
+    // The layout of a common window surface.
+    SurfacePtr scratch(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
     SDL_Renderer* renderer = scratch ? SDL_CreateSoftwareRenderer(scratch.get()) : nullptr;
     if (!renderer) {
         log.error(std::string("cannot create the software renderer: ") + SDL_GetError());
@@ -112,13 +128,17 @@ std::unique_ptr<RenderDevice> RenderDevice::createForWindow(Log& log, SDL_Window
     }
     SDL_Renderer* renderer = nullptr;
     std::string detail;
-    if (mode == "software") {
+    if (mode == "auto" && noGpuRenderNode()) {
+        renderer = createSoftwareForWindow(window);
+        if (renderer) detail = "no GPU render node";
+    }
+    if (!renderer && mode == "software") {
         renderer = createSoftwareForWindow(window);
         if (!renderer) {
             log.error(std::string("cannot create the software renderer: ") + SDL_GetError());
             renderer = createPreferringVsync(window, SDL_RENDERER_ACCELERATED);
         }
-    } else {
+    } else if (!renderer) {
         renderer = createPreferringVsync(window, SDL_RENDERER_ACCELERATED);
         if (renderer && backendName(renderer).rfind("opengl", 0) == 0) {
             std::string gl = currentGlRenderer();
@@ -170,31 +190,76 @@ bool RenderDevice::targetSize(int& w, int& h) const {
 
 void RenderDevice::beginFrame(Size design) {
     SDL_Renderer* r = renderer_.get();
+    // Off-screen pictures too: a headless run draws nothing else, and each share snapshot brings
+    // textures of its own.
+    dropUnusedRendererCopies(r);
     bool toWindow = SDL_GetRenderTarget(r) == nullptr;
-    if (toWindow) {
-        dropUnusedRendererCopies(r);
-        windowDesign_ = design;
-    }
+    if (toWindow) windowDesign_ = design;
+    frame_ = FrameState{};
+    frame_.toWindow = toWindow;
     int w = 0, h = 0;
     targetSize(w, h);
-    fit_ = fitFor(design, w, h);
-
+    frame_.fit = fitFor(design, w, h);
     SDL_RenderSetClipRect(r, nullptr);
+    SDL_Rect area{};
+    if (toPixels({0, 0, design.width, design.height}, area)) {
+        frame_.areaX = area.x;
+        frame_.areaY = area.y;
+        frame_.areaW = area.w;
+        frame_.areaH = area.h;
+        SDL_RenderSetClipRect(r, &area);
+    }
+    clearBars();
+    frame_.pendingClear = true;
+}
+
+void RenderDevice::clearBars() {
+    SDL_Renderer* r = renderer_.get();
+    int w = 0, h = 0;
+    targetSize(w, h);
+    const SDL_Rect a{frame_.areaX, frame_.areaY, frame_.areaW, frame_.areaH};
+    if (a.w <= 0 || a.h <= 0) {
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        return;
+    }
+    const SDL_Rect bars[] = {
+        {0, 0, w, a.y},                          // above
+        {0, a.y + a.h, w, h - (a.y + a.h)},      // below
+        {0, a.y, a.x, a.h},                      // left
+        {a.x + a.w, a.y, w - (a.x + a.w), a.h},  // right
+    };
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_Rect area;
-    if (toPixels({0, 0, design.width, design.height}, area)) SDL_RenderSetClipRect(r, &area);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r, &bar);
+    SDL_RenderSetClipRect(r, &a);
+}
+
+void RenderDevice::settleClear(const SDL_Rect& drawn, bool opaque) {
+    if (!frame_.pendingClear) return;
+    frame_.pendingClear = false;
+    const SDL_Rect a{frame_.areaX, frame_.areaY, frame_.areaW, frame_.areaH};
+    bool covers = opaque && drawn.x <= a.x && drawn.y <= a.y && drawn.x + drawn.w >= a.x + a.w &&
+                  drawn.y + drawn.h >= a.y + a.h;
+    if (covers || a.w <= 0 || a.h <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_.get(), &a);
 }
 
 bool RenderDevice::toPixels(const Rect& dst, SDL_Rect& out) const {
     if (!(dst.width > 0) || !(dst.height > 0)) return false;
-    const double s = fit_.scale;
-    const double top = fit_.design.height - (dst.y + dst.height);
+    const Fit& fit = frame_.fit;
+    const double s = fit.scale;
+    const double top = fit.design.height - (dst.y + dst.height);
     // Edges are rounded, not origin and size, so rectangles that touch in design units touch on screen.
-    int x0 = toPixel(fit_.x + dst.x * s);
-    int x1 = toPixel(fit_.x + (dst.x + dst.width) * s);
-    int y0 = toPixel(fit_.y + top * s);
-    int y1 = toPixel(fit_.y + (top + dst.height) * s);
+    int x0 = toPixel(fit.x + dst.x * s);
+    int x1 = toPixel(fit.x + (dst.x + dst.width) * s);
+    int y0 = toPixel(fit.y + top * s);
+    int y1 = toPixel(fit.y + (top + dst.height) * s);
     if (x1 <= x0 || y1 <= y0) return false;
     out = {x0, y0, x1 - x0, y1 - y0};
     return true;
@@ -203,25 +268,40 @@ bool RenderDevice::toPixels(const Rect& dst, SDL_Rect& out) const {
 void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B tint, uint8_t opacity) {
     SDL_Rect px;
     if (opacity == 0 || !toPixels(dst, px)) return;
-    SDL_Texture* t = texture.forRenderer(renderer_.get());
-    if (!t) {
+    // A window's frames draw the same pictures at the same sizes again and again: on a CPU renderer
+    // they are copied pre-scaled rather than stretched every frame.
+    bool keepScaled = cpu_ && frame_.toWindow;
+    Texture::Copy copy = texture.forRenderer(renderer_.get(), tint, keepScaled ? px.w : 0, keepScaled ? px.h : 0);
+    if (!copy.texture) {
         errorOnce("texture " + texture.name(), "cannot draw " + texture.name() + ": " + SDL_GetError());
         return;
     }
-    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t, opacity);
-    SDL_RenderCopy(renderer_.get(), t, nullptr, &px);
+    bool opaque = texture.opaque() && opacity == 255;
+    settleClear(px, opaque);
+    SDL_SetTextureBlendMode(copy.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (copy.tinted) {
+        SDL_SetTextureColorMod(copy.texture, 255, 255, 255);
+    } else {
+        SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
+    }
+    SDL_SetTextureAlphaMod(copy.texture, opacity);
+    SDL_RenderCopy(renderer_.get(), copy.texture, nullptr, &px);
 }
 
 void RenderDevice::fillRect(const Rect& dst, Color3B color, uint8_t opacity) {
     SDL_Rect px;
     if (opacity == 0 || !toPixels(dst, px)) return;
-    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    bool opaque = opacity == 255;
+    settleClear(px, opaque);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_.get(), color.r, color.g, color.b, opacity);
     SDL_RenderFillRect(renderer_.get(), &px);
 }
 
-void RenderDevice::present() { SDL_RenderPresent(renderer_.get()); }
+void RenderDevice::present() {
+    settleClear({0, 0, 0, 0}, false);
+    SDL_RenderPresent(renderer_.get());
+}
 
 Vec2 RenderDevice::windowToDesign(int px, int py) const {
     SDL_Renderer* r = renderer_.get();
@@ -267,18 +347,19 @@ SurfacePtr RenderDevice::renderToPicture(int w, int h, Size design, const std::f
         log_.error(std::string("cannot render a picture: ") + SDL_GetError());
         return nullptr;
     }
-    const Fit frameFit = fit_;
+    const FrameState frame = frame_;
     bool ok = false;
     {
         TargetRestorer restore(r);
         if (SDL_SetRenderTarget(r, target.get()) == 0) {
             beginFrame(design);
             draw(*this);
+            settleClear({0, 0, 0, 0}, false);
             ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels, picture->pitch) == 0;
         }
         if (!ok) log_.error(std::string("cannot render a picture: ") + SDL_GetError());
     }
-    fit_ = frameFit;
+    frame_ = frame;
     return ok ? std::move(picture) : nullptr;
 }
 
@@ -286,6 +367,18 @@ SurfacePtr RenderDevice::scalePicture(SDL_Surface* picture, int w, int h, double
     SDL_Renderer* r = renderer_.get();
     if (!picture || w <= 0 || h <= 0 || !(scale > 0)) {
         log_.error("cannot scale a picture: nothing to scale or an empty size");
+        return nullptr;
+    }
+    int dw = toPixel(picture->w * scale);
+    int dh = toPixel(picture->h * scale);
+    SDL_Rect dst{0, h - dh, dw, dh};
+    if (dw > 0 && dh > 0 && dw <= w && dh <= h && picture->format->format == SDL_PIXELFORMAT_RGBA32) {
+        // Wholly inside the result (the share image): stretched surface to surface, as the renderer
+        // would, without its two extra full-size copies.
+        SurfacePtr result = newPicture(w, h);
+        if (result) SDL_FillRect(result.get(), nullptr, 0);
+        if (result && SDL_SoftStretchLinear(picture, nullptr, result.get(), &dst) == 0) return result;
+        log_.error(std::string("cannot scale a picture: ") + SDL_GetError());
         return nullptr;
     }
     SdlTexturePtr source(SDL_CreateTextureFromSurface(r, picture));
@@ -298,9 +391,6 @@ SurfacePtr RenderDevice::scalePicture(SDL_Surface* picture, int w, int h, double
     // A straight copy: blending onto the transparent target would darken soft edges.
     SDL_SetTextureBlendMode(source.get(), SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(source.get(), SDL_ScaleModeLinear);
-    int dw = toPixel(picture->w * scale);
-    int dh = toPixel(picture->h * scale);
-    SDL_Rect dst{0, h - dh, dw, dh};
     bool ok = false;
     {
         TargetRestorer restore(r);

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/Runner.h"
 
+#include "Controllers.h"
 #include "engine/Engine.h"
+#include "engine/LogText.h"
 #include "engine/Picture.h"
 #include "engine/RenderDevice.h"
 #include "engine/Window.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -22,13 +25,22 @@ constexpr double kTimeEpsilon = 1e-9;
 // A stall (a dragged window, a debugger) must not throw the ball through a spike in one step.
 constexpr double kMaxFrameDt = 1.0 / 15.0;
 constexpr int kMouseTouch = 1;
-constexpr int kKeyTouch = 2;
 constexpr int kScriptTouch = 3;
 constexpr int kTapTouch = 4;
+constexpr int kSpaceTouch = 5;
+constexpr int kUpTouch = 6;
+constexpr int kPadTouchBase = 50;  // a controller's A, by its instance id
 constexpr int kFingerTouchBase = 100;
 
 using SteadyClock = std::chrono::steady_clock;
 }  // namespace
+
+Runner::Runner(Engine& engine, RunOptions options)
+    : engine_(engine), options_(std::move(options)), controllers_(std::make_unique<Controllers>(engine.log())) {}
+
+Runner::~Runner() = default;
+
+size_t Runner::controllerCount() const { return controllers_->count(); }
 
 int Runner::run() { return engine_.headless() ? runHeadless() : runWindowed(); }
 
@@ -38,8 +50,10 @@ bool Runner::timeUp() const {
 }
 
 void Runner::frame(double dt) {
+    if (options_.stats) stats_.frameStarted(SteadyClock::now());
     if (frameHook_) frameHook_(dt);
     engine_.frame(dt);
+    if (options_.stats && frames_ == 0) stats_.firstFrameShown(SteadyClock::now());
     ++frames_;
 }
 
@@ -56,8 +70,7 @@ int Runner::runHeadless() {
             std::this_thread::sleep_until(start + std::chrono::duration<double>(frameTime));
         }
     }
-    finish();
-    return 0;
+    return finish() ? 0 : 1;
 }
 
 void Runner::applyScriptEvents(double upTo) {
@@ -76,7 +89,7 @@ void Runner::applyScriptEvents(double upTo) {
             case ScriptEvent::Kind::TapName: {
                 Node* node = scene ? scene->findByName(ev.name) : nullptr;
                 if (!node) {
-                    engine_.log().error("script: no node named " + ev.name + " in the running scene");
+                    engine_.log().error("script: no node named " + printableText(ev.name) + " in the running scene");
                     break;
                 }
                 Size s = node->contentSize();
@@ -86,8 +99,8 @@ void Runner::applyScriptEvents(double upTo) {
                 break;
             }
             case ScriptEvent::Kind::Key:
-                key(ev.name, true);
-                key(ev.name, false);
+                key(ev.name, true, fingerForKey(ev.name));
+                key(ev.name, false, fingerForKey(ev.name));
                 break;
             case ScriptEvent::Kind::Quit: quit_ = true; break;
         }
@@ -95,114 +108,171 @@ void Runner::applyScriptEvents(double upTo) {
     }
 }
 
-void Runner::key(const std::string& name, bool down) {
+int Runner::fingerForKey(const std::string& name) {
+    if (name == "Space") return kSpaceTouch;
+    if (name == "Up") return kUpTouch;
+    if (name == "A") return kPadTouchBase;  // the script's controller
+    return 0;
+}
+
+void Runner::key(const std::string& name, bool down, int finger) {
     Vec2 centre{engine_.designSize().width / 2, engine_.designSize().height / 2};
-    if (name == "Space" || name == "Up" || name == "A") {
-        // These keys are a finger anywhere on the screen.
-        if (down == keyFingerDown_) return;
-        keyFingerDown_ = down;
-        engine_.queueTouch(down ? TouchPhase::Began : TouchPhase::Ended, kKeyTouch, centre);
+    if (!down) {
+        // A key held as a finger lifts it, whatever happened meanwhile.
+        if (keyFingers_.erase(finger)) engine_.queueTouch(TouchPhase::Ended, finger, centre);
         return;
     }
-    if (!down) return;
     if (name == "F11") {
         if (Window* w = engine_.window()) w->toggleFullscreen();
         return;
     }
-    bool used = keyHandler_ && keyHandler_(name);
-    if (!used && name == "Escape") quit_ = true;
+    if (name == "P") {
+        engine_.setPaused(Engine::PauseReason::Player, !engine_.isPausedBy(Engine::PauseReason::Player));
+        return;
+    }
+    if (engine_.isPaused()) {
+        // Nothing plays while paused; Escape still quits.
+        if (name == "Escape") quit_ = true;
+        return;
+    }
+    // The game first: a dialog may take a key that otherwise is a finger or quits.
+    if (keyHandler_ && keyHandler_(name)) return;
+    if (finger) {
+        // Each of these is a finger anywhere on the screen.
+        if (keyFingers_.insert(finger).second) engine_.queueTouch(TouchPhase::Began, finger, centre);
+        return;
+    }
+    if (name == "Escape") quit_ = true;
 }
 
-void Runner::finish() {
+bool Runner::finish() {
+    if (options_.stats) engine_.log().info(stats_.report(SteadyClock::now()));
+    bool ok = true;
     if (!options_.dumpPath.empty()) {
         Scene* scene = engine_.director().runningScene();
-        std::ofstream out(options_.dumpPath);
-        out << (scene ? scene->dump().dump(2) : "null") << "\n";
-        if (!out) engine_.log().error("cannot write the node dump to " + options_.dumpPath);
+        std::string text = (scene ? scene->dump().dump(2) : "null") + "\n";
+        if (options_.dumpPath == "-") {
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+                engine_.log().error("cannot write the node dump to standard output");
+                ok = false;
+            }
+        } else {
+            std::ofstream out(options_.dumpPath);
+            out << text;
+            out.flush();
+            if (!out) {
+                engine_.log().error("cannot write the node dump to " + options_.dumpPath);
+                ok = false;
+            }
+        }
     }
     if (!options_.screenshotPath.empty()) {
         const Device& d = engine_.device();
         SurfacePtr picture = engine_.renderRunningScene(d.screenWidth(), d.screenHeight());
-        if (!picture || !savePng(engine_.log(), picture.get(), options_.screenshotPath))
+        if (!picture || !savePng(engine_.log(), picture.get(), options_.screenshotPath)) {
             engine_.log().error("cannot write the screenshot " + options_.screenshotPath);
+            ok = false;
+        }
     }
+    return ok;
 }
 
 void Runner::pollEvents() {
-    Window* window = engine_.window();
-    RenderDevice& device = window->device();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: minimized_ = true; break;
-            case SDL_APP_DIDENTERFOREGROUND: minimized_ = false; break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-                    default: break;
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                // A touch screen's synthetic mouse twin is dropped: the finger events carry it.
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                if (!device.insideDesign(e.button.x, e.button.y)) break;
-                mouseDown_ = true;
-                engine_.queueTouch(TouchPhase::Began, kMouseTouch, device.windowToDesign(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-                engine_.queueTouch(TouchPhase::Moved, kMouseTouch, device.windowToDesign(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-                mouseDown_ = false;
-                engine_.queueTouch(TouchPhase::Ended, kMouseTouch, device.windowToDesign(e.button.x, e.button.y));
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                int w = 0, h = 0;
-                SDL_GetWindowSize(window->sdl(), &w, &h);
-                int px = static_cast<int>(e.tfinger.x * w), py = static_cast<int>(e.tfinger.y * h);
-                int id = kFingerTouchBase + static_cast<int>(e.tfinger.fingerId % 1000);
-                if (e.type == SDL_FINGERDOWN && !device.insideDesign(px, py)) break;
-                TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                                   : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                            : TouchPhase::Moved;
-                engine_.queueTouch(phase, id, device.windowToDesign(px, py));
-                break;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+void Runner::handleEvent(const SDL_Event& e) {
+    Window* window = engine_.window();
+    RenderDevice* device = window ? &window->device() : nullptr;
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: minimized_ = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: minimized_ = false; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: engine_.setPaused(Engine::PauseReason::Background, true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.setPaused(Engine::PauseReason::Background, false); break;
+                default: break;
             }
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (e.key.repeat) break;
-                bool down = e.type == SDL_KEYDOWN;
-                SDL_Keycode k = e.key.keysym.sym;
-                if (down && k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
-                    window->toggleFullscreen();
-                    break;
-                }
-                const char* name = k == SDLK_SPACE    ? "Space"
-                                   : k == SDLK_UP     ? "Up"
-                                   : k == SDLK_RETURN || k == SDLK_KP_ENTER ? "Return"
-                                   : k == SDLK_ESCAPE ? "Escape"
-                                   : k == SDLK_F11    ? "F11"
-                                   : k == SDLK_m      ? "M"
-                                                      : nullptr;
-                if (name) key(name, down);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // A touch screen's synthetic mouse twin is dropped: the finger events carry it.
+            if (!device || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (!device->insideDesign(e.button.x, e.button.y)) break;
+            mouseDown_ = true;
+            engine_.queueTouch(TouchPhase::Began, kMouseTouch, device->windowToDesign(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (!device || e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            engine_.queueTouch(TouchPhase::Moved, kMouseTouch, device->windowToDesign(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (!device || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
                 break;
-            }
-            case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) key("A", e.type == SDL_CONTROLLERBUTTONDOWN);
-                break;
-            default: break;
+            mouseDown_ = false;
+            engine_.queueTouch(TouchPhase::Ended, kMouseTouch, device->windowToDesign(e.button.x, e.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!device) break;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window->sdl(), &w, &h);
+            int px = static_cast<int>(e.tfinger.x * w), py = static_cast<int>(e.tfinger.y * h);
+            int id = kFingerTouchBase + static_cast<int>(e.tfinger.fingerId % 1000);
+            if (e.type == SDL_FINGERDOWN && !device->insideDesign(px, py)) break;
+            TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
+            engine_.queueTouch(phase, id, device->windowToDesign(px, py));
+            break;
         }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            bool down = e.type == SDL_KEYDOWN;
+            SDL_Keycode k = e.key.keysym.sym;
+            if (down && k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+                if (window) window->toggleFullscreen();
+                break;
+            }
+            const char* name = k == SDLK_SPACE                         ? "Space"
+                               : k == SDLK_UP                          ? "Up"
+                               : k == SDLK_RETURN || k == SDLK_KP_ENTER ? "Return"
+                               : k == SDLK_ESCAPE                      ? "Escape"
+                               : k == SDLK_F11                         ? "F11"
+                               : k == SDLK_m                           ? "M"
+                               : k == SDLK_p                           ? "P"
+                                                                       : nullptr;
+            if (name) key(name, down, fingerForKey(name));
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: controllers_->added(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            // A controller pulled out with A held lets go of its finger.
+            SDL_JoystickID pad = e.cdevice.which;
+            key("A", false, kPadTouchBase + static_cast<int>(pad % 1000));
+            controllers_->removed(pad);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            int finger = kPadTouchBase + static_cast<int>(e.cbutton.which % 1000);
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A: key("A", down, finger); break;
+                case SDL_CONTROLLER_BUTTON_B: key("B", down, 0); break;
+                case SDL_CONTROLLER_BUTTON_START: key("Start", down, 0); break;
+                default: break;
+            }
+            break;
+        }
+        default: break;
     }
 }
 
@@ -218,7 +288,7 @@ int Runner::runWindowed() {
     while (!quit_ && !timeUp()) {
         pollEvents();
         if (quit_) break;
-        if (minimized_ || !focused_ || window->minimized()) {
+        if (minimized_ || window->minimized()) {
             // The frame loop stands still while nobody can see it; game time does not move.
             SDL_WaitEventTimeout(nullptr, 100);
             last = SteadyClock::now();
@@ -230,6 +300,12 @@ int Runner::runWindowed() {
         last = now;
         applyScriptEvents(engine_.gameTime() + dt);
         frame(dt);
+        if (engine_.isPaused()) {
+            // A still picture needs no display rate: wake for the next event or a few times a second.
+            SDL_WaitEventTimeout(nullptr, 100);
+            deadline = SteadyClock::now() + period;
+            continue;
+        }
         // Vsync does not block on every backend: wait for the display's next frame by deadline.
         now = SteadyClock::now();
         if (now < deadline) {
@@ -239,8 +315,7 @@ int Runner::runWindowed() {
             deadline = now + period;
         }
     }
-    finish();
-    return 0;
+    return finish() ? 0 : 1;
 }
 
 }  // namespace engine

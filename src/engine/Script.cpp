@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/Script.h"
 
-#include "engine/AtomicFile.h"
+#include "engine/FileSystem.h"
+#include "engine/LogText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,7 @@ std::vector<ScriptEvent> parseScript(const std::string& text, const std::string&
         auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         auto ev = parseLine(line);
-        if (!ev) throw ScriptError(fileName + ":" + std::to_string(number) + ": cannot parse: " + line);
+        if (!ev) throw ScriptError(fileName + ":" + std::to_string(number) + ": cannot parse: " + printableText(line));
         events.push_back(*ev);
     }
     std::stable_sort(events.begin(), events.end(),
@@ -78,9 +79,9 @@ std::vector<ScriptEvent> parseScript(const std::string& text, const std::string&
 }
 
 std::vector<ScriptEvent> loadScript(const std::string& path) {
-    FileRead read = readWholeFile(path);
-    if (!read.bytes) throw ScriptError(path + ": cannot read the script file");
-    return parseScript(*read.bytes, path);
+    FileRead file = readRegularFile(realFileSystem(), path, kMaxScriptBytes);
+    if (!file.bytes) throw ScriptError(printableText(path) + ": cannot read the script file: " + file.error);
+    return parseScript(*file.bytes, path);
 }
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 #include "engine/System.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
 
 namespace engine {
 
@@ -11,6 +15,17 @@ std::string systemName() { return SDL_GetPlatform(); }
 void preferHeadlessDrivers() {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+bool programOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    if (!path || name.empty() || name.find('/') != std::string::npos) return false;
+    std::stringstream folders(path);
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (folder.empty()) folder = ".";
+        if (access((folder + "/" + name).c_str(), X_OK) == 0) return true;
+    }
+    return false;
 }
 
 }  // namespace engine

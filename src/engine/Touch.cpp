@@ -52,6 +52,12 @@ void TouchDispatcher::began(int touchId, Vec2 location, Node* root) {
     for (auto& node : alive) {
         // A handler may have hidden, paused or removed nodes we are about to visit.
         if (!node->canReceiveTouches() || !node->hitTest(location)) continue;
+        if (node->fingersAsOne() && heldByAnother(node.get(), touchId)) {
+            // Already down as far as the node knows: this finger joins the one it holds.
+            claims_[touchId].push_back(Claim{0, node});
+            if (node->swallowsTouches()) return;
+            continue;
+        }
         bool claimed = false;
         auto handler = node->touchHandler();
         runGuarded([&] { claimed = handler(TouchPhase::Began, location); });
@@ -59,6 +65,15 @@ void TouchDispatcher::began(int touchId, Vec2 location, Node* root) {
         claims_[touchId].push_back(Claim{0, node});
         if (node->swallowsTouches()) return;
     }
+}
+
+bool TouchDispatcher::heldByAnother(const Node* node, int touchId) const {
+    for (const auto& [id, claims] : claims_) {
+        if (id == touchId) continue;
+        for (const auto& c : claims)
+            if (!c.fixedId && c.node.lock().get() == node) return true;
+    }
+    return false;
 }
 
 void TouchDispatcher::dispatch(TouchPhase phase, int touchId, Vec2 location, Node* root) {
@@ -78,6 +93,8 @@ void TouchDispatcher::dispatch(TouchPhase phase, int touchId, Vec2 location, Nod
             runGuarded([&] { handler(phase, location); });
         } else if (auto node = c.node.lock()) {
             if (node->isPaused() || !node->touchHandler()) continue;
+            bool lifting = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+            if (lifting && node->fingersAsOne() && heldByAnother(node.get(), touchId)) continue;
             auto handler = node->touchHandler();
             runGuarded([&] { handler(phase, location); });
         }

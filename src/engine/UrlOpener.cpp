@@ -4,11 +4,15 @@
 
 #include "engine/Log.h"
 #include "engine/LogText.h"
+#include "engine/System.h"
 #include "engine/Trace.h"
+#include "engine/Utf8.h"
 
 #include <SDL.h>
 
 #include <cctype>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -31,20 +35,48 @@ std::string schemeOf(const std::string& url) {
     return scheme;
 }
 
-bool hasSpaceOrControl(const std::string& url) {
-    for (unsigned char c : url) {
-        if (c <= 0x20 || c == 0x7f) return true;
+// Unicode's format characters (invisible, or reordering what is shown: U+202E makes "…exe.jpg" read
+// "…gpj.exe") and its line and paragraph separators. Ranges of code points, both ends included.
+constexpr std::pair<char32_t, char32_t> kInvisible[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool isInvisible(char32_t c) {
+    for (const auto& [first, last] : kInvisible)
+        if (c >= first && c <= last) return true;
+    return false;
+}
+
+// Spaces, control characters (C0, DEL, C1), invisible characters, or bytes that are not UTF-8.
+bool hasUnsafeCharacter(const std::string& url) {
+    for (size_t i = 0; i < url.size();) {
+        std::optional<char32_t> c = nextCodePoint(url, i);
+        if (!c || *c <= 0x20 || (*c >= 0x7F && *c <= 0x9F) || isInvisible(*c)) return true;
     }
     return false;
 }
 
+bool openWithSdl(const std::string& url) {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
+    // SDL hands the URL to xdg-open in a process of its own and cannot tell when that is missing.
+    if (!programOnPath("xdg-open")) {
+        SDL_SetError("no xdg-open on this system");
+        return false;
+    }
+#endif
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
 }  // namespace
 
-UrlOpener::UrlOpener(Log& log, Trace& trace)
-    : log_(log), trace_(trace), opener_([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }) {}
+UrlOpener::UrlOpener(Log& log, Trace& trace) : log_(log), trace_(trace), opener_(openWithSdl) {}
 
 bool UrlOpener::open(const std::string& url) {
-    std::string scheme = hasSpaceOrControl(url) ? "" : schemeOf(url);
+    std::string scheme = hasUnsafeCharacter(url) ? "" : schemeOf(url);
     std::string target = url;
     bool storeLink = scheme == "market" || scheme == "itms" || scheme == "itms-apps";
     bool allowed = scheme == "http" || scheme == "https" || (storeLink && isPhone(platform_));

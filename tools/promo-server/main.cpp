@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     cli.add_option("--catalogue", catalogueDir,
                    "folder with catalogue.json and its images (default: the demo installed with the game)");
     cli.add_option("--sig", signingText, "signing text, as the game's HTTP_SIG setting (default: the game's default)");
+    cli.set_version_flag("--version", std::string("borin-promo-server ") + BORIN_VERSION, "print the version and quit");
     CLI11_PARSE(cli, argc, argv);
 
     if (catalogueDir.empty()) {

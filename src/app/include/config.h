@@ -6,7 +6,9 @@
 
 #include "engine/Geometry.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Log;
@@ -25,13 +27,21 @@ struct Settings {
     std::string STORE_URL_DACOR = "itms-apps://itunes.apple.com/app/id1071040006";
     std::string STORE_URL_RATING = "itms-apps://itunes.apple.com/app/id1071040001?action=write-review";
     std::string STORE_URL_MAKER = "itms://itunes.apple.com/artist/id1071040000";
-    // False turns the promotion client off entirely: no request of any kind leaves the game.
+    // "PROMOTION": false turns the promotion client off entirely, so the game uses no network at all.
     bool promotion = true;
+    // "REDUCED_MOTION": true drops the screen shake at a crash and the menus' button shakes.
+    bool reducedMotion = false;
 };
 
-// Members of the JSON object in `path` replace the defaults of the same name; anything absent keeps
-// its default. A file that cannot be read or is not a JSON object is logged and ignored, and left as it is.
-Settings loadSettings(engine::Log& log, const std::string& path);
+// Members of the JSON object in `text` replace the defaults of the same name (text settings take
+// strings, "PROMOTION" and "REDUCED_MOTION" booleans); anything absent keeps its default, and unknown
+// members or members of the wrong kind are logged and skipped. A text that is not a JSON object is
+// logged and gives the defaults. `name` names the file in the log.
+Settings parseSettings(engine::Log& log, std::string_view text, const std::string& name);
+
+// The settings in the file at `path` (never changed), as parseSettings reads them. A file that cannot
+// be read at all (missing, not a regular file, too large) gives nullopt, logs nothing and says why in `error`.
+std::optional<Settings> loadSettings(engine::Log& log, const std::string& path, std::string& error);
 
 struct Config {
     int DEBUG = 0;

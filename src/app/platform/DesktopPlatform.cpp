@@ -1,26 +1,36 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // The desktop and every target other than Android and iOS: no native host of its own. The store
-// pages open through the URL opener; sharing and the banner go to the iOS host's calls, which the
-// desktop simulation records; the calls only a phone can answer do nothing.
+// pages open through the URL opener; sharing copies the last share picture into the user's
+// pictures folder; the banner goes to the iOS host's calls, which the desktop simulation records;
+// the calls only a phone can answer do nothing.
 #include "Targets.h"
 
+#include "app/scenes/MainScene.h"
+#include "app/scenes/Notice.h"
+#include "engine/Engine.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/PicturesFolder.h"
 #include "engine/UrlOpener.h"
 #include "native/AppController.h"
+
+#include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
 class DesktopPlatform : public Platform {
 public:
     explicit DesktopPlatform(const PlatformServices& s)
-        : controller_(s.appController), urls_(s.urls), settings_(s.settings) {}
+        : controller_(s.appController), urls_(s.urls), settings_(s.settings), engine_(*s.engine) {}
 
     std::string firstSceneName() const override { return "TitleScene"; }
 
     void rate() override { urls_.open(settings_.STORE_URL_BORIN); }
     void showGameCenter() override {}
     void gotoMore() override { urls_.open(settings_.STORE_URL_MAKER); }
-    void share(int score, engine::Language language) override { shareThroughAppController(controller_, score, language); }
+    void share(int score, engine::Language language) override;
 
     void showInterstitial() override {}
     void submitLeaderboard1(int) override {}
@@ -40,10 +50,36 @@ private:
     native::AppController& controller_;
     engine::UrlOpener& urls_;
     const Settings& settings_;
+    engine::Engine& engine_;
 };
+
+// The home folder as "~", so the notice stays short.
+std::string shortPath(const std::string& path) {
+    const char* home = std::getenv("HOME");
+    std::string h = home ? home : "";
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    if (h.size() > 1 && path.compare(0, h.size() + 1, h + "/") == 0) return "~" + path.substr(h.size());
+    return path;
+}
+
+void DesktopPlatform::share(int, engine::Language language) {
+    const bool chinese = language == engine::Language::Chinese;
+    const std::string writable = engine_.files().writablePath();
+    // A scripted run keeps to its data directory.
+    const std::string folder = engine_.headless() ? writable : engine::picturesFolder(engine_.log());
+    auto copied = engine::copyPictureInto(engine_.log(), writable + MainScene::kShareFile, folder, "borin",
+                                          engine_.device().localTime());
+    if (!copied) {
+        showNotice(engine_, chinese ? "还没有可以分享的图片" : "No picture to share yet");
+        return;
+    }
+    engine_.log().info("share picture copied to " + *copied);
+    showNotice(engine_, (chinese ? "图片已保存到 " : "Picture saved to ") + shortPath(*copied));
+}
 
 }  // namespace
 
 std::unique_ptr<Platform> makeDesktopPlatform(const PlatformServices& services) {
+    if (!services.engine) throw std::logic_error("makeDesktopPlatform - the desktop platform needs the engine");
     return std::make_unique<DesktopPlatform>(services);
 }

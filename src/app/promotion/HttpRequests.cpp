@@ -5,6 +5,7 @@
 
 #include "app/MyApp.h"
 #include "engine/Digest.h"
+#include "engine/JsonLimits.h"
 #include "engine/LogText.h"
 
 namespace {
@@ -84,11 +85,13 @@ void HTTP::resolveHttpResult(const std::string& mode, const engine::HttpEvent& e
         return;
     }
     std::string body = request.bodyText();
-    nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
-    if (answer.is_discarded()) {
+    // Nested no deeper than any file of ours: a deep value recurses wherever it is copied or printed.
+    std::string why;
+    std::optional<nlohmann::json> answer = engine::parseLimitedJson(body, why);
+    if (!answer) {
         log.info(engine::printableText(body, kMaxLoggedBytes));
         callback(HttpResult(failureRecord(kNotJson)));
         return;
     }
-    callback(HttpResult(std::move(answer)));
+    callback(HttpResult(std::move(*answer)));
 }

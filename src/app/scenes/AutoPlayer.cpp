@@ -106,7 +106,28 @@ bool AutoPlayer::Outcome::betterThan(const Outcome& o) const {
     return cost < o.cost;
 }
 
-AutoPlayer::Outcome AutoPlayer::plan(double y, double vy, bool touched, double margin, bool& hold) const {
+void AutoPlayer::placeSpikes(double margin) {
+    const int steps = static_cast<int>(std::lround(kDepth * kSegment / kStep));
+    spikesAt_.resize(static_cast<size_t>(steps) + 1);
+    for (int k = 0; k <= steps; ++k) {
+        std::vector<Spike>& placed = spikesAt_[static_cast<size_t>(k)];
+        placed.clear();
+        const double shift = MainScene::kScrollSpeed * (k * kStep);
+        for (const Spike& s : spikes_) {
+            Spike moved;
+            for (int i = 0; i < 3; ++i) moved.outline[i] = {s.outline[i].x - shift, s.outline[i].y};
+            double left = std::min({moved.outline[0].x, moved.outline[1].x, moved.outline[2].x});
+            double right = std::max({moved.outline[0].x, moved.outline[1].x, moved.outline[2].x});
+            if (ballX_ + margin < left || ballX_ - margin > right) continue;
+            moved.bottom = std::min({moved.outline[0].y, moved.outline[1].y, moved.outline[2].y});
+            moved.top = std::max({moved.outline[0].y, moved.outline[1].y, moved.outline[2].y});
+            placed.push_back(moved);
+        }
+    }
+}
+
+AutoPlayer::Outcome AutoPlayer::plan(double y, double vy, bool touched, double margin, bool& hold) {
+    placeSpikes(margin);
     Outcome best;
     bool first = hold;
     for (bool h : {first, !first}) {
@@ -119,37 +140,32 @@ AutoPlayer::Outcome AutoPlayer::plan(double y, double vy, bool touched, double m
     return best;
 }
 
-AutoPlayer::Outcome AutoPlayer::search(double y, double vy, bool touched, bool hold, int depth, double t,
+AutoPlayer::Outcome AutoPlayer::search(double y, double vy, bool touched, bool hold, int depth, int step,
                                        double margin) const {
     touched = touched || hold;
     double acc = hold ? 800 : (touched ? -800 : 0);
     for (double s = 0; s < kSegment - 1e-9; s += kStep) {
         vy += acc * kStep;
         y += vy * kStep;
-        t += kStep;
-        if (!clear(y, t, margin)) return {t, 0};
+        ++step;
+        if (!clear(y, step, margin)) return {step * kStep, 0};
     }
-    if (depth + 1 >= kDepth) return {t, std::abs(y - aim_) + kSpeedWeight * std::abs(vy)};
+    if (depth + 1 >= kDepth) return {step * kStep, std::abs(y - aim_) + kSpeedWeight * std::abs(vy)};
     Outcome best;
     for (bool next : {hold, !hold}) {
-        Outcome o = search(y, vy, touched, next, depth + 1, t, margin);
+        Outcome o = search(y, vy, touched, next, depth + 1, step, margin);
         if (o.betterThan(best)) best = o;
     }
     return best;
 }
 
-bool AutoPlayer::clear(double y, double t, double margin) const {
+bool AutoPlayer::clear(double y, int step, double margin) const {
     if (y < margin || y > height_ - margin) return false;
-    double shift = MainScene::kScrollSpeed * t;
     const Vec2 probes[] = {{0, 0}, {0, margin}, {0, -margin}, {margin, 0}, {-margin, 0}};
-    for (const Spike& s : spikes_) {
-        Vec2 moved[3];
-        for (int i = 0; i < 3; ++i) moved[i] = {s.outline[i].x - shift, s.outline[i].y};
-        double left = std::min({moved[0].x, moved[1].x, moved[2].x});
-        double right = std::max({moved[0].x, moved[1].x, moved[2].x});
-        if (ballX_ + margin < left || ballX_ - margin > right) continue;
+    for (const Spike& s : spikesAt_[static_cast<size_t>(step)]) {
+        if (y + margin < s.bottom || y - margin > s.top) continue;
         for (Vec2 p : probes)
-            if (MainScene::isCollidePolygonAndPoint({ballX_ + p.x, y + p.y}, moved, 3)) return false;
+            if (MainScene::isCollidePolygonAndPoint({ballX_ + p.x, y + p.y}, s.outline, 3)) return false;
     }
     return true;
 }

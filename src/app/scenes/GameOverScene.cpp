@@ -8,6 +8,8 @@
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
 
+#include <climits>
+
 using namespace engine;
 
 namespace {
@@ -15,6 +17,10 @@ constexpr int kMaskZ = 20000;
 constexpr uint8_t kMaskOpacity = 200;
 constexpr int kSiblingZ = 99;
 constexpr int kTitleZ = 9;
+
+// The stored rating counter plus one screen. A stored value at the top of the range stays there: it
+// is past the threshold either way, and wrapping round would make it negative.
+int nextRetryNum(int stored) { return stored < INT_MAX ? stored + 1 : INT_MAX; }
 }  // namespace
 
 GameOverScene::GameOverScene() : Menu("GameOverScene") {
@@ -48,7 +54,7 @@ GameOverScene::GameOverScene() : Menu("GameOverScene") {
     showSoundState();
     startShakeTimer();
 
-    if (app_.engine().store().getIntegerForKey("retryNum", 0) + 1 < kRatingThreshold) adIconShow();
+    if (nextRetryNum(app_.engine().store().getIntegerForKey("retryNum", 0)) < kRatingThreshold) adIconShow();
 }
 
 void GameOverScene::onEnter() {
@@ -66,7 +72,7 @@ void GameOverScene::setScore(int score) {
 
 void GameOverScene::PingFenON() {
     KeyValueStore& store = app_.engine().store();
-    int n = store.getIntegerForKey("retryNum", 0) + 1;
+    int n = nextRetryNum(store.getIntegerForKey("retryNum", 0));
     store.setIntegerForKey("retryNum", n);
     if (store.getBoolForKey("isPingFen", false)) return;
     store.setIntegerForKey("retryNum", n);
@@ -105,6 +111,11 @@ void GameOverScene::PingFen() {
     }
     _uiNode->getChildByTag(MASK_LAYER_TAG)->setVisible(true);
     if (Node* dialog = _uiNode->getChildByTag(MASK_LAYER_TAG + 1)) dialog->setVisible(true);
+}
+
+bool GameOverScene::isPromptOpen() const {
+    Node* mask = _uiNode->getChildByTag(MASK_LAYER_TAG);
+    return mask && mask->isVisible();
 }
 
 void GameOverScene::hidePrompt() {

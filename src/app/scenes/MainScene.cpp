@@ -64,6 +64,8 @@ MainScene::MainScene()
     _uiNode->addChild(_explain, 1, kHintTag);
 
     setTouchEnabled(true);
+    // Two fingers, or a key and the mouse, are one finger: the ball falls only when the last lifts.
+    setFingersAsOne(true);
     setTouchHandler([this](TouchPhase phase, Vec2 at) { return onTouch(phase, at.x, at.y); });
 
     createStone();
@@ -157,7 +159,7 @@ void MainScene::crash(const std::string& cause) {
 
     if (app.platform().takesShareSnapshot()) screen();
 
-    shakeScene(2.5);
+    if (!app.settings().reducedMotion) shakeScene(2.5);
     app.playEffect("gameover.mp3");
     stone->setVisible(false);
     runAction(actions::sequence({actions::delay(1.0), actions::callFunc([this] { gameOver(); })}));

@@ -113,6 +113,7 @@ void Menu::addBackground() {
 void Menu::showSoundState() { showSoundImage(*button(kSoundTag), app_._isPlayingMusic); }
 
 void Menu::startShakeTimer() {
+    if (app_.settings().reducedMotion) return;
     _shake = app_.engine().scheduler().scheduleInterval([this](double) { iconShake(); }, kShakeInterval);
 }
 

@@ -33,6 +33,6 @@ void MainScene::screen() {
 
     scene->removeChild(band.get());
 
-    std::string path = eng.files().writablePath() + "share.jpg";
+    std::string path = eng.files().writablePath() + kShareFile;
     if (half && saveJpeg(eng.log(), half.get(), path)) eng.log().info(path);
 }

@@ -37,8 +37,9 @@ public:
     std::shared_ptr<void> getObject(const std::string& id) const;
     bool isObjectExists(const std::string& id) const;
 
-    // A desktop key the game uses: Return presses play on a menu, M toggles the sound, Esc answers
-    // No on the promotion overlay. While the overlay is up no key reaches the scene beneath.
+    // A desktop key or controller button the game uses: Escape or B answers No on the promotion
+    // overlay, and while it is up no key reaches the scene beneath; on the rating prompt Return or A
+    // answers Yes, Escape or B No; on a menu Return or Start presses play; M toggles the sound.
     bool onKey(const std::string& key);
 
 

@@ -20,22 +20,27 @@
 namespace engine {
 
 class Audio;
+class Canvas;
+class FileSystem;
 class FileUtils;
 class Fonts;
 class KeyValueStore;
 class RenderDevice;
+class ScratchDir;
 class TextureCache;
 class UrlOpener;
 class Window;
 
 struct EngineOptions {
     bool headless = true;
-    std::string dataDir;       // the writable directory; empty: SDL's pref path
+    std::string dataDir;       // the writable directory; empty: a fresh one when headless, else the player's
+    LogLevel logLevel = LogLevel::Normal;
     std::string tracePath;     // "-" for standard output; empty: no trace
     std::string resourceRoot;  // the directory that holds res/, tried alone; empty: looked for (FileUtils)
     DeviceProfile profile;
     double clockStart = -1;    // headless clock start, Unix time; negative: the wall clock's now
     std::string renderer = "auto";
+    FileSystem* fileSystem = nullptr;  // the store's file system; null: the operating system's
     HttpLimits httpLimits;
 };
 
@@ -43,6 +48,10 @@ class Engine {
 public:
     // The engine in use; exactly one exists while the game runs (tests make their own).
     static Engine& get();
+
+    // The player's data directory: $XDG_DATA_HOME/borin/ on Linux (~/.local/share/borin/ without
+    // it), the system's own place for a game's data elsewhere.
+    static std::string playerDataDir();
 
     explicit Engine(const EngineOptions& options);
     ~Engine();
@@ -71,10 +80,24 @@ public:
     void setDesignSize(Size size) { designSize_ = size; }
     Size designSize() const { return designSize_; }
 
-    // Opens the game window (not in headless mode) with the image `icon` as its icon; false when no
-    // window can be made. A missing icon is an error line, and the window opens without one.
+    // Opens the game window (not in headless mode) as the last launch left it, with the image `icon`
+    // as its icon (none when empty: phones show the app's own); false when no window can be made. A
+    // missing icon is an error line, and the window opens without one. Its size and full-screen
+    // state are saved as the engine closes.
     bool openWindow(const std::string& title, const std::string& icon);
+    // A failure that ends the game before it could show anything: a message box over the window,
+    // so a player who started it from a desktop sees why. Nothing when headless.
+    void showFatalError(const std::string& text);
     Window* window() { return window_.get(); }
+
+    // Why the game stands still: the player asked for it, or the window went to the background.
+    enum class PauseReason { Player, Background };
+    // While any reason holds, frames still pass time, draw (with a pause notice over the scene) and
+    // carry HTTP transfers on, but no touch, timer or action runs and no new touch begins; nothing
+    // of it is made up later.
+    void setPaused(PauseReason reason, bool paused);
+    bool isPaused() const { return pausedByPlayer_ || pausedByBackground_; }
+    bool isPausedBy(PauseReason reason) const;
 
     // One frame: HTTP events, input, timers, actions, a pending scene replacement, then drawing in a window.
     void frame(double dt);
@@ -85,7 +108,7 @@ public:
     // The input step: delivers the queued touches to the running scene.
     void dispatchTouches();
 
-    // The running scene drawn into a picture of `width` x `height` pixels.
+    // The running scene drawn into a picture of `width` x `height` pixels, as the window shows it.
     SurfacePtr renderRunningScene(int width, int height);
     // The renderer for pictures: the window's, or a software one made on first use when headless.
     RenderDevice* renderDevice();
@@ -103,6 +126,8 @@ private:
     WallClock wallClock_;
     std::unique_ptr<GameTimeClock> gameClock_;
     Device device_;
+    // Outlives every service below, which may still write into it as they go.
+    std::unique_ptr<ScratchDir> scratchDataDir_;
     std::unique_ptr<FileUtils> files_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Audio> audio_;
@@ -117,7 +142,14 @@ private:
     std::unique_ptr<RenderDevice> offscreen_;
     Size designSize_{640, 1136};
     double gameTime_ = 0;
+    // Beside the saves, apart from the game's own keys.
+    std::string windowStatePath() const;
+    // The running scene, and the pause notice over it while paused.
+    void drawScreen(Canvas& canvas);
+
     std::vector<QueuedTouch> pendingTouches_;
+    bool pausedByPlayer_ = false;
+    bool pausedByBackground_ = false;
 };
 
 }  // namespace engine

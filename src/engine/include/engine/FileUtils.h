@@ -29,7 +29,9 @@ public:
     // A regular file at an absolute path, or found over the search paths (silently) for a plain name.
     bool isFileExist(const std::string& path) const;
     // The whole file, bytes as they are: an absolute path, or a name looked up over the search paths.
-    std::optional<std::string> readFile(const std::string& path) const;
+    // Only a regular file of at most `maxBytes` is read; anything else is an error line.
+    std::optional<std::string> readFile(const std::string& path, size_t maxBytes = kMaxReadBytes) const;
+    static constexpr size_t kMaxReadBytes = 16u << 20;
 
     // Creates it (with parents) if missing; stored with a trailing '/'.
     void setWritablePath(const std::string& dir);

@@ -3,12 +3,18 @@
 // The console log: plain, error and formatted lines, each mirrored into the trace.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
+
 class Trace;
+
+// How much reaches the console: errors only, the usual lines, or those and the details behind them.
+enum class LogLevel { Quiet, Normal, Verbose };
 
 class Log {
 public:
@@ -18,14 +24,22 @@ public:
     void error(const std::string& text);
     // printf-style formatted line.
     void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // A detail for whoever is looking into a run; written only at the verbose level.
+    void debug(const std::string& text);
+
+    // The console's level. The trace keeps every info and error line whatever it is, so a quiet run
+    // traces the same as a normal one.
+    void setLevel(LogLevel level) { level_ = level; }
+    LogLevel level() const { return level_; }
 
     // Tests capture console lines here; by default they go to standard error.
     void setSink(std::function<void(const std::string& line)> sink) { sink_ = std::move(sink); }
 
 private:
-    void write(const std::string& level, const std::string& text);
+    void write(const std::string& level, const std::string& text, bool toConsole);
 
     Trace& trace_;
+    LogLevel level_ = LogLevel::Normal;
     std::function<void(const std::string&)> sink_;
 };
 

@@ -107,6 +107,10 @@ public:
     const TouchHandler& touchHandler() const { return touchHandler_; }
     void setSwallowTouches(bool swallow) { swallowTouches_ = swallow; }
     bool swallowsTouches() const { return swallowTouches_; }
+    // Several touches held on this node at once reach it as one: "began" when the first lands,
+    // "ended" only when the last one lifts.
+    void setFingersAsOne(bool asOne) { fingersAsOne_ = asOne; }
+    bool fingersAsOne() const { return fingersAsOne_; }
     bool canReceiveTouches() const;
     // Whether a touch at `world` (design units) lands on this node; by default its content rectangle.
     virtual bool hitTest(Vec2 world) const;
@@ -156,6 +160,7 @@ private:
 
     bool touchEnabled_ = false;
     bool swallowTouches_ = true;
+    bool fingersAsOne_ = false;
     TouchHandler touchHandler_;
 };
 

@@ -23,18 +23,20 @@ class Log;
 class RenderDevice : public Canvas {
 public:
     // Headless: SDL's software renderer on a scratch surface of its own; needs no video subsystem.
-    static std::unique_ptr<RenderDevice> createSoftware(Log& log);
+    // Frames drawn straight to it (no target) are drawn as into a window of that size.
+    static std::unique_ptr<RenderDevice> createSoftware(Log& log, int width = 16, int height = 16);
     // `choice` is "auto", "gpu" or "software". "auto" takes the accelerated renderer unless OpenGL
-    // turns out to be a CPU rasteriser (llvmpipe, softpipe), where SDL's software renderer drawing
-    // straight to the window surface costs far less. Vsync where it can be had.
+    // is a CPU rasteriser (llvmpipe, softpipe), where SDL's software renderer drawing straight to the
+    // window surface costs far less; on Linux a machine with no GPU render node is taken for one
+    // without opening OpenGL at all. Vsync where it can be had.
     static std::unique_ptr<RenderDevice> createForWindow(Log& log, SDL_Window* window, const std::string& choice);
 
     ~RenderDevice() override;
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
 
-    // Fits `design` onto the current target, clears the whole target black (the letterbox bars)
-    // and clips drawing to the design area.
+    // Fits `design` onto the current target, blacks out the letterbox bars and clips drawing to the
+    // design area, which is cleared black unless the first thing drawn covers it opaquely anyway.
     void beginFrame(Size design);
     void drawTexture(const Texture& texture, const Rect& dst, Color3B tint, uint8_t opacity) override;
     void fillRect(const Rect& dst, Color3B color, uint8_t opacity) override;
@@ -68,25 +70,37 @@ private:
     struct RendererDeleter {
         void operator()(SDL_Renderer* renderer) const;
     };
+    // Where the frame being drawn stands.
+    struct FrameState {
+        Fit fit;               // of the design onto the current target
+        int areaX = 0, areaY = 0, areaW = 0, areaH = 0;  // the design area in target pixels; drawing is clipped to it
+        bool pendingClear = false;
+        bool toWindow = false;
+    };
 
     RenderDevice(Log& log, SDL_Renderer* renderer, SurfacePtr scratch);
     static Fit fitFor(Size design, int w, int h);
     // Design rectangle to whole target pixels; false when it covers no pixel.
     bool toPixels(const Rect& dst, SDL_Rect& out) const;
     bool targetSize(int& w, int& h) const;
+    void clearBars();
+    // The clear of the design area, left out when the first thing drawn covers it opaquely.
+    void settleClear(const SDL_Rect& drawn, bool opaque);
     void errorOnce(const std::string& key, const std::string& line);
 
     Log& log_;
     SurfacePtr scratch_;  // the headless renderer's own surface; outlives the renderer
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::string name_;
-    Fit fit_;
+    bool cpu_ = false;  // SDL's software renderer: every pixel is paid for on the CPU
+    FrameState frame_;
     Size windowDesign_;  // design size of the last frame drawn to the window
     std::set<std::string> reported_;
 };
 
 // Renderer-side copies of textures live with their renderer, not with the Texture (see Texture.cpp).
-// Frees the copies whose Texture is gone; a RenderDevice does this once a frame.
+// Frees the copies whose Texture is gone, and scaled copies not drawn for a while; a RenderDevice
+// does this at the start of every frame and picture.
 void dropUnusedRendererCopies(SDL_Renderer* renderer);
 // Frees every copy made on `renderer`; must run before the renderer is destroyed.
 void releaseRendererCopies(SDL_Renderer* renderer);

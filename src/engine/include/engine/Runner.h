@@ -3,15 +3,21 @@
 // The frame loop: a fixed-step headless run driven by a script, or a paced window fed by mouse, touch and keys.
 #pragma once
 
+#include "FrameStats.h"
 #include "Script.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+union SDL_Event;
+
 namespace engine {
 
+class Controllers;
 class Engine;
 
 struct RunOptions {
@@ -20,7 +26,8 @@ struct RunOptions {
     bool realtime = false;          // headless: pace frames to the wall clock
     std::vector<ScriptEvent> script;
     std::string screenshotPath;     // PNG of the last frame, at exit
-    std::string dumpPath;           // the running scene's node tree, at exit
+    std::string dumpPath;           // the running scene's node tree, at exit; "-" for standard output
+    bool stats = false;             // log what the run cost, at exit
 };
 
 class Runner {
@@ -30,22 +37,34 @@ public:
     // Called at the start of every frame, before input; the built-in player hangs here.
     using FrameHook = std::function<void(double dt)>;
 
-    Runner(Engine& engine, RunOptions options) : engine_(engine), options_(std::move(options)) {}
+    Runner(Engine& engine, RunOptions options);
+    ~Runner();
     void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
     void setFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
 
-    // Runs until quit or the time limit; returns the process exit status.
+    // Runs until quit or the time limit; returns the process exit status: 1 when a dump or a
+    // screenshot could not be written.
     int run();
+
+    // One event from SDL's queue: window, mouse, touch, keyboard and controllers. The window's loop
+    // feeds it; a test hands in made-up events and steps the engine itself.
+    void handleEvent(const SDL_Event& e);
+    size_t controllerCount() const;
+    // Whether the loop stops after this frame: the window closed, Escape unused, the script's quit.
+    bool quitRequested() const { return quit_; }
 
 private:
     int runHeadless();
     int runWindowed();
     void applyScriptEvents(double upTo);
     void frame(double dt);
-    void finish();
+    // Writes what the run was asked to leave behind; false when any of it failed.
+    bool finish();
     bool timeUp() const;
-    // A key press or release from the keyboard, a controller or the script.
-    void key(const std::string& name, bool down);
+    // A key press or release from the keyboard, a controller or the script. `finger` is the touch
+    // the key stands for when the game does not use it, or 0 for none.
+    void key(const std::string& name, bool down, int finger);
+    static int fingerForKey(const std::string& name);
     void pollEvents();
 
     Engine& engine_;
@@ -54,11 +73,12 @@ private:
     FrameHook frameHook_;
     size_t nextScript_ = 0;
     long long frames_ = 0;
+    FrameStats stats_;
     bool quit_ = false;
     bool mouseDown_ = false;
-    bool keyFingerDown_ = false;
+    std::set<int> keyFingers_;  // the keys and controller buttons held as fingers
     bool minimized_ = false;
-    bool focused_ = true;
+    std::unique_ptr<Controllers> controllers_;
 };
 
 }  // namespace engine

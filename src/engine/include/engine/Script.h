@@ -5,6 +5,7 @@
 
 #include "Geometry.h"
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,8 @@ public:
 // Lines: "T down [X Y]", "T up [X Y]", "T tap NAME", "T tap X Y", "T key NAME", "T quit".
 // Blank lines and lines starting with '#' are skipped. Events come back sorted by time, stable.
 std::vector<ScriptEvent> parseScript(const std::string& text, const std::string& fileName);
+// A script is a regular file of at most kMaxScriptBytes.
+constexpr size_t kMaxScriptBytes = 64u << 20;
 std::vector<ScriptEvent> loadScript(const std::string& path);
 
 }  // namespace engine

@@ -11,5 +11,7 @@ namespace engine {
 std::string systemName();
 // Offscreen video and silent audio, unless the environment already chose drivers.
 void preferHeadlessDrivers();
+// Whether an executable of this name is in one of the PATH's folders.
+bool programOnPath(const std::string& name);
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // An image loaded once and shared: its pixels on the CPU, and a copy on the renderer made on first draw.
 #pragma once
 
+#include "Geometry.h"
+
 #include <memory>
 #include <string>
 
@@ -31,15 +33,26 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     SDL_Surface* surface() const { return surface_.get(); }
+    // Every pixel fully opaque: such a picture can be copied without blending.
+    bool opaque() const { return opaque_; }
 
-    // The renderer-side copy, made on first use; the renderer's device keeps it and frees it with itself.
-    SDL_Texture* forRenderer(SDL_Renderer* renderer) const;
+    // A renderer-side copy, made on first use and kept by the renderer's device, which frees it with
+    // itself. A tint other than white comes baked into a copy of its own (the same arithmetic as
+    // SDL's colour modulation, paid once instead of every frame); `tinted` says whether it did.
+    // Given the pixel size it is drawn at, a small picture whose size is asked for again soon gets a
+    // copy scaled to it, so a CPU renderer copies it 1:1 instead of stretching every frame.
+    struct Copy {
+        SDL_Texture* texture = nullptr;
+        bool tinted = false;
+    };
+    Copy forRenderer(SDL_Renderer* renderer, Color3B tint = {255, 255, 255}, int drawnW = 0, int drawnH = 0) const;
 
 private:
     std::string name_;
     SurfacePtr surface_;
     int width_ = 0;
     int height_ = 0;
+    bool opaque_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

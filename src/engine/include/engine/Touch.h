@@ -39,6 +39,8 @@ private:
         std::weak_ptr<Node> node;
     };
     void began(int touchId, Vec2 location, Node* root);
+    // Whether a touch other than `touchId` is held on `node`.
+    bool heldByAnother(const Node* node, int touchId) const;
     static void collectTopmostFirst(Node* node, std::vector<Node*>& out);
 
     std::vector<Fixed> fixed_;

@@ -5,6 +5,7 @@
 
 #include "Geometry.h"
 #include "RenderDevice.h"
+#include "WindowState.h"
 
 #include <memory>
 #include <string>
@@ -17,10 +18,15 @@ class Log;
 
 class Window {
 public:
-    // Needs SDL's video subsystem. Opens at the largest size with the design's aspect that fits the
-    // usable display area; nullptr and an error line when no window or renderer can be made.
+    // Needs SDL's video subsystem. Opens as `saved` left it (shrunk to fit the usable display area),
+    // else at the largest size with the design's aspect that fits it; nullptr and an error line when
+    // no window or renderer can be made.
     static std::unique_ptr<Window> create(Log& log, const std::string& title, Size design,
-                                          const std::string& rendererChoice);
+                                          const std::string& rendererChoice,
+                                          const std::optional<WindowState>& saved = std::nullopt);
+    // The size in whole pixels a new window opens at with nothing saved: the largest with the
+    // design's aspect that fits the usable display.
+    static Size defaultSize(Size design);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -28,7 +34,10 @@ public:
     RenderDevice& device() { return *device_; }
     // Desktop full screen (the display's own mode, no mode switch) and back.
     void toggleFullscreen();
+    bool fullscreen() const;
     bool minimized() const;
+    // What the next launch should open as.
+    WindowState state() const;
     SDL_Window* sdl() const { return window_.get(); }
 
 private:
@@ -38,6 +47,7 @@ private:
     Window() = default;
 
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to come back to from full screen
     std::unique_ptr<RenderDevice> device_;  // declared after the window: goes first
 };
 

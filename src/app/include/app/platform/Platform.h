@@ -12,8 +12,9 @@
 #include <string>
 
 namespace engine {
+class Engine;
 class UrlOpener;
-}
+}  // namespace engine
 namespace native {
 class AppActivity;
 class AppController;
@@ -26,13 +27,15 @@ enum class Sibling { Marlo, Rubin, Velta, Penda, Dacor };
 // The iOS store page of a sibling game.
 const std::string& siblingStoreLink(const Settings& settings, Sibling sibling);
 
-// What an implementation may reach: the native host classes, the URL opener and the store links.
+// What an implementation may reach: the native host classes, the URL opener, the store links, and
+// the engine for what the desktop does itself (the phones' platforms do without it).
 struct PlatformServices {
     native::BridgeJNI& bridgeJNI;
     native::AppActivity& appActivity;
     native::AppController& appController;
     engine::UrlOpener& urls;
     const Settings& settings;
+    engine::Engine* engine = nullptr;
 };
 
 class Platform {

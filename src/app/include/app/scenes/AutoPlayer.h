@@ -23,6 +23,7 @@ public:
 private:
     struct Spike {
         engine::Vec2 outline[3];
+        double bottom = 0, top = 0;  // of the outline, set once placed for a look-ahead step
     };
     void play(MainScene& scene, double dt);
     void useMenu(engine::Scene& scene, double dt);
@@ -35,9 +36,12 @@ private:
         bool betterThan(const Outcome& o) const;
     };
     // The best line of flight over the horizon; `hold` gets its first choice.
-    Outcome plan(double y, double vy, bool touched, double margin, bool& hold) const;
-    Outcome search(double y, double vy, bool touched, bool hold, int depth, double t, double margin) const;
-    bool clear(double y, double t, double margin) const;
+    Outcome plan(double y, double vy, bool touched, double margin, bool& hold);
+    Outcome search(double y, double vy, bool touched, bool hold, int depth, int step, double margin) const;
+    // The ball at height y, `step` look-ahead steps from now, keeps `margin` from every spike and edge.
+    bool clear(double y, int step, double margin) const;
+    // For each look-ahead step, the spikes where they will be then, only those the ball could touch.
+    void placeSpikes(double margin);
     // Above the next floor spike, below the next ceiling spike, mid-screen when none is in sight.
     double aimHeight() const;
 
@@ -48,6 +52,7 @@ private:
     bool touched_ = false;
     double lastY_ = 0;
     std::vector<Spike> spikes_;
+    std::vector<std::vector<Spike>> spikesAt_;  // by look-ahead step
     double ballX_ = 0;
     double height_ = 0;
     double aim_ = 0;

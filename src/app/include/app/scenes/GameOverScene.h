@@ -23,6 +23,8 @@ public:
     void PingFen();
     void onPingFenOK();
     void onPingFenCancel();
+    // The prompt stands on the screen, waiting for an answer.
+    bool isPromptOpen() const;
 
     // Sibling-game icon.
     void adIconShow();

@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+// The floor a rendered frame is measured against: one recorded play frame drawn again by a bare SDL
+// loop, with no scene graph and no engine in between. Same pictures, places, tints, opacities and
+// blend modes as the scene asks for; its textures and rectangles are made once.
+#pragma once
+
+#include "engine/Canvas.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+struct FloorFrame {
+    struct Draw {
+        int picture = -1;  // index into pictures; -1 for a filled rectangle
+        engine::Rect dst;  // design units, y up
+        engine::Color3B color;
+        uint8_t opacity = 255;
+        bool blend = true;  // false where the picture is fully opaque and drawn at full opacity
+    };
+    engine::Size design;
+    std::vector<SDL_Surface*> pictures;  // borrowed from the recorded textures, or owned once loaded
+    std::vector<Draw> draws;
+    bool ownsPictures = false;
+
+    FloorFrame() = default;
+    FloorFrame(const FloorFrame&) = delete;
+    FloorFrame& operator=(const FloorFrame&) = delete;
+    ~FloorFrame();
+
+    // A directory with frame.txt and one PNG per picture; false and a line on stderr on failure.
+    bool save(const std::string& dir) const;
+    bool load(const std::string& dir);
+};
+
+// Records what a scene draws into a FloorFrame.
+class FrameRecorder : public engine::Canvas {
+public:
+    explicit FrameRecorder(FloorFrame& frame) : frame_(frame) {}
+    void drawTexture(const engine::Texture& texture, const engine::Rect& dst, engine::Color3B tint,
+                     uint8_t opacity) override;
+    void fillRect(const engine::Rect& dst, engine::Color3B color, uint8_t opacity) override;
+
+private:
+    FloorFrame& frame_;
+};
+
+// The bare loop's side: the frame's textures on one renderer and its rectangles in that renderer's
+// pixels, made once; draw() clears and draws the whole frame.
+class BareFrame {
+public:
+    BareFrame(SDL_Renderer* renderer, const FloorFrame& frame, int width, int height);
+    ~BareFrame();
+    BareFrame(const BareFrame&) = delete;
+    BareFrame& operator=(const BareFrame&) = delete;
+
+    void draw();
+
+private:
+    struct Placed {
+        SDL_Texture* texture;  // null for a fill
+        SDL_Rect rect;
+        SDL_Color color;
+        SDL_BlendMode mode;
+    };
+    SDL_Renderer* renderer_;
+    std::vector<SDL_Texture*> textures_;
+    std::vector<Placed> placed_;
+};

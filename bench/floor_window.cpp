@@ -1,0 +1,98 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+// The floor in a real window: `borin_floor record DIR` saves a play frame of a headless game;
+// `borin_floor play DIR SECONDS [WxH]` draws it again and again with a bare SDL loop in a window the
+// size the game's own window opens at (or WxH), on SDL's software renderer straight to the window
+// surface, paced to the display like the game, and prints the same stats line as `borin --stats`.
+#include "BenchSetup.h"
+#include "FloorFrame.h"
+
+#include "engine/FrameStats.h"
+#include "engine/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+int record(const std::string& dir) {
+    BenchGame game;
+    AutoPlayer player(*game.eng);
+    engine::Scene* scene = startRun(game, player);
+    if (!scene) return 1;
+    FloorFrame frame;
+    frame.design = game.eng->designSize();
+    FrameRecorder recorder(frame);
+    scene->visit(recorder, engine::Transform{}, 255);
+    return frame.save(dir) ? 0 : 1;
+}
+
+int play(const std::string& dir, double seconds, const char* size) {
+    using Clock = engine::FrameStats::Clock;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return 1;
+    }
+    FloorFrame frame;
+    if (!frame.load(dir)) return 1;
+    engine::Size fits = engine::Window::defaultSize(frame.design);
+    SDL_Point wh{static_cast<int>(fits.width), static_cast<int>(fits.height)};
+    if (size && std::sscanf(size, "%dx%d", &wh.x, &wh.y) != 2) return 1;
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, wh.x, wh.y,
+                                          SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (!renderer) {
+        std::fprintf(stderr, "no window or renderer: %s\n", SDL_GetError());
+        return 1;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    engine::FrameStats stats;
+    {
+        BareFrame bare(renderer, frame, w, h);
+        SDL_DisplayMode mode{};
+        int refresh = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / refresh));
+        const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        auto deadline = Clock::now() + period;
+        for (bool quit = false; !quit && Clock::now() < end;) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                if (e.type == SDL_QUIT) quit = true;
+            stats.frameStarted(Clock::now());
+            bare.draw();
+            SDL_RenderPresent(renderer);
+            if (stats.frames() == 1) stats.firstFrameShown(Clock::now());
+            auto now = Clock::now();
+            if (now < deadline) {
+                std::this_thread::sleep_until(deadline);
+                deadline += period;
+            } else {
+                deadline = now + period;
+            }
+        }
+    }
+    std::printf("window %dx%d\n%s\n", w, h, stats.report(Clock::now()).c_str());
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string mode = argc > 2 ? argv[1] : "";
+    if (mode == "record" && argc == 3) return record(argv[2]);
+    if (mode == "play" && (argc == 4 || argc == 5)) return play(argv[2], std::atof(argv[3]), argc == 5 ? argv[4] : nullptr);
+    std::fprintf(stderr, "usage: %s record DIR | play DIR SECONDS [WxH]\n", argv[0]);
+    return 2;
+}

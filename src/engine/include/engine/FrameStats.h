@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+// What a run cost, for `--stats`: frames, frame times, CPU time per frame, peak memory, the first frame.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FrameStats {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Call at the start of every frame; the first call also marks when the first frame began.
+    void frameStarted(Clock::time_point now);
+    // Call once the first frame is on the screen (or done, headless).
+    void firstFrameShown(Clock::time_point now);
+
+    long long frames() const { return frames_; }
+    // Frame time is the wall time from one frame's start to the next one's, so pacing shows in it.
+    // `fraction` 0..1 picks the percentile; 0 when fewer than two frames ran.
+    double frameTimePercentile(double fraction) const;
+    // One line: frames, frame time p50/p99/max and the share of frames that missed a 60 Hz refresh,
+    // CPU per frame since the first frame, peak memory, and the time from program start to the first frame.
+    std::string report(Clock::time_point now) const;
+
+    // Process CPU time (user and system) and peak resident memory so far.
+    static double processCpuSeconds();
+    static double peakMemoryMiB();
+    // When the program started, as near as the engine can know it (its static initialisation).
+    static Clock::time_point programStart();
+
+private:
+    long long frames_ = 0;
+    Clock::time_point last_{};
+    double cpuAtFirstFrame_ = 0;
+    double firstFrameMs_ = -1;
+    std::vector<float> frameMs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+// The game at the desktop's keys and controller buttons, handed over as the window's loop does:
+// play from a menu, the ball under several fingers, the sound key, the rating prompt's answers and
+// the pause that makes no score up.
+#include "SdlEvents.h"
+#include "TestEngine.h"
+
+#include "app/scenes/GameOverScene.h"
+#include "app/scenes/Stone.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Runner.h"
+
+#include <gmock/gmock.h>
+
+using engine::TouchPhase;
+using engine::Vec2;
+using testing_support::keyEvent;
+using testing_support::on;
+using testing_support::padButton;
+using testing_support::windowEvent;
+
+namespace {
+
+const Vec2 kRise{0, 800}, kFall{0, -800};
+
+class DesktopKeysTest : public testing_support::GameFixture {
+protected:
+    void start(const std::string& device = "desktop") {
+        startGame(on(device));
+        waitForTitle();
+        runner = std::make_unique<engine::Runner>(*eng, engine::RunOptions{});
+        runner->setKeyHandler([this](const std::string& key) { return app->onKey(key); });
+    }
+    void TearDown() override {
+        runner.reset();
+        GameFixture::TearDown();
+    }
+    // A press or release, then a frame.
+    void send(const SDL_Event& e) {
+        runner->handleEvent(e);
+        runFrames(1);
+    }
+    void press(SDL_Keycode key) {
+        send(keyEvent(key, true));
+        send(keyEvent(key, false));
+    }
+    MainScene* play() {
+        auto* run = nextRun();
+        if (run) parkBall(run);
+        return run;
+    }
+    void promptUp() {
+        eng->store().setIntegerForKey("retryNum", 19);
+        enterGameOver(3);
+        ASSERT_TRUE(prompt()->isVisible());
+    }
+    engine::Node* prompt() const { return dynamic_cast<GameOverScene*>(scene())->_uiNode->getChildByTag(1); }
+
+    std::unique_ptr<engine::Runner> runner;
+};
+
+TEST_F(DesktopKeysTest, ReturnOrStartPlaysFromEitherMenu) {
+    for (const SDL_Event& play : {keyEvent(SDLK_RETURN, true), padButton(SDL_CONTROLLER_BUTTON_START, true)}) {
+        start();
+        send(play);
+        EXPECT_EQ(scene()->className(), "MainScene");
+        enterGameOver(1);
+        runFrames(30);
+        send(play);
+        EXPECT_EQ(scene()->className(), "MainScene") << "from the game-over screen";
+        TearDown();
+    }
+}
+
+TEST_F(DesktopKeysTest, TheBallFallsOnlyWhenTheLastFingerLifts) {
+    // A key (a finger when `key` is 0) going down or up, and the ball's acceleration after it.
+    struct Step {
+        const char* what;
+        SDL_Keycode key;
+        bool down;
+        Vec2 acc;
+    };
+    const Step steps[] = {
+        {"Up down", SDLK_UP, true, kRise},
+        {"a finger joins", 0, true, kRise},
+        {"Up lifted, the finger still down", SDLK_UP, false, kRise},
+        {"Space joins", SDLK_SPACE, true, kRise},
+        {"the finger lifted", 0, false, kRise},
+        {"the finger again", 0, true, kRise},
+        {"Space lifted", SDLK_SPACE, false, kRise},
+        {"the last, the finger, lifted", 0, false, kFall},
+        {"Up again", SDLK_UP, true, kRise},
+        {"and off", SDLK_UP, false, kFall},
+    };
+    start();
+    MainScene* run = play();
+    ASSERT_NE(run, nullptr);
+    for (const auto& s : steps) {
+        if (s.key) {
+            send(keyEvent(s.key, s.down));
+        } else {
+            eng->queueTouch(s.down ? TouchPhase::Began : TouchPhase::Ended, 1, {100, 300});
+            runFrames(1);
+        }
+        EXPECT_EQ(run->stone->p_acc, s.acc) << s.what;
+    }
+}
+
+TEST_F(DesktopKeysTest, MTogglesTheSoundOnAMenuAndInPlay) {
+    start();
+    ASSERT_TRUE(app->_isPlayingMusic);
+    press(SDLK_m);
+    EXPECT_FALSE(app->_isPlayingMusic);
+    play();
+    press(SDLK_m);
+    EXPECT_TRUE(app->_isPlayingMusic);
+}
+
+TEST_F(DesktopKeysTest, TheRatingPromptAnswersKeysAndController) {
+    struct Case {
+        SDL_Event answer;
+        bool yes;
+    };
+    const Case cases[] = {
+        {keyEvent(SDLK_RETURN, true), true},
+        {keyEvent(SDLK_KP_ENTER, true), true},
+        {padButton(SDL_CONTROLLER_BUTTON_A, true), true},
+        {keyEvent(SDLK_ESCAPE, true), false},
+        {padButton(SDL_CONTROLLER_BUTTON_B, true), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yes ? "yes" : "no");
+        start("android");
+        promptUp();
+        runFrames(30);
+        host.clear();
+        send(c.answer);
+        EXPECT_FALSE(prompt()->isVisible());
+        EXPECT_EQ(eng->store().getBoolForKey("isPingFen", !c.yes), c.yes);
+        EXPECT_EQ(host.methods(), c.yes ? std::vector<std::string>{"BridgeJNI.rate"} : std::vector<std::string>{});
+        EXPECT_EQ(scene()->className(), "GameOverScene") << "the answer is not play";
+        EXPECT_FALSE(runner->quitRequested()) << "Escape answered, it did not quit";
+        TearDown();
+    }
+
+    // With the prompt gone, the keys are the menu's again.
+    start();
+    promptUp();
+    runFrames(30);
+    press(SDLK_ESCAPE);
+    press(SDLK_RETURN);
+    EXPECT_EQ(scene()->className(), "MainScene");
+    EXPECT_FALSE(runner->quitRequested());
+}
+
+TEST_F(DesktopKeysTest, NoScoreTickIsMadeUpAfterAPause) {
+    struct Case {
+        const char* what;
+        SDL_Event stop, go;
+    };
+    const Case cases[] = {
+        {"focus", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+        {"P", keyEvent(SDLK_p, true), keyEvent(SDLK_p, true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        MainScene* run = play();
+        ASSERT_NE(run, nullptr);
+        runFrames(60 * 2);  // two seconds into the first three
+        send(c.stop);
+        Vec2 ballStopped = run->stone->position();
+        runFrames(60 * 20);
+        EXPECT_EQ(run->score, 0);
+        EXPECT_EQ(run->stone->position(), ballStopped);
+        send(c.go);
+        runFrames(60 - 2);  // the third second of play
+        EXPECT_EQ(run->score, 1);
+        runFrames(60 * 2);
+        EXPECT_EQ(run->score, 1) << "ticks go on every three seconds of play";
+        TearDown();
+    }
+}
+
+}  // namespace

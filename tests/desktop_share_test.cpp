@@ -1,0 +1,96 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+// The desktop's share button: the last share picture copied under a dated name, and a notice on
+// the screen that says where; a headless run keeps the copy in its data directory.
+#include "TestEngine.h"
+
+#include "app/scenes/GameOverScene.h"
+#include "engine/Device.h"
+#include "engine/Label.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+using engine::Language;
+using testing_support::on;
+using testing_support::readBytes;
+
+namespace {
+
+class DesktopShareTest : public testing_support::GameFixture {
+protected:
+    // A run that crashes, which leaves share.jpg, and the game-over screen after it.
+    void crashedRun(Language language = Language::Other) {
+        startGame(on("desktop", language));
+        waitForTitle();
+        MainScene* run = nextRun();
+        ASSERT_NE(run, nullptr);
+        crashNow(run);
+        for (int i = 0; i < 120 && scene()->className() != "GameOverScene"; ++i) runFrames(1);
+        ASSERT_EQ(scene()->className(), "GameOverScene");
+        ASSERT_TRUE(std::filesystem::exists(dataDir + "share.jpg"));
+    }
+    std::string expectedCopy(int attempt = 1) const {
+        engine::LocalDateTime t = eng->device().localTime();
+        char name[64];
+        std::snprintf(name, sizeof name, "borin-%04d-%02d-%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.min,
+                      t.sec);
+        return dataDir + name + (attempt > 1 ? "-" + std::to_string(attempt) : "") + ".jpg";
+    }
+    engine::Node* notice() const { return scene()->getChildByName("Notice"); }
+    std::string noticeText() const {
+        engine::Node* n = notice();
+        if (!n || n->children().empty()) return "";
+        auto* label = dynamic_cast<engine::Label*>(n->children().front().get());
+        return label ? label->string() : "";
+    }
+};
+
+TEST_F(DesktopShareTest, CopiesTheLastPictureAndSaysWhere) {
+    crashedRun();
+    host.clear();
+    press("Bt_NqFenXiang01");
+    const std::string copy = expectedCopy();
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(readBytes(copy), readBytes(dataDir + "share.jpg"));
+    EXPECT_EQ(noticeText(), "Picture saved to " + copy);
+    EXPECT_THAT(host.methods(), testing::IsEmpty()) << "no host does it for the desktop";
+    EXPECT_THAT(logLines, testing::Contains("share picture copied to " + copy));
+
+    // Pressed again within the same second: a second file, the first one kept.
+    press("Bt_NqFenXiang01");
+    EXPECT_TRUE(std::filesystem::exists(expectedCopy(2)));
+    EXPECT_EQ(noticeText(), "Picture saved to " + expectedCopy(2));
+    auto& kids = scene()->children();
+    EXPECT_EQ(std::count_if(kids.begin(), kids.end(), [](const auto& c) { return c->name() == "Notice"; }), 1)
+        << "one notice at a time";
+
+    // It stays a while, then goes.
+    runFrames(60 * 3);
+    EXPECT_TRUE(notice()->isVisible());
+    runFrames(40);
+    EXPECT_FALSE(notice()->isVisible());
+}
+
+TEST_F(DesktopShareTest, TheNoticeSpeaksTheDevicesLanguage) {
+    crashedRun(Language::Chinese);
+    press("Bt_NqFenXiang01");
+    EXPECT_EQ(noticeText(), "图片已保存到 " + expectedCopy());
+}
+
+TEST_F(DesktopShareTest, BeforeAnyRunThereIsNothingToCopy) {
+    for (Language language : {Language::Other, Language::Chinese}) {
+        startGame(on("desktop", language));
+        waitForTitle();
+        press("Bt_NqFenXiang01");
+        EXPECT_EQ(noticeText(), language == Language::Chinese ? "还没有可以分享的图片" : "No picture to share yet");
+        EXPECT_FALSE(std::filesystem::exists(expectedCopy()));
+        EXPECT_THAT(logLines, testing::Contains(testing::HasSubstr("no picture to copy")));
+        TearDown();
+    }
+}
+
+}  // namespace

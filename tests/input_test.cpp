@@ -1,0 +1,200 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+// Desktop input as the window's loop hands it over: keys and controller buttons as fingers, the
+// game's keys, pausing, and controllers that come and go.
+#include "EngineFixture.h"
+#include "SdlEvents.h"
+
+#include "engine/Runner.h"
+
+#include <gmock/gmock.h>
+
+using namespace engine;
+using testing_support::EngineFixture;
+using testing_support::keyEvent;
+using testing_support::padButton;
+using testing_support::windowEvent;
+
+namespace {
+
+class InputTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        scene = std::make_shared<Scene>("S");
+        scene->setContentSize(eng->designSize());
+        scene->setTouchEnabled(true);
+        scene->setFingersAsOne(true);
+        scene->setTouchHandler([this](TouchPhase phase, Vec2) {
+            touches.push_back(touchPhaseName(phase));
+            return true;
+        });
+        eng->director().runWithScene(scene);
+        runner = std::make_unique<Runner>(*eng, RunOptions{});
+        runner->setKeyHandler([this](const std::string& key) {
+            keys.push_back(key);
+            return gameTakes.count(key) > 0;
+        });
+    }
+    void TearDown() override {
+        runner.reset();
+        EngineFixture::TearDown();
+    }
+    // A fresh engine, scene and runner, for the next case of a table.
+    void restart() {
+        TearDown();
+        touches.clear();
+        keys.clear();
+        gameTakes.clear();
+        SetUp();
+    }
+    // Hands the events over as the loop does, then runs a frame.
+    void send(std::initializer_list<SDL_Event> events) {
+        for (const auto& e : events) runner->handleEvent(e);
+        runFrames(1);
+    }
+
+    std::shared_ptr<Scene> scene;
+    std::unique_ptr<Runner> runner;
+    std::vector<std::string> touches;
+    std::vector<std::string> keys;
+    std::set<std::string> gameTakes;
+};
+
+TEST_F(InputTest, KeysAndControllerButtonsAreOneFingerTogether) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> events;
+        std::vector<std::string> touches;
+    };
+    const Case cases[] = {
+        {"Space is a finger", {keyEvent(SDLK_SPACE, true), keyEvent(SDLK_SPACE, false)}, {"began", "ended"}},
+        {"Up is a finger", {keyEvent(SDLK_UP, true), keyEvent(SDLK_UP, false)}, {"began", "ended"}},
+        {"a controller's A is a finger",
+         {padButton(SDL_CONTROLLER_BUTTON_A, true, 3), padButton(SDL_CONTROLLER_BUTTON_A, false, 3)},
+         {"began", "ended"}},
+        {"Space and Up: down until the last is lifted",
+         {keyEvent(SDLK_SPACE, true), keyEvent(SDLK_UP, true), keyEvent(SDLK_SPACE, false)},
+         {"began"}},
+        {"a key and a controller",
+         {keyEvent(SDLK_UP, true), padButton(SDL_CONTROLLER_BUTTON_A, true, 3), keyEvent(SDLK_UP, false),
+          padButton(SDL_CONTROLLER_BUTTON_A, false, 3)},
+         {"began", "ended"}},
+        {"two controllers' A",
+         {padButton(SDL_CONTROLLER_BUTTON_A, true, 3), padButton(SDL_CONTROLLER_BUTTON_A, true, 4),
+          padButton(SDL_CONTROLLER_BUTTON_A, false, 3)},
+         {"began"}},
+        {"key repeat is not a new press",
+         {keyEvent(SDLK_SPACE, true), keyEvent(SDLK_SPACE, true, KMOD_NONE, true), keyEvent(SDLK_SPACE, false)},
+         {"began", "ended"}},
+        {"a release without a press does nothing", {keyEvent(SDLK_SPACE, false)}, {}},
+        {"other controller buttons are no finger",
+         {padButton(SDL_CONTROLLER_BUTTON_X, true, 3), padButton(SDL_CONTROLLER_BUTTON_X, false, 3)},
+         {}},
+    };
+    for (const auto& c : cases) {
+        restart();
+        // One event a frame, as a player's hands make them.
+        for (const auto& e : c.events) send({e});
+        EXPECT_EQ(touches, c.touches) << c.what;
+    }
+}
+
+TEST_F(InputTest, TheGameHearsItsKeysFirstAndUnusedEscapeQuits) {
+    const std::pair<SDL_Event, const char*> named[] = {
+        {keyEvent(SDLK_RETURN, true), "Return"},
+        {keyEvent(SDLK_KP_ENTER, true), "Return"},
+        {keyEvent(SDLK_m, true), "M"},
+        {padButton(SDL_CONTROLLER_BUTTON_START, true, 3), "Start"},
+        {padButton(SDL_CONTROLLER_BUTTON_B, true, 3), "B"},
+        {keyEvent(SDLK_ESCAPE, true), "Escape"},
+    };
+    for (const auto& [event, name] : named) {
+        keys.clear();
+        send({event});
+        EXPECT_THAT(keys, testing::ElementsAre(name));
+    }
+    EXPECT_TRUE(runner->quitRequested()) << "the game did not use Escape";
+
+    // A key the game uses is not a finger, and Escape used by a dialog does not quit.
+    restart();
+    gameTakes = {"Space", "A", "Escape"};
+    send({keyEvent(SDLK_SPACE, true), padButton(SDL_CONTROLLER_BUTTON_A, true, 3), keyEvent(SDLK_ESCAPE, true)});
+    send({keyEvent(SDLK_SPACE, false), padButton(SDL_CONTROLLER_BUTTON_A, false, 3)});
+    EXPECT_TRUE(touches.empty());
+    EXPECT_FALSE(runner->quitRequested());
+
+    // Key releases and Alt+Return (full screen) are not keys for the game.
+    keys.clear();
+    send({keyEvent(SDLK_m, false), keyEvent(SDLK_RETURN, true, KMOD_LALT)});
+    EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(InputTest, FocusAndPKeepTheGameStillTogether) {
+    using R = Engine::PauseReason;
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> events;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"focus lost", {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, true},
+        {"focus back", {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, false},
+        {"P", {keyEvent(SDLK_p, true)}, true},
+        {"P twice", {keyEvent(SDLK_p, true), keyEvent(SDLK_p, false), keyEvent(SDLK_p, true)}, false},
+        {"focus back does not undo P",
+         {keyEvent(SDLK_p, true), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         true},
+        {"P does not undo the background",
+         {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), keyEvent(SDLK_p, true), keyEvent(SDLK_p, true)},
+         true},
+    };
+    for (const auto& c : cases) {
+        restart();
+        for (const auto& e : c.events) runner->handleEvent(e);
+        EXPECT_EQ(eng->isPaused(), c.paused) << c.what;
+    }
+
+    // While paused no key reaches the game and no finger lands; a finger down before still lifts.
+    restart();
+    send({keyEvent(SDLK_SPACE, true)});
+    send({keyEvent(SDLK_p, true), keyEvent(SDLK_p, false)});
+    keys.clear();
+    send({keyEvent(SDLK_RETURN, true), keyEvent(SDLK_UP, true), keyEvent(SDLK_SPACE, false)});
+    EXPECT_TRUE(keys.empty());
+    send({keyEvent(SDLK_p, true)});
+    EXPECT_THAT(touches, testing::ElementsAre("began", "ended")) << "Up held through the pause is no finger";
+    EXPECT_FALSE(eng->isPausedBy(R::Player));
+}
+
+// A controller that arrives while the game runs is opened, and closed when it goes; its A button
+// held as it goes is let go.
+TEST_F(InputTest, ControllersComeAndGo) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    auto pump = [this] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) runner->handleEvent(e);
+        runFrames(1);
+    };
+    pump();
+    int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    pump();
+    EXPECT_EQ(runner->controllerCount(), 1u);
+
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(stick, nullptr);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickUpdate();
+    pump();
+    EXPECT_THAT(touches, testing::ElementsAre("began"));
+
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+    pump();
+    EXPECT_EQ(runner->controllerCount(), 0u);
+    EXPECT_THAT(touches, testing::ElementsAre("began", "ended"));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+}  // namespace
