@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // The menu both screens share: the six buttons on each target, the sound toggle, the lock after play,
 // the button shake and the layout chosen for the design height.
+#include "CaseName.h"
 #include "TestEngine.h"
 
 #include "app/scenes/GameOverScene.h"
@@ -15,18 +16,13 @@
 #include <tuple>
 
 using engine::Language;
-
-namespace engine {
-// Test names and failure messages show a language as a word.
-void PrintTo(Language language, std::ostream* os) { *os << (language == Language::Chinese ? "Chinese" : "Other"); }
-}  // namespace engine
-
 using engine::LayoutButton;
 using engine::TouchPhase;
 using engine::Vec2;
 using nlohmann::json;
 using testing_support::EngineSetup;
 using testing_support::kMenuButtons;
+using testing_support::languageName;
 using testing_support::on;
 
 namespace {
@@ -153,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, MenuButtonTest,
                                           testing::Values(Language::Other, Language::Chinese)),
                          [](const testing::TestParamInfo<ButtonParam>& info) {
                              return std::get<0>(info.param) + screenName(std::get<1>(info.param)) +
-                                    (std::get<2>(info.param) == Language::Chinese ? "Chinese" : "Other");
+                                    languageName(std::get<2>(info.param));
                          });
 
 // Touch phases, the lock after play and the shake are checked on both screens.
@@ -316,20 +312,16 @@ TEST_P(MenuScreenTest, ShakesOneAfterAnotherAndEndWhereTheyBegan) {
     }
 }
 
-TEST_F(MenuTest, ReducedMotionShakesNoButton) {
+TEST_P(MenuScreenTest, ReducedMotionShakesNoButton) {
+    const Screen screen = GetParam();
     settings.reducedMotion = true;
-    for (Screen screen : {Screen::Title, Screen::GameOver}) {
-        SCOPED_TRACE(screenName(screen));
-        start(on("iphone"));
-        open(screen);
-        std::map<std::string, Vec2> home;
-        for (const char* n : kMenuButtons) home[n] = widget(n)->position();
-        for (int f = 1; f <= 400; ++f) {
-            runFrames(1);
-            for (const char* n : kMenuButtons) ASSERT_EQ(widget(n)->position(), home[n]) << n << ", frame " << f;
-        }
-        app.reset();
-        eng.reset();
+    start(on("iphone"));
+    open(screen);
+    std::map<std::string, Vec2> home;
+    for (const char* n : kMenuButtons) home[n] = widget(n)->position();
+    for (int f = 1; f <= 400; ++f) {
+        runFrames(1);
+        for (const char* n : kMenuButtons) ASSERT_EQ(widget(n)->position(), home[n]) << n << ", frame " << f;
     }
 }
 
