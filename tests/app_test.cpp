@@ -235,22 +235,22 @@ TEST_F(LogoTest, LogoIsCentredInTheDesignAreaWhateverItsSize) {
 
 // ---- sound at launch ----
 
-class LaunchTest : public GameFixture {};
+class LaunchTest : public GameFixture, public testing::WithParamInterface<bool> {};
 
-TEST_F(LaunchTest, SoundIsOnAtLaunchWhateverWasStored) {
-    for (bool stored : {false, true}) {
-        SCOPED_TRACE(stored);
-        std::string dir = freshDir();
-        writeSettings(dir, {{"ISPLAYINGMUSIC", stored}, {"score", 3}});
-        startGame(on("iphone", engine::Language::Other, dir));
-        EXPECT_TRUE(app->_isPlayingMusic);
-        engine::Node* button = scene()->findByName("Bt_NqShengYin_ON01");
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->dump()["image"], "Bt_NqShengYin_ON01.png");
-        app.reset();
-        eng.reset();
-    }
+TEST_P(LaunchTest, SoundIsOnAtLaunchWhateverWasStored) {
+    const bool stored = GetParam();
+    std::string dir = freshDir();
+    writeSettings(dir, {{"ISPLAYINGMUSIC", stored}, {"score", 3}});
+    startGame(on("iphone", engine::Language::Other, dir));
+    EXPECT_TRUE(app->_isPlayingMusic);
+    engine::Node* button = scene()->findByName("Bt_NqShengYin_ON01");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->dump()["image"], "Bt_NqShengYin_ON01.png");
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredSound, LaunchTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "StoredOn" : "StoredOff");
+});
 
 // ---- settings file ----
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // The real program on its command line: refusals, headless runs, scripts, traces, dumps, pictures, and
 // damaged or missing files.
+#include "CaseName.h"
 #include "EngineFixture.h"
 
 #include <gmock/gmock.h>
@@ -20,6 +21,7 @@
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
+using testing_support::caseName;
 using testing_support::readBytes;
 using testing_support::readTrace;
 using testing_support::traceErrors;
@@ -225,31 +227,34 @@ std::pair<int, int> pngSize(const std::string& bytes) {
     return {be32(16), be32(20)};
 }
 
-TEST_F(CliTest, ScreenshotHasTheScreensPixelSize) {
-    struct Case {
-        std::vector<std::string> args;
-        int w, h;
-    };
-    const Case cases[] = {
-        {{"--device", "iphone"}, 640, 1136},
-        {{"--device", "android"}, 720, 1280},
-        {{"--device", "iphone4"}, 640, 960},
-        {{"--device", "android", "--screen", "1080x1920"}, 1080, 1920},
-        {{"--screen", "500x700"}, 500, 700},
-    };
-    int n = 0;
-    for (const auto& c : cases) {
-        std::string png = work + "shot" + std::to_string(n++) + ".png";
-        SCOPED_TRACE(png);
-        std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"--seconds", "0.1", "--screenshot", png});
-        Result r = run(args);
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(pngSize(readBytes(png)), std::make_pair(c.w, c.h));
-        fs::remove_all(data);
-        fs::create_directory(data);
-    }
+struct ScreenshotCase {
+    const char* name;
+    std::vector<std::string> args;
+    int w, h;
+};
+
+void PrintTo(const ScreenshotCase& c, std::ostream* os) { *os << c.name; }
+
+class ScreenshotTest : public CliTest, public testing::WithParamInterface<ScreenshotCase> {};
+
+TEST_P(ScreenshotTest, HasTheScreensPixelSize) {
+    const ScreenshotCase& c = GetParam();
+    std::string png = work + "shot.png";
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--seconds", "0.1", "--screenshot", png});
+    Result r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(pngSize(readBytes(png)), std::make_pair(c.w, c.h));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenshotTest,
+    testing::Values(ScreenshotCase{"Iphone", {"--device", "iphone"}, 640, 1136},
+                    ScreenshotCase{"Android", {"--device", "android"}, 720, 1280},
+                    ScreenshotCase{"Iphone4", {"--device", "iphone4"}, 640, 960},
+                    ScreenshotCase{"AndroidAt1080x1920", {"--device", "android", "--screen", "1080x1920"}, 1080, 1920},
+                    ScreenshotCase{"ScreenOf500x700", {"--screen", "500x700"}, 500, 700}),
+    [](const testing::TestParamInfo<ScreenshotCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, ConfigThatIsNotJsonIsLoggedAndLeftAlone) {
     std::string config = work + "borin.json";
@@ -441,60 +446,63 @@ std::string placeProgram(const std::string& dir) {
     return exe;
 }
 
-TEST_F(CliTest, ResourcesAreFoundInOrderAndTheErrorNamesEveryPlace) {
-    struct Case {
-        const char* what;
-        std::string program;                // folder of the program, under the tree
-        bool buildTree;                     // build/ names src/ as its source tree
-        std::string given;                  // --resources, relative to the tree (the working directory)
-        std::vector<std::string> real;      // folders holding the real res/
-        std::vector<std::string> empty;     // folders holding an empty res/: chosen by mistake, files go missing
-        std::vector<std::string> named;     // when nothing is found: the places the error names
-    };
-    const Case cases[] = {
-        {"installed", "prefix/bin", false, "", {"prefix/share/borin"}, {}, {}},
-        {"build tree", "build", true, "", {"src"}, {}, {}},
-        {"a program one folder down the build tree", "build/tests", true, "", {"src"}, {}, {}},
-        {"a program two folders down the build tree", "build/tools/promo-server", true, "", {"src"}, {}, {}},
-        {"the prefix before the source tree", "build", true, "", {"share/borin"}, {"src"}, {}},
-        {"the option before the prefix", "prefix/bin", false, "given", {"given"}, {"prefix/share/borin"}, {}},
-        {"none in the build tree", "build", true, "", {}, {}, {"share/borin", "src"}},
-        {"none installed", "prefix/bin", false, "", {}, {}, {"prefix/share/borin"}},
-        {"the option is looked at alone", "prefix/bin", false, "given", {"prefix/share/borin"}, {}, {"given"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string tree = work + "tree/";
-        fs::remove_all(tree);
-        fs::remove_all(data);
-        fs::create_directory(data);
-        std::string exe = placeProgram(tree + c.program);
-        if (c.buildTree) writeBytes(tree + "build/borin-source-tree.txt", tree + "src\n");
-        for (const auto& dir : c.real) {
-            fs::create_directories(tree + dir);
-            fs::create_directory_symlink(realResources(), tree + dir + "/res");
-        }
-        for (const auto& dir : c.empty) fs::create_directories(tree + dir + "/res");
+struct PlacesCase {
+    const char* what;
+    std::string program;                // folder of the program, under the tree
+    bool buildTree;                     // build/ names src/ as its source tree
+    std::string given;                  // --resources, relative to the tree (the working directory)
+    std::vector<std::string> real;      // folders holding the real res/
+    std::vector<std::string> empty;     // folders holding an empty res/: chosen by mistake, files go missing
+    std::vector<std::string> named;     // when nothing is found: the places the error names
+};
 
-        std::vector<std::string> args = {"--seconds", "0.1", "--no-promotion", "--trace", work + "trace.jsonl"};
-        if (!c.given.empty()) args.insert(args.end(), {"--resources", c.given});
-        Result r = run(args, exe, tree);
-        if (c.named.empty()) {
-            ASSERT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"TitleScene", 0.0}}));
-            EXPECT_THAT(traceErrors(work + "trace.jsonl"), testing::IsEmpty());
-            continue;
-        }
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_THAT(r.err, testing::StartsWith("borin: "));
-        for (const auto& place : c.named) EXPECT_THAT(r.err, HasSubstr(tree + place)) << r.err;
-        if (!c.given.empty()) {
-            EXPECT_THAT(r.err, Not(HasSubstr(tree + "prefix"))) << "only the option was looked at";
-        }
-        EXPECT_FALSE(fs::exists(data + "settings.json")) << "the game did not start";
+void PrintTo(const PlacesCase& c, std::ostream* os) { *os << c.what; }
+
+class ResourcePlacesTest : public CliTest, public testing::WithParamInterface<PlacesCase> {};
+
+TEST_P(ResourcePlacesTest, AreFoundInOrderAndTheErrorNamesEveryPlace) {
+    const PlacesCase& c = GetParam();
+    const std::string tree = work + "tree/";
+    std::string exe = placeProgram(tree + c.program);
+    if (c.buildTree) writeBytes(tree + "build/borin-source-tree.txt", tree + "src\n");
+    for (const auto& dir : c.real) {
+        fs::create_directories(tree + dir);
+        fs::create_directory_symlink(realResources(), tree + dir + "/res");
     }
+    for (const auto& dir : c.empty) fs::create_directories(tree + dir + "/res");
+
+    std::vector<std::string> args = {"--seconds", "0.1", "--no-promotion", "--trace", work + "trace.jsonl"};
+    if (!c.given.empty()) args.insert(args.end(), {"--resources", c.given});
+    Result r = run(args, exe, tree);
+    if (c.named.empty()) {
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(scenes(work + "trace.jsonl"), (Scenes{{"TitleScene", 0.0}}));
+        EXPECT_THAT(traceErrors(work + "trace.jsonl"), testing::IsEmpty());
+        return;
+    }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_THAT(r.err, testing::StartsWith("borin: "));
+    for (const auto& place : c.named) EXPECT_THAT(r.err, HasSubstr(tree + place)) << r.err;
+    if (!c.given.empty()) {
+        EXPECT_THAT(r.err, Not(HasSubstr(tree + "prefix"))) << "only the option was looked at";
+    }
+    EXPECT_FALSE(fs::exists(data + "settings.json")) << "the game did not start";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, ResourcePlacesTest,
+    testing::Values(
+        PlacesCase{"installed", "prefix/bin", false, "", {"prefix/share/borin"}, {}, {}},
+        PlacesCase{"build tree", "build", true, "", {"src"}, {}, {}},
+        PlacesCase{"a program one folder down the build tree", "build/tests", true, "", {"src"}, {}, {}},
+        PlacesCase{"a program two folders down the build tree", "build/tools/promo-server", true, "", {"src"}, {}, {}},
+        PlacesCase{"the prefix before the source tree", "build", true, "", {"share/borin"}, {"src"}, {}},
+        PlacesCase{"the option before the prefix", "prefix/bin", false, "given", {"given"}, {"prefix/share/borin"}, {}},
+        PlacesCase{"none in the build tree", "build", true, "", {}, {}, {"share/borin", "src"}},
+        PlacesCase{"none installed", "prefix/bin", false, "", {}, {}, {"prefix/share/borin"}},
+        PlacesCase{"the option is looked at alone", "prefix/bin", false, "given", {"prefix/share/borin"}, {}, {"given"}}),
+    [](const testing::TestParamInfo<PlacesCase>& info) { return caseName(info.param.what); });
 
 // An install into a fresh prefix runs from anywhere, also once the prefix has moved, and carries no
 // path of the tree it was built from.

@@ -60,18 +60,30 @@ protected:
     std::unique_ptr<engine::Runner> runner;
 };
 
-TEST_F(DesktopKeysTest, ReturnOrStartPlaysFromEitherMenu) {
-    for (const SDL_Event& play : {keyEvent(SDLK_RETURN, true), padButton(SDL_CONTROLLER_BUTTON_START, true)}) {
-        start();
-        send(play);
-        EXPECT_EQ(scene()->className(), "MainScene");
-        enterGameOver(1);
-        runFrames(30);
-        send(play);
-        EXPECT_EQ(scene()->className(), "MainScene") << "from the game-over screen";
-        TearDown();
-    }
+struct PlayCase {
+    const char* name;
+    SDL_Event event;
+};
+
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayKeyTest : public DesktopKeysTest, public testing::WithParamInterface<PlayCase> {};
+
+TEST_P(PlayKeyTest, PlaysFromEitherMenu) {
+    const SDL_Event& play = GetParam().event;
+    start();
+    send(play);
+    EXPECT_EQ(scene()->className(), "MainScene");
+    enterGameOver(1);
+    runFrames(30);
+    send(play);
+    EXPECT_EQ(scene()->className(), "MainScene") << "from the game-over screen";
 }
+
+INSTANTIATE_TEST_SUITE_P(ReturnOrStart, PlayKeyTest,
+                         testing::Values(PlayCase{"Return", keyEvent(SDLK_RETURN, true)},
+                                         PlayCase{"Start", padButton(SDL_CONTROLLER_BUTTON_START, true)}),
+                         [](const testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopKeysTest, TheBallFallsOnlyWhenTheLastFingerLifts) {
     // A key (a finger when `key` is 0) going down or up, and the ball's acceleration after it.
@@ -117,34 +129,40 @@ TEST_F(DesktopKeysTest, MTogglesTheSoundOnAMenuAndInPlay) {
     EXPECT_TRUE(app->_isPlayingMusic);
 }
 
-TEST_F(DesktopKeysTest, TheRatingPromptAnswersKeysAndController) {
-    struct Case {
-        SDL_Event answer;
-        bool yes;
-    };
-    const Case cases[] = {
-        {keyEvent(SDLK_RETURN, true), true},
-        {keyEvent(SDLK_KP_ENTER, true), true},
-        {padButton(SDL_CONTROLLER_BUTTON_A, true), true},
-        {keyEvent(SDLK_ESCAPE, true), false},
-        {padButton(SDL_CONTROLLER_BUTTON_B, true), false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.yes ? "yes" : "no");
-        start("android");
-        promptUp();
-        runFrames(30);
-        host.clear();
-        send(c.answer);
-        EXPECT_FALSE(prompt()->isVisible());
-        EXPECT_EQ(eng->store().getBoolForKey("isPingFen", !c.yes), c.yes);
-        EXPECT_EQ(host.methods(), c.yes ? std::vector<std::string>{"BridgeJNI.rate"} : std::vector<std::string>{});
-        EXPECT_EQ(scene()->className(), "GameOverScene") << "the answer is not play";
-        EXPECT_FALSE(runner->quitRequested()) << "Escape answered, it did not quit";
-        TearDown();
-    }
+struct AnswerCase {
+    const char* name;
+    SDL_Event answer;
+    bool yes;
+};
 
-    // With the prompt gone, the keys are the menu's again.
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class PromptAnswerTest : public DesktopKeysTest, public testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(PromptAnswerTest, TheRatingPromptAnswersKeysAndController) {
+    const AnswerCase& c = GetParam();
+    start("android");
+    promptUp();
+    runFrames(30);
+    host.clear();
+    send(c.answer);
+    EXPECT_FALSE(prompt()->isVisible());
+    EXPECT_EQ(eng->store().getBoolForKey("isPingFen", !c.yes), c.yes);
+    EXPECT_EQ(host.methods(), c.yes ? std::vector<std::string>{"BridgeJNI.rate"} : std::vector<std::string>{});
+    EXPECT_EQ(scene()->className(), "GameOverScene") << "the answer is not play";
+    EXPECT_FALSE(runner->quitRequested()) << "Escape answered, it did not quit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PromptAnswerTest,
+                         testing::Values(AnswerCase{"Return", keyEvent(SDLK_RETURN, true), true},
+                                         AnswerCase{"KeypadEnter", keyEvent(SDLK_KP_ENTER, true), true},
+                                         AnswerCase{"ControllerA", padButton(SDL_CONTROLLER_BUTTON_A, true), true},
+                                         AnswerCase{"Escape", keyEvent(SDLK_ESCAPE, true), false},
+                                         AnswerCase{"ControllerB", padButton(SDL_CONTROLLER_BUTTON_B, true), false}),
+                         [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+// With the prompt gone, the keys are the menu's again.
+TEST_F(DesktopKeysTest, AfterThePromptTheKeysAreTheMenusAgain) {
     start();
     promptUp();
     runFrames(30);
@@ -154,33 +172,37 @@ TEST_F(DesktopKeysTest, TheRatingPromptAnswersKeysAndController) {
     EXPECT_FALSE(runner->quitRequested());
 }
 
-TEST_F(DesktopKeysTest, NoScoreTickIsMadeUpAfterAPause) {
-    struct Case {
-        const char* what;
-        SDL_Event stop, go;
-    };
-    const Case cases[] = {
-        {"focus", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
-        {"P", keyEvent(SDLK_p, true), keyEvent(SDLK_p, true)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        start();
-        MainScene* run = play();
-        ASSERT_NE(run, nullptr);
-        runFrames(60 * 2);  // two seconds into the first three
-        send(c.stop);
-        Vec2 ballStopped = run->stone->position();
-        runFrames(60 * 20);
-        EXPECT_EQ(run->score, 0);
-        EXPECT_EQ(run->stone->position(), ballStopped);
-        send(c.go);
-        runFrames(60 - 2);  // the third second of play
-        EXPECT_EQ(run->score, 1);
-        runFrames(60 * 2);
-        EXPECT_EQ(run->score, 1) << "ticks go on every three seconds of play";
-        TearDown();
-    }
+struct PauseCase {
+    const char* name;
+    SDL_Event stop, go;
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
+
+class PauseTest : public DesktopKeysTest, public testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseTest, NoScoreTickIsMadeUpAfterAPause) {
+    const PauseCase& c = GetParam();
+    start();
+    MainScene* run = play();
+    ASSERT_NE(run, nullptr);
+    runFrames(60 * 2);  // two seconds into the first three
+    send(c.stop);
+    Vec2 ballStopped = run->stone->position();
+    runFrames(60 * 20);
+    EXPECT_EQ(run->score, 0);
+    EXPECT_EQ(run->stone->position(), ballStopped);
+    send(c.go);
+    runFrames(60 - 2);  // the third second of play
+    EXPECT_EQ(run->score, 1);
+    runFrames(60 * 2);
+    EXPECT_EQ(run->score, 1) << "ticks go on every three seconds of play";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pauses, PauseTest,
+    testing::Values(PauseCase{"Focus", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+                    PauseCase{"P", keyEvent(SDLK_p, true), keyEvent(SDLK_p, true)}),
+    [](const testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

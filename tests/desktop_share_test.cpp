@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // The desktop's share button: the last share picture copied under a dated name, and a notice on
 // the screen that says where; a headless run keeps the copy in its data directory.
+#include "CaseName.h"
 #include "TestEngine.h"
 
 #include "app/scenes/GameOverScene.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 
 using engine::Language;
+using testing_support::languageName;
 using testing_support::on;
 using testing_support::readBytes;
 
@@ -81,16 +83,19 @@ TEST_F(DesktopShareTest, TheNoticeSpeaksTheDevicesLanguage) {
     EXPECT_EQ(noticeText(), "图片已保存到 " + expectedCopy());
 }
 
-TEST_F(DesktopShareTest, BeforeAnyRunThereIsNothingToCopy) {
-    for (Language language : {Language::Other, Language::Chinese}) {
-        startGame(on("desktop", language));
-        waitForTitle();
-        press("Bt_NqFenXiang01");
-        EXPECT_EQ(noticeText(), language == Language::Chinese ? "还没有可以分享的图片" : "No picture to share yet");
-        EXPECT_FALSE(std::filesystem::exists(expectedCopy()));
-        EXPECT_THAT(logLines, testing::Contains(testing::HasSubstr("no picture to copy")));
-        TearDown();
-    }
+class NothingToCopyTest : public DesktopShareTest, public testing::WithParamInterface<Language> {};
+
+TEST_P(NothingToCopyTest, BeforeAnyRun) {
+    const Language language = GetParam();
+    startGame(on("desktop", language));
+    waitForTitle();
+    press("Bt_NqFenXiang01");
+    EXPECT_EQ(noticeText(), language == Language::Chinese ? "还没有可以分享的图片" : "No picture to share yet");
+    EXPECT_FALSE(std::filesystem::exists(expectedCopy()));
+    EXPECT_THAT(logLines, testing::Contains(testing::HasSubstr("no picture to copy")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, NothingToCopyTest, testing::Values(Language::Other, Language::Chinese),
+                         [](const testing::TestParamInfo<Language>& info) { return languageName(info.param); });
 
 }  // namespace

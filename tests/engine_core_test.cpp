@@ -191,6 +191,24 @@ TEST_F(CoreTest, RemovingANodeStopsItsActionsAndPausedNodesHold) {
     EXPECT_NEAR(paused->position().x, 10, 1e-9);
 }
 
+// Call-backs of one frame come in tree order: a parent before its children, siblings by z-order.
+TEST_F(CoreTest, ActionsStepInTreeOrder) {
+    auto scene = std::make_shared<Scene>("S");
+    eng->director().runWithScene(scene);
+    std::vector<std::string> order;
+    auto logs = [&order](const std::string& name) { return actions::callFunc([&order, name] { order.push_back(name); }); };
+    auto a = Node::create();
+    auto a1 = Node::create();
+    auto b = Node::create();
+    scene->addChild(a, 0);
+    a->addChild(a1);
+    scene->addChild(b, -1);
+    for (auto& [node, name] : {std::pair{a, "a"}, std::pair{a1, "a1"}, std::pair{b, "b"}}) node->runAction(logs(name));
+    scene->runAction(logs("S"));
+    runFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"S", "b", "a", "a1"}));
+}
+
 TEST_F(CoreTest, ColourLayerScalesAboutItsCentreFromItsCorner) {
     auto layer = LayerColor::create({211, 210, 232}, {640, 1136});
     layer->setScale(1.2);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // Desktop input as the window's loop hands it over: keys and controller buttons as fingers, the
 // game's keys, pausing, and controllers that come and go.
+#include "CaseName.h"
 #include "EngineFixture.h"
 #include "SdlEvents.h"
 
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 
 using namespace engine;
+using testing_support::caseName;
 using testing_support::EngineFixture;
 using testing_support::keyEvent;
 using testing_support::padButton;
@@ -40,7 +42,7 @@ protected:
         runner.reset();
         EngineFixture::TearDown();
     }
-    // A fresh engine, scene and runner, for the next case of a table.
+    // A fresh engine, scene and runner, for a test's next part.
     void restart() {
         TearDown();
         touches.clear();
@@ -61,44 +63,50 @@ protected:
     std::set<std::string> gameTakes;
 };
 
-TEST_F(InputTest, KeysAndControllerButtonsAreOneFingerTogether) {
-    struct Case {
-        const char* what;
-        std::vector<SDL_Event> events;
-        std::vector<std::string> touches;
-    };
-    const Case cases[] = {
-        {"Space is a finger", {keyEvent(SDLK_SPACE, true), keyEvent(SDLK_SPACE, false)}, {"began", "ended"}},
-        {"Up is a finger", {keyEvent(SDLK_UP, true), keyEvent(SDLK_UP, false)}, {"began", "ended"}},
-        {"a controller's A is a finger",
-         {padButton(SDL_CONTROLLER_BUTTON_A, true, 3), padButton(SDL_CONTROLLER_BUTTON_A, false, 3)},
-         {"began", "ended"}},
-        {"Space and Up: down until the last is lifted",
-         {keyEvent(SDLK_SPACE, true), keyEvent(SDLK_UP, true), keyEvent(SDLK_SPACE, false)},
-         {"began"}},
-        {"a key and a controller",
-         {keyEvent(SDLK_UP, true), padButton(SDL_CONTROLLER_BUTTON_A, true, 3), keyEvent(SDLK_UP, false),
-          padButton(SDL_CONTROLLER_BUTTON_A, false, 3)},
-         {"began", "ended"}},
-        {"two controllers' A",
-         {padButton(SDL_CONTROLLER_BUTTON_A, true, 3), padButton(SDL_CONTROLLER_BUTTON_A, true, 4),
-          padButton(SDL_CONTROLLER_BUTTON_A, false, 3)},
-         {"began"}},
-        {"key repeat is not a new press",
-         {keyEvent(SDLK_SPACE, true), keyEvent(SDLK_SPACE, true, KMOD_NONE, true), keyEvent(SDLK_SPACE, false)},
-         {"began", "ended"}},
-        {"a release without a press does nothing", {keyEvent(SDLK_SPACE, false)}, {}},
-        {"other controller buttons are no finger",
-         {padButton(SDL_CONTROLLER_BUTTON_X, true, 3), padButton(SDL_CONTROLLER_BUTTON_X, false, 3)},
-         {}},
-    };
-    for (const auto& c : cases) {
-        restart();
-        // One event a frame, as a player's hands make them.
-        for (const auto& e : c.events) send({e});
-        EXPECT_EQ(touches, c.touches) << c.what;
-    }
+struct FingerCase {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::vector<std::string> touches;
+};
+
+void PrintTo(const FingerCase& c, std::ostream* os) { *os << c.what; }
+
+class FingerTest : public InputTest, public testing::WithParamInterface<FingerCase> {};
+
+TEST_P(FingerTest, KeysAndControllerButtonsAreOneFingerTogether) {
+    const FingerCase& c = GetParam();
+    // One event a frame, as a player's hands make them.
+    for (const auto& e : c.events) send({e});
+    EXPECT_EQ(touches, c.touches) << c.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, FingerTest,
+    testing::Values(
+        FingerCase{"Space is a finger", {keyEvent(SDLK_SPACE, true), keyEvent(SDLK_SPACE, false)}, {"began", "ended"}},
+        FingerCase{"Up is a finger", {keyEvent(SDLK_UP, true), keyEvent(SDLK_UP, false)}, {"began", "ended"}},
+        FingerCase{"a controller's A is a finger",
+                   {padButton(SDL_CONTROLLER_BUTTON_A, true, 3), padButton(SDL_CONTROLLER_BUTTON_A, false, 3)},
+                   {"began", "ended"}},
+        FingerCase{"Space and Up: down until the last is lifted",
+                   {keyEvent(SDLK_SPACE, true), keyEvent(SDLK_UP, true), keyEvent(SDLK_SPACE, false)},
+                   {"began"}},
+        FingerCase{"a key and a controller",
+                   {keyEvent(SDLK_UP, true), padButton(SDL_CONTROLLER_BUTTON_A, true, 3), keyEvent(SDLK_UP, false),
+                    padButton(SDL_CONTROLLER_BUTTON_A, false, 3)},
+                   {"began", "ended"}},
+        FingerCase{"two controllers' A",
+                   {padButton(SDL_CONTROLLER_BUTTON_A, true, 3), padButton(SDL_CONTROLLER_BUTTON_A, true, 4),
+                    padButton(SDL_CONTROLLER_BUTTON_A, false, 3)},
+                   {"began"}},
+        FingerCase{"key repeat is not a new press",
+                   {keyEvent(SDLK_SPACE, true), keyEvent(SDLK_SPACE, true, KMOD_NONE, true), keyEvent(SDLK_SPACE, false)},
+                   {"began", "ended"}},
+        FingerCase{"a release without a press does nothing", {keyEvent(SDLK_SPACE, false)}, {}},
+        FingerCase{"other controller buttons are no finger",
+                   {padButton(SDL_CONTROLLER_BUTTON_X, true, 3), padButton(SDL_CONTROLLER_BUTTON_X, false, 3)},
+                   {}}),
+    [](const testing::TestParamInfo<FingerCase>& info) { return caseName(info.param.what); });
 
 TEST_F(InputTest, TheGameHearsItsKeysFirstAndUnusedEscapeQuits) {
     const std::pair<SDL_Event, const char*> named[] = {
@@ -130,33 +138,41 @@ TEST_F(InputTest, TheGameHearsItsKeysFirstAndUnusedEscapeQuits) {
     EXPECT_TRUE(keys.empty());
 }
 
-TEST_F(InputTest, FocusAndPKeepTheGameStillTogether) {
-    using R = Engine::PauseReason;
-    struct Case {
-        const char* what;
-        std::vector<SDL_Event> events;
-        bool paused;
-    };
-    const Case cases[] = {
-        {"focus lost", {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, true},
-        {"focus back", {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, false},
-        {"P", {keyEvent(SDLK_p, true)}, true},
-        {"P twice", {keyEvent(SDLK_p, true), keyEvent(SDLK_p, false), keyEvent(SDLK_p, true)}, false},
-        {"focus back does not undo P",
-         {keyEvent(SDLK_p, true), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
-         true},
-        {"P does not undo the background",
-         {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), keyEvent(SDLK_p, true), keyEvent(SDLK_p, true)},
-         true},
-    };
-    for (const auto& c : cases) {
-        restart();
-        for (const auto& e : c.events) runner->handleEvent(e);
-        EXPECT_EQ(eng->isPaused(), c.paused) << c.what;
-    }
+struct StillCase {
+    const char* what;
+    std::vector<SDL_Event> events;
+    bool paused;
+};
 
-    // While paused no key reaches the game and no finger lands; a finger down before still lifts.
-    restart();
+void PrintTo(const StillCase& c, std::ostream* os) { *os << c.what; }
+
+class StillTest : public InputTest, public testing::WithParamInterface<StillCase> {};
+
+TEST_P(StillTest, FocusAndPKeepTheGameStillTogether) {
+    const StillCase& c = GetParam();
+    for (const auto& e : c.events) runner->handleEvent(e);
+    EXPECT_EQ(eng->isPaused(), c.paused) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pauses, StillTest,
+    testing::Values(
+        StillCase{"focus lost", {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, true},
+        StillCase{"focus back", {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, false},
+        StillCase{"P", {keyEvent(SDLK_p, true)}, true},
+        StillCase{"P twice", {keyEvent(SDLK_p, true), keyEvent(SDLK_p, false), keyEvent(SDLK_p, true)}, false},
+        StillCase{"focus back does not undo P",
+                  {keyEvent(SDLK_p, true), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+                   windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+                  true},
+        StillCase{"P does not undo the background",
+                  {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), keyEvent(SDLK_p, true), keyEvent(SDLK_p, true)},
+                  true}),
+    [](const testing::TestParamInfo<StillCase>& info) { return caseName(info.param.what); });
+
+// While paused no key reaches the game and no finger lands; a finger down before still lifts.
+TEST_F(InputTest, WhilePausedNoKeyOrFingerReachesTheGame) {
+    using R = Engine::PauseReason;
     send({keyEvent(SDLK_SPACE, true)});
     send({keyEvent(SDLK_p, true), keyEvent(SDLK_p, false)});
     keys.clear();

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // The menu layout contract: small broken layouts are refused with one error naming file and widget,
 // the shipped ones meet it, and a menu built on a broken one fails loudly.
+#include "CaseName.h"
 #include "TestEngine.h"
 
 #include "app/scenes/Menu.h"
@@ -12,10 +13,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <tuple>
 
 using engine::GameError;
 using nlohmann::json;
 using testing::HasSubstr;
+using testing_support::caseName;
 using testing_support::EngineSetup;
 using testing_support::kMenuButtons;
 
@@ -209,13 +213,14 @@ protected:
     std::string root;
 };
 
-TEST_F(BrokenMenuTest, MenusFailToBuildOnABrokenLayout) {
-    struct Case {
-        const char* what;
-        std::optional<std::string> text;
-        std::vector<std::string> named;
-    };
-    std::vector<Case> cases = {
+struct BrokenLayout {
+    const char* what;
+    std::optional<std::string> text;
+    std::vector<std::string> named;
+};
+
+std::vector<BrokenLayout> brokenLayouts() {
+    std::vector<BrokenLayout> cases = {
         {"no layout file", std::nullopt, {"mainLy1.json"}},
         {"not JSON", std::string("{\"root\": "), {"mainLy1.json"}},
     };
@@ -224,48 +229,61 @@ TEST_F(BrokenMenuTest, MenusFailToBuildOnABrokenLayout) {
         b.apply(layout);
         cases.push_back({b.what, layout.dump(), {"mainLy1.json", b.widget}});
     }
-    for (const Case& c : cases) {
-        for (const char* sceneName : {"TitleScene", "GameOverScene"}) {
-            SCOPED_TRACE(std::string(c.what) + " in " + sceneName);
-            startWithLayout(c.text);
-            try {
-                app->enterScene(sceneName);
-                ADD_FAILURE() << "built a menu on a broken layout";
-            } catch (const GameError& e) {
-                for (const auto& n : c.named) EXPECT_THAT(e.what(), HasSubstr(n));
-            }
-            EXPECT_EQ(scene(), nullptr);
-
-            // Under the error report it becomes one report block in the log, and the game goes on.
-            logLines.clear();
-            engine::runGuarded([&] { app->enterScene(sceneName); });
-            std::vector<std::string> reports;
-            for (const auto& l : logLines)
-                if (l.find("ERROR: ") != std::string::npos) reports.push_back(l);
-            ASSERT_EQ(reports.size(), 1u);
-            const std::string rule(40, '-');
-            EXPECT_EQ(reports[0].rfind(rule + "\nERROR: ", 0), 0u) << reports[0];
-            EXPECT_EQ(reports[0].substr(reports[0].size() - rule.size()), rule);
-            for (const auto& n : c.named) EXPECT_THAT(reports[0], HasSubstr(n));
-            runFrames(2);
-            app.reset();
-            eng.reset();
-        }
-    }
+    return cases;
 }
+
+void PrintTo(const BrokenLayout& c, std::ostream* os) { *os << c.what; }
+
+using BrokenMenuCase = std::tuple<BrokenLayout, std::string>;  // the layout, the scene built on it
+
+class BrokenMenuBuildTest : public BrokenMenuTest, public testing::WithParamInterface<BrokenMenuCase> {};
+
+TEST_P(BrokenMenuBuildTest, MenusFailToBuildOnABrokenLayout) {
+    const BrokenLayout& c = std::get<0>(GetParam());
+    const std::string& sceneName = std::get<1>(GetParam());
+    startWithLayout(c.text);
+    try {
+        app->enterScene(sceneName);
+        ADD_FAILURE() << "built a menu on a broken layout";
+    } catch (const GameError& e) {
+        for (const auto& n : c.named) EXPECT_THAT(e.what(), HasSubstr(n));
+    }
+    EXPECT_EQ(scene(), nullptr);
+
+    // Under the error report it becomes one report block in the log, and the game goes on.
+    logLines.clear();
+    engine::runGuarded([&] { app->enterScene(sceneName); });
+    std::vector<std::string> reports;
+    for (const auto& l : logLines)
+        if (l.find("ERROR: ") != std::string::npos) reports.push_back(l);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string rule(40, '-');
+    EXPECT_EQ(reports[0].rfind(rule + "\nERROR: ", 0), 0u) << reports[0];
+    EXPECT_EQ(reports[0].substr(reports[0].size() - rule.size()), rule);
+    for (const auto& n : c.named) EXPECT_THAT(reports[0], HasSubstr(n));
+    runFrames(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BrokenMenuBuildTest,
+                         testing::Combine(testing::ValuesIn(brokenLayouts()),
+                                          testing::Values(std::string("TitleScene"), std::string("GameOverScene"))),
+                         [](const testing::TestParamInfo<BrokenMenuCase>& info) {
+                             return caseName(std::get<0>(info.param).what) + "In" + std::get<1>(info.param);
+                         });
 
 // The same layout text, untouched, builds both menus: the failures above are the breakage's alone.
-TEST_F(BrokenMenuTest, SmallValidLayoutBuildsBothMenus) {
-    for (const char* sceneName : {"TitleScene", "GameOverScene"}) {
-        SCOPED_TRACE(sceneName);
-        startWithLayout(validLayout().dump());
-        app->enterScene(sceneName);
-        runFrames(1);
-        ASSERT_NE(scene(), nullptr);
-        EXPECT_EQ(scene()->className(), sceneName);
-        app.reset();
-        eng.reset();
-    }
+class ValidMenuBuildTest : public BrokenMenuTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ValidMenuBuildTest, SmallValidLayoutBuildsTheMenu) {
+    const char* sceneName = GetParam();
+    startWithLayout(validLayout().dump());
+    app->enterScene(sceneName);
+    runFrames(1);
+    ASSERT_NE(scene(), nullptr);
+    EXPECT_EQ(scene()->className(), sceneName);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ValidMenuBuildTest, testing::Values("TitleScene", "GameOverScene"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

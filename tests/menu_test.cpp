@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // The menu both screens share: the six buttons on each target, the sound toggle, the lock after play,
 // the button shake and the layout chosen for the design height.
+#include "CaseName.h"
 #include "TestEngine.h"
 
 #include "app/scenes/GameOverScene.h"
@@ -15,18 +16,13 @@
 #include <tuple>
 
 using engine::Language;
-
-namespace engine {
-// Test names and failure messages show a language as a word.
-void PrintTo(Language language, std::ostream* os) { *os << (language == Language::Chinese ? "Chinese" : "Other"); }
-}  // namespace engine
-
 using engine::LayoutButton;
 using engine::TouchPhase;
 using engine::Vec2;
 using nlohmann::json;
 using testing_support::EngineSetup;
 using testing_support::kMenuButtons;
+using testing_support::languageName;
 using testing_support::on;
 
 namespace {
@@ -153,85 +149,82 @@ INSTANTIATE_TEST_SUITE_P(Targets, MenuButtonTest,
                                           testing::Values(Language::Other, Language::Chinese)),
                          [](const testing::TestParamInfo<ButtonParam>& info) {
                              return std::get<0>(info.param) + screenName(std::get<1>(info.param)) +
-                                    (std::get<2>(info.param) == Language::Chinese ? "Chinese" : "Other");
+                                    languageName(std::get<2>(info.param));
                          });
+
+// Touch phases, the lock after play and the shake are checked on both screens.
+class MenuScreenTest : public MenuTest, public testing::WithParamInterface<Screen> {};
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuScreenTest, testing::Values(Screen::Title, Screen::GameOver),
+                         [](const testing::TestParamInfo<Screen>& info) { return std::string(screenName(info.param)); });
 
 // ---- Touch phases.
 
-TEST_F(MenuTest, OnlyTheLandingOfAFingerActs) {
-    for (Screen screen : {Screen::Title, Screen::GameOver}) {
-        SCOPED_TRACE(screenName(screen));
-        start(on("iphone"));
-        open(screen);
-        // Moves, lifts and cancels reach the handler and do nothing, on every button.
-        size_t from = mark();
-        for (const char* name : kMenuButtons)
-            for (TouchPhase phase : {TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled})
-                menu()->onOK(*widget(name), phase);
-        runFrames(1);
-        EXPECT_THAT(events(from, kActs), testing::IsEmpty());
-        EXPECT_FALSE(menu()->lock);
+TEST_P(MenuScreenTest, OnlyTheLandingOfAFingerActs) {
+    const Screen screen = GetParam();
+    start(on("iphone"));
+    open(screen);
+    // Moves, lifts and cancels reach the handler and do nothing, on every button.
+    size_t from = mark();
+    for (const char* name : kMenuButtons)
+        for (TouchPhase phase : {TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled})
+            menu()->onOK(*widget(name), phase);
+    runFrames(1);
+    EXPECT_THAT(events(from, kActs), testing::IsEmpty());
+    EXPECT_FALSE(menu()->lock);
 
-        // A finger that lands on share and slides off acts once, at the landing.
-        from = mark();
-        Vec2 on = centreOf(menuNode("Bt_NqFenXiang01"));
-        eng->queueTouch(TouchPhase::Began, 2, on);
-        runFrames(1);
-        EXPECT_EQ(events(from, kActs).size(), 2u) << "click and share at the landing";
-        from = mark();
-        eng->queueTouch(TouchPhase::Moved, 2, {on.x, on.y + 300});
-        eng->queueTouch(TouchPhase::Ended, 2, {on.x, on.y + 300});
-        runFrames(1);
-        // One that lands beside it and is lifted over it does nothing.
-        eng->queueTouch(TouchPhase::Began, 3, {on.x, on.y + 300});
-        eng->queueTouch(TouchPhase::Moved, 3, on);
-        eng->queueTouch(TouchPhase::Ended, 3, on);
-        runFrames(1);
-        EXPECT_THAT(events(from, kActs), testing::IsEmpty());
-
-        app.reset();
-        eng.reset();
-    }
+    // A finger that lands on share and slides off acts once, at the landing.
+    from = mark();
+    Vec2 on = centreOf(menuNode("Bt_NqFenXiang01"));
+    eng->queueTouch(TouchPhase::Began, 2, on);
+    runFrames(1);
+    EXPECT_EQ(events(from, kActs).size(), 2u) << "click and share at the landing";
+    from = mark();
+    eng->queueTouch(TouchPhase::Moved, 2, {on.x, on.y + 300});
+    eng->queueTouch(TouchPhase::Ended, 2, {on.x, on.y + 300});
+    runFrames(1);
+    // One that lands beside it and is lifted over it does nothing.
+    eng->queueTouch(TouchPhase::Began, 3, {on.x, on.y + 300});
+    eng->queueTouch(TouchPhase::Moved, 3, on);
+    eng->queueTouch(TouchPhase::Ended, 3, on);
+    runFrames(1);
+    EXPECT_THAT(events(from, kActs), testing::IsEmpty());
 }
 
 // ---- Play locks the menu.
 
-TEST_F(MenuTest, AfterPlayNothingActsWhileTheOldMenuRuns) {
-    for (Screen screen : {Screen::Title, Screen::GameOver}) {
-        SCOPED_TRACE(screenName(screen));
-        start(on("android"));
-        open(screen);
-        auto old = eng->director().runningSceneShared();
-        auto* oldMenu = menu();
-        engine::TimerHandle shake = oldMenu->_shake;
-        ASSERT_TRUE(eng->scheduler().isScheduled(shake));
+TEST_P(MenuScreenTest, AfterPlayNothingActsWhileTheOldMenuRuns) {
+    const Screen screen = GetParam();
+    start(on("android"));
+    open(screen);
+    auto old = eng->director().runningSceneShared();
+    auto* oldMenu = menu();
+    engine::TimerHandle shake = oldMenu->_shake;
+    ASSERT_TRUE(eng->scheduler().isScheduled(shake));
 
-        // Every finger lands in the same frame: play first, then all the others.
-        size_t from = mark();
-        int id = 1;
-        eng->queueTouch(TouchPhase::Began, id++, centreOf(menuNode("Bt_NqKaiShi01")));
-        for (const char* name : kMenuButtons)
-            if (std::string(name) != "Bt_NqKaiShi01")
-                eng->queueTouch(TouchPhase::Began, id++, centreOf(menuNode(name)));
-        runFrames(1);
-        EXPECT_EQ(events(from, kActs), std::vector<json>{click()});
-        EXPECT_TRUE(oldMenu->lock);
-        EXPECT_EQ(scene()->className(), "MainScene");
+    // Every finger lands in the same frame: play first, then all the others.
+    size_t from = mark();
+    int id = 1;
+    eng->queueTouch(TouchPhase::Began, id++, centreOf(menuNode("Bt_NqKaiShi01")));
+    for (const char* name : kMenuButtons)
+        if (std::string(name) != "Bt_NqKaiShi01")
+            eng->queueTouch(TouchPhase::Began, id++, centreOf(menuNode(name)));
+    runFrames(1);
+    EXPECT_EQ(events(from, kActs), std::vector<json>{click()});
+    EXPECT_TRUE(oldMenu->lock);
+    EXPECT_EQ(scene()->className(), "MainScene");
 
-        // Kept alive on purpose: the shake must stop because of play, not because the menu is gone.
-        EXPECT_FALSE(eng->scheduler().isScheduled(shake));
-        from = mark();
-        for (const char* name : kMenuButtons)
-            oldMenu->onOK(*dynamic_cast<LayoutButton*>(oldMenu->uiNode->getChildByName(name)), TouchPhase::Began);
-        EXPECT_THAT(events(from, kActs), testing::IsEmpty());
-        runFrames(4 * 60);
-        for (const char* name : kMenuButtons)
-            EXPECT_EQ(oldMenu->uiNode->getChildByName(name)->numberOfRunningActions(), 0u) << name << " shook after play";
+    // Kept alive on purpose: the shake must stop because of play, not because the menu is gone.
+    EXPECT_FALSE(eng->scheduler().isScheduled(shake));
+    from = mark();
+    for (const char* name : kMenuButtons)
+        oldMenu->onOK(*dynamic_cast<LayoutButton*>(oldMenu->uiNode->getChildByName(name)), TouchPhase::Began);
+    EXPECT_THAT(events(from, kActs), testing::IsEmpty());
+    runFrames(4 * 60);
+    for (const char* name : kMenuButtons)
+        EXPECT_EQ(oldMenu->uiNode->getChildByName(name)->numberOfRunningActions(), 0u) << name << " shook after play";
 
-        old.reset();
-        app.reset();
-        eng.reset();
-    }
+    old.reset();
 }
 
 // ---- Sound toggle.
@@ -280,63 +273,55 @@ TEST_F(MenuTest, EveryLaunchStartsWithTheSoundOn) {
 
 // ---- Button shake.
 
-TEST_F(MenuTest, ShakesOneAfterAnotherAndEndWhereTheyBegan) {
-    for (Screen screen : {Screen::Title, Screen::GameOver}) {
-        SCOPED_TRACE(screenName(screen));
-        start(on("iphone"));
-        open(screen);
-        // Share, rate, more games, in that order, half a second apart.
-        const char* const shaking[] = {"Bt_NqFenXiang01", "Bt_NqPingFen01", "Bt_NqGenDuo01"};
-        const char* const still[] = {"Bt_NqKaiShi01", "Bt_NqShengYin_ON01", "Bt_NqPaiMing01"};
-        std::map<std::string, Vec2> home;
-        for (const char* n : kMenuButtons) home[n] = widget(n)->position();
+TEST_P(MenuScreenTest, ShakesOneAfterAnotherAndEndWhereTheyBegan) {
+    const Screen screen = GetParam();
+    start(on("iphone"));
+    open(screen);
+    // Share, rate, more games, in that order, half a second apart.
+    const char* const shaking[] = {"Bt_NqFenXiang01", "Bt_NqPingFen01", "Bt_NqGenDuo01"};
+    const char* const still[] = {"Bt_NqKaiShi01", "Bt_NqShengYin_ON01", "Bt_NqPaiMing01"};
+    std::map<std::string, Vec2> home;
+    for (const char* n : kMenuButtons) home[n] = widget(n)->position();
 
-        std::map<std::string, std::vector<int>> movingFrames;
-        for (int f = 1; f <= 630; ++f) {
-            runFrames(1);
-            for (const char* n : kMenuButtons)
-                if (!(widget(n)->position() == home[n])) movingFrames[n].push_back(f);
-        }
-        for (const char* n : still) EXPECT_THAT(movingFrames[n], testing::IsEmpty()) << n;
-        for (const char* n : shaking) {
-            SCOPED_TRACE(n);
-            EXPECT_EQ(widget(n)->position().x, home[n].x);
-            EXPECT_EQ(widget(n)->position().y, home[n].y);
-            ASSERT_FALSE(movingFrames[n].empty());
-        }
-        // The first tick's shakes start 0, 0.5 and 1.0 s after it; each lasts about 0.24 s.
-        // The timer started with the screen, 21 frames before the game-over screen's count began.
-        int first = movingFrames[shaking[0]].front();
-        EXPECT_NEAR(first, (screen == Screen::Title ? 181 : 160), 1) << "the first tick comes 3 s after the start";
-        EXPECT_NEAR(movingFrames[shaking[1]].front() - first, 30, 1);
-        EXPECT_NEAR(movingFrames[shaking[2]].front() - first, 60, 1);
-        // The ticks come every 3 s: each button moves in three separate bursts in 10.5 s.
-        for (const char* n : shaking) {
-            int bursts = 1;
-            const auto& fs = movingFrames[n];
-            for (size_t i = 1; i < fs.size(); ++i) bursts += fs[i] != fs[i - 1] + 1;
-            EXPECT_EQ(bursts, 3) << n;
-            EXPECT_LE(fs.size(), 3u * 15u) << n;
-        }
-        app.reset();
-        eng.reset();
+    std::map<std::string, std::vector<int>> movingFrames;
+    for (int f = 1; f <= 630; ++f) {
+        runFrames(1);
+        for (const char* n : kMenuButtons)
+            if (!(widget(n)->position() == home[n])) movingFrames[n].push_back(f);
+    }
+    for (const char* n : still) EXPECT_THAT(movingFrames[n], testing::IsEmpty()) << n;
+    for (const char* n : shaking) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(widget(n)->position().x, home[n].x);
+        EXPECT_EQ(widget(n)->position().y, home[n].y);
+        ASSERT_FALSE(movingFrames[n].empty());
+    }
+    // The first tick's shakes start 0, 0.5 and 1.0 s after it; each lasts about 0.24 s.
+    // The timer started with the screen, 21 frames before the game-over screen's count began.
+    int first = movingFrames[shaking[0]].front();
+    EXPECT_NEAR(first, (screen == Screen::Title ? 181 : 160), 1) << "the first tick comes 3 s after the start";
+    EXPECT_NEAR(movingFrames[shaking[1]].front() - first, 30, 1);
+    EXPECT_NEAR(movingFrames[shaking[2]].front() - first, 60, 1);
+    // The ticks come every 3 s: each button moves in three separate bursts in 10.5 s.
+    for (const char* n : shaking) {
+        int bursts = 1;
+        const auto& fs = movingFrames[n];
+        for (size_t i = 1; i < fs.size(); ++i) bursts += fs[i] != fs[i - 1] + 1;
+        EXPECT_EQ(bursts, 3) << n;
+        EXPECT_LE(fs.size(), 3u * 15u) << n;
     }
 }
 
-TEST_F(MenuTest, ReducedMotionShakesNoButton) {
+TEST_P(MenuScreenTest, ReducedMotionShakesNoButton) {
+    const Screen screen = GetParam();
     settings.reducedMotion = true;
-    for (Screen screen : {Screen::Title, Screen::GameOver}) {
-        SCOPED_TRACE(screenName(screen));
-        start(on("iphone"));
-        open(screen);
-        std::map<std::string, Vec2> home;
-        for (const char* n : kMenuButtons) home[n] = widget(n)->position();
-        for (int f = 1; f <= 400; ++f) {
-            runFrames(1);
-            for (const char* n : kMenuButtons) ASSERT_EQ(widget(n)->position(), home[n]) << n << ", frame " << f;
-        }
-        app.reset();
-        eng.reset();
+    start(on("iphone"));
+    open(screen);
+    std::map<std::string, Vec2> home;
+    for (const char* n : kMenuButtons) home[n] = widget(n)->position();
+    for (int f = 1; f <= 400; ++f) {
+        runFrames(1);
+        for (const char* n : kMenuButtons) ASSERT_EQ(widget(n)->position(), home[n]) << n << ", frame " << f;
     }
 }
 
@@ -350,34 +335,41 @@ TEST_F(MenuTest, LayoutFollowsTheDesignHeight) {
     for (Case c : {Case{1136, "mainLy1.json"}, Case{960, "mainLy2.json"}, Case{1920, "mainLy2.json"},
                    Case{1024, "mainLy3.json"}, Case{2048, "mainLy3.json"}, Case{1280, "mainLy1.json"}})
         EXPECT_EQ(Menu::layoutFileFor(c.height), c.file) << c.height;
-
-    // On the devices: the layout root spans the design area the file was made for.
-    struct DeviceCase {
-        const char* device;
-        double w, h;
-    };
-    for (DeviceCase d : {DeviceCase{"iphone", 640, 1136}, DeviceCase{"iphone4", 640, 960},
-                         DeviceCase{"ipad", 768, 1024}, DeviceCase{"android", 640, 1136}}) {
-        SCOPED_TRACE(d.device);
-        start(on(d.device));
-        EXPECT_EQ(menu()->uiNode->contentSize().width, d.w);
-        EXPECT_EQ(menu()->uiNode->contentSize().height, d.h);
-        // Under the nameless UI root: the layout root and, behind it, the full-screen background.
-        engine::Node* uiRoot = menu()->_uiNode.get();
-        EXPECT_EQ(uiRoot->name(), "");
-        EXPECT_EQ(menu()->uiNode->parent(), uiRoot);
-        EXPECT_EQ(uiRoot->getChildByTag(Menu::kLayoutRootTag), menu()->uiNode);
-        engine::Node* background = uiRoot->getChildByTag(Menu::kBackgroundTag);
-        ASSERT_NE(background, nullptr);
-        EXPECT_EQ(background->zOrder(), -1);
-        EXPECT_EQ(background->color(), (engine::Color3B{175, 169, 219}));
-        EXPECT_EQ(background->opacity(), 255);
-        EXPECT_EQ(background->contentSize(), (engine::Size{d.w, d.h}));
-        // Each button carries its role's tag, whatever the file gave it.
-        for (int tag = 1; tag <= 6; ++tag) EXPECT_EQ(widget(kMenuButtons[tag - 1])->tag(), tag);
-        app.reset();
-        eng.reset();
-    }
 }
+
+// On the devices: the layout root spans the design area the file was made for.
+struct DeviceCase {
+    const char* device;
+    double w, h;
+};
+
+void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.device; }
+
+class MenuDeviceTest : public MenuTest, public testing::WithParamInterface<DeviceCase> {};
+
+TEST_P(MenuDeviceTest, LayoutRootSpansTheDesignArea) {
+    const DeviceCase& d = GetParam();
+    start(on(d.device));
+    EXPECT_EQ(menu()->uiNode->contentSize().width, d.w);
+    EXPECT_EQ(menu()->uiNode->contentSize().height, d.h);
+    // Under the nameless UI root: the layout root and, behind it, the full-screen background.
+    engine::Node* uiRoot = menu()->_uiNode.get();
+    EXPECT_EQ(uiRoot->name(), "");
+    EXPECT_EQ(menu()->uiNode->parent(), uiRoot);
+    EXPECT_EQ(uiRoot->getChildByTag(Menu::kLayoutRootTag), menu()->uiNode);
+    engine::Node* background = uiRoot->getChildByTag(Menu::kBackgroundTag);
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->zOrder(), -1);
+    EXPECT_EQ(background->color(), (engine::Color3B{175, 169, 219}));
+    EXPECT_EQ(background->opacity(), 255);
+    EXPECT_EQ(background->contentSize(), (engine::Size{d.w, d.h}));
+    // Each button carries its role's tag, whatever the file gave it.
+    for (int tag = 1; tag <= 6; ++tag) EXPECT_EQ(widget(kMenuButtons[tag - 1])->tag(), tag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, MenuDeviceTest,
+                         testing::Values(DeviceCase{"iphone", 640, 1136}, DeviceCase{"iphone4", 640, 960},
+                                         DeviceCase{"ipad", 768, 1024}, DeviceCase{"android", 640, 1136}),
+                         [](const testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.device); });
 
 }  // namespace

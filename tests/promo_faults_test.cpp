@@ -216,28 +216,39 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileEntry{"DownloadFromAFile", {{"downFileLink", "file:///etc/passwd"}}, 0, -1}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(PromoFaults, HostileLinksAreRefusedAndTheOverlayStays) {
-    for (const std::string link : {"javascript:alert(1)", "file:///etc/passwd", "https://a.example/\nforged line",
-                                   "; rm -rf ~", "http://"}) {
-        SCOPED_TRACE(link);
-        json entry = primary.entry("com.other.a", "img/a.png");
-        entry["link_ios"] = link;
-        primary.answerList(json{{"ret", 0}, {"msg", json::array({entry})}}.dump());
-        logLines.clear();
-        launch();
-        ASSERT_TRUE(waitForOverlay());
-        tap("PromoYes");
-        tap("PromoImage");
-        EXPECT_TRUE(trace("url").empty());
-        EXPECT_EQ(countLog("refused to open URL: " + engine::printableText(link)), 2u);
-        EXPECT_NE(scene()->findByName("PromoNo"), nullptr);
-        tap("PromoNo");
-        runFrames(40);
-        EXPECT_FALSE(scene()->isPaused());
-        app.reset();
-        eng.reset();
-    }
+struct HostileLink {
+    std::string name;
+    std::string link;
+};
+
+void PrintTo(const HostileLink& c, std::ostream* os) { *os << c.name; }
+
+class HostileLinks : public PromoFaults, public ::testing::WithParamInterface<HostileLink> {};
+
+TEST_P(HostileLinks, AreRefusedAndTheOverlayStays) {
+    const std::string& link = GetParam().link;
+    json entry = primary.entry("com.other.a", "img/a.png");
+    entry["link_ios"] = link;
+    primary.answerList(json{{"ret", 0}, {"msg", json::array({entry})}}.dump());
+    launch();
+    ASSERT_TRUE(waitForOverlay());
+    tap("PromoYes");
+    tap("PromoImage");
+    EXPECT_TRUE(trace("url").empty());
+    EXPECT_EQ(countLog("refused to open URL: " + engine::printableText(link)), 2u);
+    EXPECT_NE(scene()->findByName("PromoNo"), nullptr);
+    tap("PromoNo");
+    runFrames(40);
+    EXPECT_FALSE(scene()->isPaused());
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, HostileLinks,
+                         ::testing::Values(HostileLink{"Script", "javascript:alert(1)"},
+                                           HostileLink{"LocalFile", "file:///etc/passwd"},
+                                           HostileLink{"NewLine", "https://a.example/\nforged line"},
+                                           HostileLink{"ShellCommand", "; rm -rf ~"},
+                                           HostileLink{"NoHost", "http://"}),
+                         [](const auto& info) { return info.param.name; });
 
 // Downloaded bytes that are no picture the game may decode.
 TEST_F(PromoFaults, HugeOrTruncatedDownloadsNeverFreezeTheScene) {

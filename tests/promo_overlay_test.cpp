@@ -199,21 +199,23 @@ TEST_F(PromoOverlayTest, HideAdsOnTheUiRootKeepsTheBannerHidden) {
     EXPECT_FALSE(scene()->isPaused()) << "the scene goes on all the same";
 }
 
-TEST_F(PromoOverlayTest, EscapeOrBAnswersNoAndOtherKeysWaitForTheOverlay) {
-    for (const char* no : {"Escape", "B"}) {
-        SCOPED_TRACE(no);
-        showOverlay();
-        for (const char* other : {"Return", "Start", "A"}) EXPECT_TRUE(app->onKey(other)) << other;
-        runFrames(2);
-        EXPECT_EQ(scene()->className(), "TitleScene") << "the menu beneath gets no key";
-        EXPECT_TRUE(urls().empty()) << "no key opens the store link";
-        EXPECT_TRUE(app->onKey(no));
-        runFadeOut();
-        EXPECT_THAT(overlayStates(), ::testing::ElementsAre("shown", "closed"));
-        EXPECT_FALSE(app->onKey(no)) << "with no overlay, the key is the game's own again";
-        TearDown();
-    }
+class NoKeyTest : public PromoOverlayTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(NoKeyTest, AnswersNoAndOtherKeysWaitForTheOverlay) {
+    const std::string& no = GetParam();
+    showOverlay();
+    for (const char* other : {"Return", "Start", "A"}) EXPECT_TRUE(app->onKey(other)) << other;
+    runFrames(2);
+    EXPECT_EQ(scene()->className(), "TitleScene") << "the menu beneath gets no key";
+    EXPECT_TRUE(urls().empty()) << "no key opens the store link";
+    EXPECT_TRUE(app->onKey(no));
+    runFadeOut();
+    EXPECT_THAT(overlayStates(), ::testing::ElementsAre("shown", "closed"));
+    EXPECT_FALSE(app->onKey(no)) << "with no overlay, the key is the game's own again";
 }
+
+INSTANTIATE_TEST_SUITE_P(EscapeOrB, NoKeyTest, ::testing::Values(std::string("Escape"), std::string("B")),
+                         [](const auto& info) { return info.param; });
 
 // A cached file that is no usable picture: the overlay closes at once, and the file leaves the cache.
 struct BrokenCase {

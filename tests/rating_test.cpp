@@ -243,72 +243,78 @@ TEST_F(RatingTest, AnswerButtonsClickOnlyWhenTheTouchEndsOnThem) {
     EXPECT_TRUE(eng->store().getBoolForKey("isPingFen", false));
 }
 
-TEST_F(RatingTest, PromptLooksByLanguage) {
-    struct Case {
-        Language language;
-        const char* dialog;
-        const char* yes;
-        const char* yesPressed;
-        const char* no;
-        const char* noPressed;
-    };
-    for (Case c : {Case{Language::Chinese, "pinfenBgCN.png", "button_yesCN.png", "button_yesCN_P.png",
-                        "button_noCN.png", "button_noCN_P.png"},
-                   Case{Language::Other, "pinfenBg.png", "button_yes.png", "button_yes_P.png", "button_no.png",
-                        "button_no_P.png"}}) {
-        SCOPED_TRACE(c.dialog);
-        start(on("iphone", c.language), {{"retryNum", 19}});
-        enterGameOver(2);
-        ASSERT_TRUE(promptShown());
-        const double W = 640, H = 1136;
+struct LookCase {
+    const char* name;
+    Language language;
+    const char* dialog;
+    const char* yes;
+    const char* yesPressed;
+    const char* no;
+    const char* noPressed;
+};
 
-        auto* m = dynamic_cast<engine::LayerColor*>(mask());
-        ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->zOrder(), 20000);
-        EXPECT_EQ(m->color(), (engine::Color3B{0, 0, 0}));
-        EXPECT_EQ(m->opacity(), 200);
-        EXPECT_EQ(m->contentSize(), (engine::Size{W, H}));
-        EXPECT_EQ(m->position(), (Vec2{0, 0}));
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
-        auto* d = dynamic_cast<engine::Sprite*>(dialog());
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->imageName(), c.dialog);
-        EXPECT_EQ(d->zOrder(), 20001);
-        EXPECT_TRUE(d->isTouchEnabled());
-        EXPECT_EQ(d->position().x, W / 2);
-        EXPECT_GT(d->position().y, H / 2);
-        EXPECT_LT(d->position().y, H * 0.75);
+class PromptLookTest : public RatingTest, public testing::WithParamInterface<LookCase> {};
 
-        auto* yes = dynamic_cast<engine::PushButton*>(scene()->findByName("PingFenYes"));
-        auto* no = dynamic_cast<engine::PushButton*>(scene()->findByName("PingFenNo"));
-        ASSERT_NE(yes, nullptr);
-        ASSERT_NE(no, nullptr);
-        EXPECT_EQ(yes->parent(), d);
-        EXPECT_EQ(no->parent(), d);
-        EXPECT_EQ(yes->imageName(), c.yes);
-        EXPECT_EQ(no->imageName(), c.no);
-        // Yes right of the middle, no left of it, side by side in the lower half.
-        double mid = d->contentSize().width / 2;
-        EXPECT_GT(yes->position().x, mid);
-        EXPECT_LT(no->position().x, mid);
-        EXPECT_EQ(yes->position().y, no->position().y);
-        EXPECT_LT(yes->position().y, d->contentSize().height / 2);
+TEST_P(PromptLookTest, FollowsTheLanguage) {
+    const LookCase& c = GetParam();
+    start(on("iphone", c.language), {{"retryNum", 19}});
+    enterGameOver(2);
+    ASSERT_TRUE(promptShown());
+    const double W = 640, H = 1136;
 
-        // Held down, each shows its pressed image.
-        eng->queueTouch(TouchPhase::Began, 1, centreOf(yes));
-        eng->queueTouch(TouchPhase::Began, 2, centreOf(no));
-        runFrames(1);
-        EXPECT_EQ(yes->imageName(), c.yesPressed);
-        EXPECT_EQ(no->imageName(), c.noPressed);
-        eng->queueTouch(TouchPhase::Cancelled, 1, centreOf(yes));
-        eng->queueTouch(TouchPhase::Cancelled, 2, centreOf(no));
-        runFrames(1);
-        EXPECT_EQ(yes->imageName(), c.yes);
-        EXPECT_TRUE(promptShown()) << "a cancelled touch answers nothing";
-        app.reset();
-        eng.reset();
-    }
+    auto* m = dynamic_cast<engine::LayerColor*>(mask());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->zOrder(), 20000);
+    EXPECT_EQ(m->color(), (engine::Color3B{0, 0, 0}));
+    EXPECT_EQ(m->opacity(), 200);
+    EXPECT_EQ(m->contentSize(), (engine::Size{W, H}));
+    EXPECT_EQ(m->position(), (Vec2{0, 0}));
+
+    auto* d = dynamic_cast<engine::Sprite*>(dialog());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->imageName(), c.dialog);
+    EXPECT_EQ(d->zOrder(), 20001);
+    EXPECT_TRUE(d->isTouchEnabled());
+    EXPECT_EQ(d->position().x, W / 2);
+    EXPECT_GT(d->position().y, H / 2);
+    EXPECT_LT(d->position().y, H * 0.75);
+
+    auto* yes = dynamic_cast<engine::PushButton*>(scene()->findByName("PingFenYes"));
+    auto* no = dynamic_cast<engine::PushButton*>(scene()->findByName("PingFenNo"));
+    ASSERT_NE(yes, nullptr);
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(yes->parent(), d);
+    EXPECT_EQ(no->parent(), d);
+    EXPECT_EQ(yes->imageName(), c.yes);
+    EXPECT_EQ(no->imageName(), c.no);
+    // Yes right of the middle, no left of it, side by side in the lower half.
+    double mid = d->contentSize().width / 2;
+    EXPECT_GT(yes->position().x, mid);
+    EXPECT_LT(no->position().x, mid);
+    EXPECT_EQ(yes->position().y, no->position().y);
+    EXPECT_LT(yes->position().y, d->contentSize().height / 2);
+
+    // Held down, each shows its pressed image.
+    eng->queueTouch(TouchPhase::Began, 1, centreOf(yes));
+    eng->queueTouch(TouchPhase::Began, 2, centreOf(no));
+    runFrames(1);
+    EXPECT_EQ(yes->imageName(), c.yesPressed);
+    EXPECT_EQ(no->imageName(), c.noPressed);
+    eng->queueTouch(TouchPhase::Cancelled, 1, centreOf(yes));
+    eng->queueTouch(TouchPhase::Cancelled, 2, centreOf(no));
+    runFrames(1);
+    EXPECT_EQ(yes->imageName(), c.yes);
+    EXPECT_TRUE(promptShown()) << "a cancelled touch answers nothing";
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, PromptLookTest,
+                         testing::Values(LookCase{"Chinese", Language::Chinese, "pinfenBgCN.png", "button_yesCN.png",
+                                                  "button_yesCN_P.png", "button_noCN.png", "button_noCN_P.png"},
+                                         LookCase{"Other", Language::Other, "pinfenBg.png", "button_yes.png",
+                                                  "button_yes_P.png", "button_no.png", "button_no_P.png"}),
+                         [](const testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RatingTest, OpeningAgainShowsTheSamePrompt) {
     start(on("desktop"), {{"retryNum", 19}});

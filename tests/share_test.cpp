@@ -49,32 +49,37 @@ protected:
     int logged(const std::string& line) const { return static_cast<int>(std::count(logLines.begin(), logLines.end(), line)); }
 };
 
-TEST_F(ShareTest, CrashWritesAHalfSizePictureExceptOnAndroid) {
-    struct Case {
-        const char* device;
-        int w, h;  // 0: no picture
-    };
-    for (const auto& c : {Case{"iphone", 320, 568}, Case{"ipad", 768, 1024}, Case{"desktop", 320, 568},
-                          Case{"android", 0, 0}}) {
-        SCOPED_TRACE(c.device);
-        logLines.clear();
-        MainScene* run = startRun(on(c.device));
-        ASSERT_NE(run, nullptr);
-        crashNow(run);
-        if (!c.w) {
-            EXPECT_FALSE(std::filesystem::exists(sharePath()));
-            for (const auto& line : logLines) EXPECT_EQ(line.find("share.jpg"), std::string::npos) << line;
-        } else {
-            SurfacePtr picture = loadShare();
-            ASSERT_NE(picture, nullptr) << IMG_GetError();
-            EXPECT_EQ(picture->w, c.w);
-            EXPECT_EQ(picture->h, c.h);
-            EXPECT_EQ(logged(sharePath()), 1) << "the full path is printed once saved";
-            EXPECT_EQ(sharePath().rfind(dataDir, 0), 0u) << "in the writable directory";
-        }
-        TearDown();
+struct PictureCase {
+    const char* device;
+    int w, h;  // 0: no picture
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.device; }
+
+class SharePictureTest : public ShareTest, public testing::WithParamInterface<PictureCase> {};
+
+TEST_P(SharePictureTest, CrashWritesAHalfSizePictureExceptOnAndroid) {
+    const PictureCase& c = GetParam();
+    MainScene* run = startRun(on(c.device));
+    ASSERT_NE(run, nullptr);
+    crashNow(run);
+    if (!c.w) {
+        EXPECT_FALSE(std::filesystem::exists(sharePath()));
+        for (const auto& line : logLines) EXPECT_EQ(line.find("share.jpg"), std::string::npos) << line;
+    } else {
+        SurfacePtr picture = loadShare();
+        ASSERT_NE(picture, nullptr) << IMG_GetError();
+        EXPECT_EQ(picture->w, c.w);
+        EXPECT_EQ(picture->h, c.h);
+        EXPECT_EQ(logged(sharePath()), 1) << "the full path is printed once saved";
+        EXPECT_EQ(sharePath().rfind(dataDir, 0), 0u) << "in the writable directory";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, SharePictureTest,
+                         testing::Values(PictureCase{"iphone", 320, 568}, PictureCase{"ipad", 768, 1024},
+                                         PictureCase{"desktop", 320, 568}, PictureCase{"android", 0, 0}),
+                         [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.device); });
 
 // The first spike moved onto the hovering ball: the picture shows the ball over it and the strip; the
 // display shows neither.
@@ -183,29 +188,37 @@ TEST(ClockSeed, SixLowestDigitsUnitsFirst) {
     for (const auto& c : cases) EXPECT_EQ(MainScene::clockSeed(c.time), c.seed) << std::to_string(c.time);
 }
 
-TEST_F(ShareTest, HintIsDrawnInTheDeviceLanguage) {
-    struct Case {
-        engine::Language language;
-        const char* text;
-    };
-    for (const auto& c : {Case{engine::Language::Chinese, "点击或长按"}, Case{engine::Language::Other, "TAP&HOLD"}}) {
-        SCOPED_TRACE(c.text);
-        startGame(on("iphone", c.language));
-        MainScene* run = nextRun();
-        ASSERT_NE(run, nullptr);
-        const auto& hint = *run->_explain;
-        EXPECT_EQ(hint.string(), c.text);
-        ASSERT_NE(hint.texture(), nullptr);
-        SurfacePtr text = asRgba(hint.texture()->surface());
-        ASSERT_NE(text, nullptr);
-        int inked = 0;
-        for (int y = 0; y < text->h; ++y)
-            for (int x = 0; x < text->w; ++x) inked += pixel(text.get(), x, y).a > 0;
-        EXPECT_GT(inked, text->w * text->h / 20) << "the text is drawn, not blank";
-        EXPECT_GT(hint.contentSize().width, 60);
-        TearDown();
-    }
+struct HintCase {
+    const char* name;
+    engine::Language language;
+    const char* text;
+};
+
+void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
+
+class HintTest : public ShareTest, public testing::WithParamInterface<HintCase> {};
+
+TEST_P(HintTest, IsDrawnInTheDeviceLanguage) {
+    const HintCase& c = GetParam();
+    startGame(on("iphone", c.language));
+    MainScene* run = nextRun();
+    ASSERT_NE(run, nullptr);
+    const auto& hint = *run->_explain;
+    EXPECT_EQ(hint.string(), c.text);
+    ASSERT_NE(hint.texture(), nullptr);
+    SurfacePtr text = asRgba(hint.texture()->surface());
+    ASSERT_NE(text, nullptr);
+    int inked = 0;
+    for (int y = 0; y < text->h; ++y)
+        for (int x = 0; x < text->w; ++x) inked += pixel(text.get(), x, y).a > 0;
+    EXPECT_GT(inked, text->w * text->h / 20) << "the text is drawn, not blank";
+    EXPECT_GT(hint.contentSize().width, 60);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, HintTest,
+                         testing::Values(HintCase{"Chinese", engine::Language::Chinese, "点击或长按"},
+                                         HintCase{"Other", engine::Language::Other, "TAP&HOLD"}),
+                         [](const testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
 
 // The strip on its own: full width along the bottom, naming the game and the number it is given.
 TEST_F(ShareTest, StripNamesTheGameAndShowsTheNumber) {

@@ -43,21 +43,32 @@ void Director::makeRunning(std::shared_ptr<Scene> scene) {
 }
 
 namespace {
-void collectActive(Node* node, std::vector<std::shared_ptr<Node>>& out) {
-    if (!node->isPaused() && node->numberOfRunningActions() > 0) out.push_back(node->shared_from_this());
-    for (const auto& c : node->children()) collectActive(c.get(), out);
+// The nodes with actions to step, in tree order, parents before children. A loop over a stack of its
+// own rather than a call per node: this runs over the whole tree every frame.
+void collectActive(Node& root, std::vector<Node*>& pending, std::vector<std::shared_ptr<Node>>& out) {
+    pending.push_back(&root);
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        if (!node->isPaused() && node->numberOfRunningActions() > 0) out.push_back(node->shared_from_this());
+        const auto& kids = node->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back(it->get());
+    }
 }
 }  // namespace
 
 void Director::stepActions(double dt) {
     if (!running_) return;
-    // Collected first: call-backs may change the tree while we step.
-    std::vector<std::shared_ptr<Node>> active;
-    collectActive(running_.get(), active);
+    // Collected first: call-backs may change the tree while we step. The lists outlive the frame, so
+    // a frame allocates nothing; a call-back that steps a frame of its own gets a fresh list.
+    std::vector<std::shared_ptr<Node>> active = std::move(active_);
+    collectActive(*running_, pending_, active);
     for (auto& node : active) {
         if (node->isPaused()) continue;
         runGuarded([&] { node->stepActions(dt); });
     }
+    active.clear();  // a node dropped from the tree while it stepped goes now, not a frame later
+    active_ = std::move(active);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -55,6 +56,9 @@ private:
     std::shared_ptr<Scene> next_;
     bool paused_ = false;
     std::function<void(Scene&)> sceneListener_;
+    // Kept between frames for the walk over the tree in stepActions.
+    std::vector<std::shared_ptr<Node>> active_;
+    std::vector<Node*> pending_;
 };
 
 }  // namespace engine
