@@ -6,6 +6,9 @@
 #include "engine/UrlOpener.h"
 #include "native/AppController.h"
 
+namespace {
+
+// The iOS host's share: a picture with the score in Chinese, else a text.
 void shareThroughAppController(native::AppController& controller, int score, engine::Language language) {
     if (language == engine::Language::Chinese) {
         controller.sendImageContent(score);
@@ -13,8 +16,6 @@ void shareThroughAppController(native::AppController& controller, int score, eng
         controller.shareAction(score);
     }
 }
-
-namespace {
 
 class IosPlatform : public Platform {
 public:

@@ -8,6 +8,3 @@
 std::unique_ptr<Platform> makeAndroidPlatform(const PlatformServices& services);
 std::unique_ptr<Platform> makeIosPlatform(const PlatformServices& services);
 std::unique_ptr<Platform> makeDesktopPlatform(const PlatformServices& services);
-
-// The iOS host's share: a picture with the score in Chinese, else a text. The desktop shares this way too.
-void shareThroughAppController(native::AppController& controller, int score, engine::Language language);
