@@ -10,8 +10,12 @@
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/LogText.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 using namespace engine;
 using testing_support::EngineFixture;
@@ -55,6 +59,34 @@ TEST_F(CoreTest, ReplacementWaitsForTheEndOfTheFrame) {
     ASSERT_EQ(scenes.size(), 2u);
     EXPECT_EQ(scenes[1]["name"], "B");
     EXPECT_NEAR(scenes[1]["t"].get<double>(), 1.0 / 60, 1e-6);
+}
+
+// A scene's pictures leave the cache with it; one the next scene (or anyone else) still shows stays
+// loaded, and a name that failed to load is still not retried.
+TEST_F(CoreTest, AReplacedSceneTakesItsPicturesWithIt) {
+    eng->files().addSearchPath("res/");
+    Director& d = eng->director();
+    auto first = std::make_shared<Scene>("A");
+    first->addChild(Sprite::create("bbb.png"));
+    first->addChild(Sprite::create("Icon-100.png"));
+    first->addChild(Sprite::create("no-such-picture.png"));
+    d.runWithScene(first);
+    std::weak_ptr<Texture> onlyFirst = eng->textures().get("bbb.png");
+    TexturePtr shared = eng->textures().get("Icon-100.png");
+    ASSERT_TRUE(onlyFirst.lock() && shared);
+    first.reset();
+
+    auto second = std::make_shared<Scene>("B");
+    second->addChild(Sprite::create("Icon-100.png"));
+    d.replaceScene(second);
+    runFrames(1);
+    EXPECT_TRUE(onlyFirst.expired());
+    EXPECT_EQ(eng->textures().get("Icon-100.png"), shared);
+    EXPECT_FALSE(eng->textures().get("no-such-picture.png"));
+    auto missing = std::count_if(logLines.begin(), logLines.end(), [](const std::string& line) {
+        return line.find("no-such-picture.png") != std::string::npos;
+    });
+    EXPECT_EQ(missing, 1);
 }
 
 TEST_F(CoreTest, IntervalTimerKeepsItsRemainderAndFiresOnceAFrame) {

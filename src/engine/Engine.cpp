@@ -13,6 +13,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/RenderDevice.h"
 #include "engine/ScratchDir.h"
+#include "engine/System.h"
 #include "engine/TextureCache.h"
 #include "engine/UrlOpener.h"
 #include "engine/Window.h"
@@ -22,6 +23,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -119,7 +121,10 @@ Engine::Engine(const EngineOptions& options)
     fonts_ = std::make_unique<Fonts>(log_);
     http_ = makeHttpClient(log_, trace_, options_.httpLimits);
 
-    director_.setSceneListener([this](Scene& scene) { trace_.emit("scene", {{"name", scene.className()}}); });
+    director_.setSceneListener([this](Scene& scene) {
+        trace_.emit("scene", {{"name", scene.className()}});
+        sceneReplaced_ = true;
+    });
 }
 
 Engine::~Engine() {
@@ -199,12 +204,17 @@ void Engine::frame(double dt) {
         director_.update(dt);
     }
 
+    // The scene left behind is gone by now; its pictures go with it, before the frame is drawn so
+    // their renderer-side copies go at once too.
+    const bool replaced = std::exchange(sceneReplaced_, false);
+    if (replaced) textures_->dropUnused();
     if (window_ && director_.runningScene()) {
         RenderDevice& device = window_->device();
         device.beginFrame(designSize_);
         drawScreen(device);
         device.present();
     }
+    if (replaced) returnFreedMemory();
 }
 
 void Engine::drawScreen(Canvas& canvas) {

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 #include <sstream>
@@ -26,6 +29,12 @@ bool programOnPath(const std::string& name) {
         if (access((folder + "/" + name).c_str(), X_OK) == 0) return true;
     }
     return false;
+}
+
+void returnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace engine

@@ -26,6 +26,16 @@ TexturePtr TextureCache::get(const std::string& name) {
 
 void TextureCache::forget(const std::string& name) { loaded_.erase(name); }
 
+void TextureCache::dropUnused() {
+    for (auto it = loaded_.begin(); it != loaded_.end();) {
+        if (it->second && it->second.use_count() == 1) {
+            it = loaded_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 TexturePtr TextureCache::load(const std::string& name) {
     std::string path;
     if (!name.empty() && name.front() == '/') {

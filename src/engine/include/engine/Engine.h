@@ -150,6 +150,8 @@ private:
     std::vector<QueuedTouch> pendingTouches_;
     bool pausedByPlayer_ = false;
     bool pausedByBackground_ = false;
+    // A scene was replaced this frame: what it alone used can go once the frame is drawn.
+    bool sceneReplaced_ = false;
 };
 
 }  // namespace engine

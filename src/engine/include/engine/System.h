@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// What start-up asks of the system before the engine exists.
+// What the engine asks of the operating system itself.
 #pragma once
 
 #include <string>
@@ -13,5 +13,8 @@ std::string systemName();
 void preferHeadlessDrivers();
 // Whether an executable of this name is in one of the PATH's folders.
 bool programOnPath(const std::string& name);
+// Gives the pages of freed memory back to the system. The C library keeps them for later otherwise,
+// so what a scene left behind would still count against the game until it exits.
+void returnFreedMemory();
 
 }  // namespace engine

@@ -23,6 +23,9 @@ public:
     TexturePtr get(const std::string& name);
     // Drops what is known about `name`, so the next get() loads the file again.
     void forget(const std::string& name);
+    // Drops every image nothing else holds, so a scene left behind takes its pictures with it; a
+    // name that failed to load stays remembered.
+    void dropUnused();
 
 private:
     TexturePtr load(const std::string& name);
