@@ -9,17 +9,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 using namespace engine;
 
 namespace {
 constexpr int kFinger = 5;
-constexpr double kSegment = 0.15;  // s between decisions in the look-ahead
-constexpr int kDepth = 8;          // decisions looked ahead: 1.2 s
+constexpr double kStep = 1.0 / 60;
+constexpr int kSegmentSteps = 9;  // frames between decisions in the look-ahead: 0.15 s
+constexpr int kDepth = 8;         // decisions looked ahead: 1.2 s
+constexpr int kLookAheadSteps = kDepth * kSegmentSteps;
 constexpr double kAimClearance = 80;  // units above a floor apex or below a ceiling apex
 constexpr double kAimLead = 40;       // a spike whose apex is this far behind the ball no longer counts
 constexpr double kSpeedWeight = 0.15; // end slow rather than fast: units of aim per unit/s
-constexpr double kStep = 1.0 / 60;
 constexpr double kMenuWait = 1.2;  // s a player takes to find the play button
 const double kMargins[] = {22, 12, 4, 0};
 }  // namespace
@@ -84,7 +87,7 @@ void AutoPlayer::play(MainScene& scene, double dt) {
         bool choice = fingerDown_;
         Outcome best = plan(y, vy, touched_, margin, choice);
         hold = choice;
-        if (best.survived >= kDepth * kSegment - 1e-9) break;
+        if (best.survived >= kLookAheadSteps * kStep - 1e-9) break;
     }
     setFinger(hold);
 }
@@ -106,28 +109,95 @@ bool AutoPlayer::Outcome::betterThan(const Outcome& o) const {
     return cost < o.cost;
 }
 
-void AutoPlayer::placeSpikes(double margin) {
-    const int steps = static_cast<int>(std::lround(kDepth * kSegment / kStep));
-    spikesAt_.resize(static_cast<size_t>(steps) + 1);
-    for (int k = 0; k <= steps; ++k) {
-        std::vector<Spike>& placed = spikesAt_[static_cast<size_t>(k)];
-        placed.clear();
-        const double shift = MainScene::kScrollSpeed * (k * kStep);
-        for (const Spike& s : spikes_) {
-            Spike moved;
-            for (int i = 0; i < 3; ++i) moved.outline[i] = {s.outline[i].x - shift, s.outline[i].y};
-            double left = std::min({moved.outline[0].x, moved.outline[1].x, moved.outline[2].x});
-            double right = std::max({moved.outline[0].x, moved.outline[1].x, moved.outline[2].x});
-            if (ballX_ + margin < left || ballX_ - margin > right) continue;
-            moved.bottom = std::min({moved.outline[0].y, moved.outline[1].y, moved.outline[2].y});
-            moved.top = std::max({moved.outline[0].y, moved.outline[1].y, moved.outline[2].y});
-            placed.push_back(moved);
+namespace {
+// Where the upright line at x runs through a triangle: the heights from low to high, if it does.
+std::optional<std::pair<double, double>> sectionAt(double x, const Vec2 (&outline)[3]) {
+    double low = 0, high = 0;
+    bool any = false;
+    auto take = [&](double y) {
+        low = any ? std::min(low, y) : y;
+        high = any ? std::max(high, y) : y;
+        any = true;
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Vec2& a = outline[i];
+        const Vec2& b = outline[(i + 1) % 3];
+        if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+        if (a.x == b.x) {
+            take(a.y);
+            take(b.y);
+        } else {
+            take(a.y + (x - a.x) / (b.x - a.x) * (b.y - a.y));
         }
     }
+    if (!any) return std::nullopt;
+    return std::make_pair(low, high);
+}
+}  // namespace
+
+// There are a handful: sorted by insertion.
+void AutoPlayer::merge(std::vector<Span>& spans) {
+    for (size_t i = 1; i < spans.size(); ++i) {
+        Span moving = spans[i];
+        size_t j = i;
+        for (; j > 0 && spans[j - 1].low > moving.low; --j) spans[j] = spans[j - 1];
+        spans[j] = moving;
+    }
+    size_t kept = 0;
+    for (const auto& span : spans) {
+        if (kept > 0 && span.low <= spans[kept - 1].high) {
+            spans[kept - 1].high = std::max(spans[kept - 1].high, span.high);
+        } else {
+            spans[kept++] = span;
+        }
+    }
+    spans.resize(kept);
+}
+
+void AutoPlayer::placeSpikes(double margin) {
+    blockedAt_.resize(kLookAheadSteps + 1);
+    segmentBlocked_.resize(kDepth);
+    for (std::vector<Span>& segment : segmentBlocked_) segment.clear();
+    // Only spikes that come within the probes' reach at some step of the look-ahead.
+    const double travel = MainScene::kScrollSpeed * (kLookAheadSteps * kStep);
+    near_.clear();
+    for (const Spike& s : spikes_) {
+        double left = std::min({s.outline[0].x, s.outline[1].x, s.outline[2].x});
+        double right = std::max({s.outline[0].x, s.outline[1].x, s.outline[2].x});
+        if (right >= ballX_ - margin && left - travel <= ballX_ + margin) near_.push_back({s, left, right});
+    }
+    for (int k = 0; k <= kLookAheadSteps; ++k) {
+        std::vector<Span>& blocked = blockedAt_[static_cast<size_t>(k)];
+        blocked.clear();
+        const double shift = MainScene::kScrollSpeed * (k * kStep);
+        for (const NearSpike& n : near_) {
+            if (ballX_ + margin < n.left - shift || ballX_ - margin > n.right - shift) continue;
+            Vec2 moved[3];
+            for (int i = 0; i < 3; ++i) moved[i] = {n.spike.outline[i].x - shift, n.spike.outline[i].y};
+            // A probe at height y + p.y meets the spike when that height lies in the spike's section
+            // at the probe's x. Three probes stand on the ball's own upright line, one above and one
+            // below its centre.
+            if (auto section = sectionAt(ballX_, moved)) {
+                for (double dy : {-margin, 0.0, margin}) blocked.push_back({section->first + dy, section->second + dy});
+            }
+            for (double dx : {-margin, margin}) {
+                if (auto section = sectionAt(ballX_ + dx, moved)) blocked.push_back({section->first, section->second});
+            }
+        }
+        // The probes' spans of one spike overlap: merged, a step has a span or two to test.
+        merge(blocked);
+        // Segment j holds the steps after 9j, up to 9(j + 1).
+        if (k > 0) {
+            std::vector<Span>& segment = segmentBlocked_[static_cast<size_t>((k - 1) / kSegmentSteps)];
+            segment.insert(segment.end(), blocked.begin(), blocked.end());
+        }
+    }
+    for (std::vector<Span>& segment : segmentBlocked_) merge(segment);
 }
 
 AutoPlayer::Outcome AutoPlayer::plan(double y, double vy, bool touched, double margin, bool& hold) {
     placeSpikes(margin);
+    bestSoFar_ = {};
     Outcome best;
     bool first = hold;
     for (bool h : {first, !first}) {
@@ -141,16 +211,27 @@ AutoPlayer::Outcome AutoPlayer::plan(double y, double vy, bool touched, double m
 }
 
 AutoPlayer::Outcome AutoPlayer::search(double y, double vy, bool touched, bool hold, int depth, int step,
-                                       double margin) const {
+                                       double margin) {
     touched = touched || hold;
-    double acc = hold ? 800 : (touched ? -800 : 0);
-    for (double s = 0; s < kSegment - 1e-9; s += kStep) {
-        vy += acc * kStep;
-        y += vy * kStep;
-        ++step;
-        if (!clear(y, step, margin)) return {step * kStep, 0};
+    const double thrust = MainScene::kThrust;
+    double acc = hold ? thrust : (touched ? -thrust : 0);
+    Flight flight{y, vy * kStep, acc * kStep * kStep};
+    // Clear up to the step before the hit, so a crash on the horizon's last step is no clear line.
+    if (int hit = firstHit(flight, step, margin)) return {(step + hit - 1) * kStep, 0};
+    y = flight.heightAfter(kSegmentSteps);
+    vy += kSegmentSteps * acc * kStep;
+    step += kSegmentSteps;
+    if (depth + 1 >= kDepth) {
+        Outcome end{step * kStep, std::abs(y - aim_) + kSpeedWeight * std::abs(vy)};
+        if (end.betterThan(bestSoFar_)) bestSoFar_ = end;
+        return end;
     }
-    if (depth + 1 >= kDepth) return {step * kStep, std::abs(y - aim_) + kSpeedWeight * std::abs(vy)};
+    // Once a line of flight stays clear to the end, one that cannot end closer to the aim is not
+    // worth following: what it would come to loses to that line whatever it turns out to be.
+    if (bestSoFar_.survived >= kLookAheadSteps * kStep - 1e-9) {
+        double least = leastCost(y, vy, kLookAheadSteps - step);
+        if (least > bestSoFar_.cost + 1e-9) return {bestSoFar_.survived, least};
+    }
     Outcome best;
     for (bool next : {hold, !hold}) {
         Outcome o = search(y, vy, touched, next, depth + 1, step, margin);
@@ -159,13 +240,43 @@ AutoPlayer::Outcome AutoPlayer::search(double y, double vy, bool touched, bool h
     return best;
 }
 
+double AutoPlayer::leastCost(double y, double vy, int steps) const {
+    // Holding throughout gives the highest end and the fastest climb, letting go throughout the
+    // lowest and the fastest fall: every line of flight ends in between.
+    const double thrust = MainScene::kThrust;
+    Flight rising{y, vy * kStep, thrust * kStep * kStep};
+    Flight falling{y, vy * kStep, -thrust * kStep * kStep};
+    double top = rising.heightAfter(steps), bottom = falling.heightAfter(steps);
+    double fastest = vy + steps * thrust * kStep, slowest = vy - steps * thrust * kStep;
+    double offAim = aim_ > top ? aim_ - top : (aim_ < bottom ? bottom - aim_ : 0);
+    double speed = slowest > 0 ? slowest : (fastest < 0 ? -fastest : 0);
+    return offAim + kSpeedWeight * speed;
+}
+
+int AutoPlayer::firstHit(const Flight& flight, int step, double margin) const {
+    // The flight is a parabola: its lowest and highest points are at the ends, or at its turning
+    // point when it turns within the segment. When that band meets no edge and no span of the whole
+    // segment, every step is clear; otherwise the steps are tested one by one.
+    double low = std::min(flight.heightAfter(1), flight.heightAfter(kSegmentSteps));
+    double high = std::max(flight.heightAfter(1), flight.heightAfter(kSegmentSteps));
+    const double slope = flight.speed + flight.rise / 2;  // f(t) = start + slope t + rise t^2 / 2
+    if ((slope + flight.rise) * (slope + flight.rise * kSegmentSteps) < 0) {
+        double turn = flight.start - slope * slope / (2 * flight.rise);
+        low = std::min(low, turn);
+        high = std::max(high, turn);
+    }
+    bool meets = low < margin || high > height_ - margin;
+    for (const Span& span : segmentBlocked_[static_cast<size_t>(step / kSegmentSteps)])
+        meets = meets || (span.low <= high && span.high >= low);
+    if (!meets) return 0;
+    for (int k = 1; k <= kSegmentSteps; ++k)
+        if (!clear(flight.heightAfter(k), step + k, margin)) return k;
+    return 0;
+}
+
 bool AutoPlayer::clear(double y, int step, double margin) const {
     if (y < margin || y > height_ - margin) return false;
-    const Vec2 probes[] = {{0, 0}, {0, margin}, {0, -margin}, {margin, 0}, {-margin, 0}};
-    for (const Spike& s : spikesAt_[static_cast<size_t>(step)]) {
-        if (y + margin < s.bottom || y - margin > s.top) continue;
-        for (Vec2 p : probes)
-            if (MainScene::isCollidePolygonAndPoint({ballX_ + p.x, y + p.y}, s.outline, 3)) return false;
-    }
+    for (const Span& span : blockedAt_[static_cast<size_t>(step)])
+        if (y >= span.low && y <= span.high) return false;
     return true;
 }

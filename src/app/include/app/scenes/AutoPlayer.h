@@ -23,8 +23,17 @@ public:
 private:
     struct Spike {
         engine::Vec2 outline[3];
-        double bottom = 0, top = 0;  // of the outline, set once placed for a look-ahead step
     };
+    struct NearSpike {
+        Spike spike;
+        double left = 0, right = 0;  // now
+    };
+    // Heights the ball's centre cannot take at one look-ahead step.
+    struct Span {
+        double low = 0, high = 0;
+    };
+    // Overlapping spans made one, in order of height.
+    static void merge(std::vector<Span>& spans);
     void play(MainScene& scene, double dt);
     void useMenu(engine::Scene& scene, double dt);
     void setFinger(bool down);
@@ -37,10 +46,23 @@ private:
     };
     // The best line of flight over the horizon; `hold` gets its first choice.
     Outcome plan(double y, double vy, bool touched, double margin, bool& hold);
-    Outcome search(double y, double vy, bool touched, bool hold, int depth, int step, double margin) const;
+    Outcome search(double y, double vy, bool touched, bool hold, int depth, int step, double margin);
+    // No line of flight from height y at speed vy ends, `steps` steps on, with a lower cost than this.
+    double leastCost(double y, double vy, int steps) const;
+    // One segment of flight under a steady finger, in look-ahead steps: the height after k steps is
+    // what stepping the ball frame by frame gives, in closed form.
+    struct Flight {
+        double start = 0;
+        double speed = 0;  // height gained a step at the start
+        double rise = 0;   // speed gained a step
+        double heightAfter(int k) const { return start + k * speed + rise * k * (k + 1) / 2; }
+    };
+    // The first of the segment's steps (1 to 9) after `step` where the flight is not clear; 0 if none.
+    int firstHit(const Flight& flight, int step, double margin) const;
     // The ball at height y, `step` look-ahead steps from now, keeps `margin` from every spike and edge.
     bool clear(double y, int step, double margin) const;
-    // For each look-ahead step, the spikes where they will be then, only those the ball could touch.
+    // For each look-ahead step, the heights the spikes will block then: worked out once a plan, so
+    // the search tests a height against a few spans instead of testing points against triangles.
     void placeSpikes(double margin);
     // Above the next floor spike, below the next ceiling spike, mid-screen when none is in sight.
     double aimHeight() const;
@@ -52,8 +74,11 @@ private:
     bool touched_ = false;
     double lastY_ = 0;
     std::vector<Spike> spikes_;
-    std::vector<std::vector<Spike>> spikesAt_;  // by look-ahead step
+    std::vector<NearSpike> near_;  // the spikes the look-ahead can meet
+    std::vector<std::vector<Span>> blockedAt_;  // by look-ahead step
+    std::vector<std::vector<Span>> segmentBlocked_;  // by segment: the spans of all its steps, merged
     double ballX_ = 0;
     double height_ = 0;
     double aim_ = 0;
+    Outcome bestSoFar_;  // of the plan under way
 };
