@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -83,9 +84,9 @@ void AutoPlayer::play(MainScene& scene, double dt) {
     }
     aim_ = aimHeight();
     bool hold = fingerDown_;
-    for (double margin : kMargins) {
+    for (size_t m = 0; m < std::size(kMargins); ++m) {
         bool choice = fingerDown_;
-        Outcome best = plan(y, vy, touched_, margin, choice);
+        Outcome best = plan(y, vy, touched_, m, choice);
         hold = choice;
         if (best.survived >= kLookAheadSteps * kStep - 1e-9) break;
     }
@@ -154,10 +155,23 @@ void AutoPlayer::merge(std::vector<Span>& spans) {
     spans.resize(kept);
 }
 
-void AutoPlayer::placeSpikes(double margin) {
-    blockedAt_.resize(kLookAheadSteps + 1);
-    segmentBlocked_.resize(kDepth);
-    for (std::vector<Span>& segment : segmentBlocked_) segment.clear();
+bool AutoPlayer::scrolledOneStep(const std::vector<Spike>& before) const {
+    if (before.size() != spikes_.size()) return false;
+    const double step = MainScene::kScrollSpeed * kStep;
+    for (size_t s = 0; s < spikes_.size(); ++s) {
+        for (int i = 0; i < 3; ++i) {
+            const Vec2 &now = spikes_[s].outline[i], &then = before[s].outline[i];
+            if (now.y != then.y || std::abs(now.x - (then.x - step)) > 1e-9) return false;
+        }
+    }
+    return true;
+}
+
+void AutoPlayer::placeSpikes(size_t marginIndex) {
+    const double margin = kMargins[marginIndex];
+    if (placements_.size() < std::size(kMargins)) placements_.resize(std::size(kMargins));
+    Placement& placed = placements_[marginIndex];
+    blocked_ = &placed.blockedAt;
     // Only spikes that come within the probes' reach at some step of the look-ahead.
     const double travel = MainScene::kScrollSpeed * (kLookAheadSteps * kStep);
     near_.clear();
@@ -166,37 +180,54 @@ void AutoPlayer::placeSpikes(double margin) {
         double right = std::max({s.outline[0].x, s.outline[1].x, s.outline[2].x});
         if (right >= ballX_ - margin && left - travel <= ballX_ + margin) near_.push_back({s, left, right});
     }
-    for (int k = 0; k <= kLookAheadSteps; ++k) {
-        std::vector<Span>& blocked = blockedAt_[static_cast<size_t>(k)];
-        blocked.clear();
-        const double shift = MainScene::kScrollSpeed * (k * kStep);
-        for (const NearSpike& n : near_) {
-            if (ballX_ + margin < n.left - shift || ballX_ - margin > n.right - shift) continue;
-            Vec2 moved[3];
-            for (int i = 0; i < 3; ++i) moved[i] = {n.spike.outline[i].x - shift, n.spike.outline[i].y};
-            // A probe at height y + p.y meets the spike when that height lies in the spike's section
-            // at the probe's x. Three probes stand on the ball's own upright line, one above and one
-            // below its centre.
-            if (auto section = sectionAt(ballX_, moved)) {
-                for (double dy : {-margin, 0.0, margin}) blocked.push_back({section->first + dy, section->second + dy});
-            }
-            for (double dx : {-margin, margin}) {
-                if (auto section = sectionAt(ballX_ + dx, moved)) blocked.push_back({section->first, section->second});
-            }
-        }
-        // The probes' spans of one spike overlap: merged, a step has a span or two to test.
-        merge(blocked);
-        // Segment j holds the steps after 9j, up to 9(j + 1).
-        if (k > 0) {
-            std::vector<Span>& segment = segmentBlocked_[static_cast<size_t>((k - 1) / kSegmentSteps)];
+    // After one frame of steady scrolling, what was one step ahead is now: only the last step is new.
+    placed.blockedAt.resize(kLookAheadSteps + 1);
+    if (placed.ballX == ballX_ && scrolledOneStep(placed.spikes)) {
+        std::rotate(placed.blockedAt.begin(), placed.blockedAt.begin() + 1, placed.blockedAt.end());
+        placeStep(kLookAheadSteps, margin);
+    } else {
+        for (int k = 0; k <= kLookAheadSteps; ++k) placeStep(k, margin);
+    }
+    placed.spikes = spikes_;
+    placed.ballX = ballX_;
+    // Segment j holds the steps after 9j, up to 9(j + 1).
+    segmentBlocked_.resize(kDepth);
+    for (int j = 0; j < kDepth; ++j) {
+        std::vector<Span>& segment = segmentBlocked_[static_cast<size_t>(j)];
+        segment.clear();
+        for (int k = j * kSegmentSteps + 1; k <= (j + 1) * kSegmentSteps; ++k) {
+            const std::vector<Span>& blocked = placed.blockedAt[static_cast<size_t>(k)];
             segment.insert(segment.end(), blocked.begin(), blocked.end());
         }
+        merge(segment);
     }
-    for (std::vector<Span>& segment : segmentBlocked_) merge(segment);
 }
 
-AutoPlayer::Outcome AutoPlayer::plan(double y, double vy, bool touched, double margin, bool& hold) {
-    placeSpikes(margin);
+void AutoPlayer::placeStep(int step, double margin) {
+    std::vector<Span>& blocked = (*blocked_)[static_cast<size_t>(step)];
+    blocked.clear();
+    const double shift = MainScene::kScrollSpeed * (step * kStep);
+    for (const NearSpike& n : near_) {
+        if (ballX_ + margin < n.left - shift || ballX_ - margin > n.right - shift) continue;
+        Vec2 moved[3];
+        for (int i = 0; i < 3; ++i) moved[i] = {n.spike.outline[i].x - shift, n.spike.outline[i].y};
+        // A probe at height y + p.y meets the spike when that height lies in the spike's section at
+        // the probe's x. Three probes stand on the ball's own upright line, one above and one below
+        // its centre.
+        if (auto section = sectionAt(ballX_, moved)) {
+            for (double dy : {-margin, 0.0, margin}) blocked.push_back({section->first + dy, section->second + dy});
+        }
+        for (double dx : {-margin, margin}) {
+            if (auto section = sectionAt(ballX_ + dx, moved)) blocked.push_back({section->first, section->second});
+        }
+    }
+    // The probes' spans of one spike overlap: merged, a step has a span or two to test.
+    merge(blocked);
+}
+
+AutoPlayer::Outcome AutoPlayer::plan(double y, double vy, bool touched, size_t marginIndex, bool& hold) {
+    placeSpikes(marginIndex);
+    const double margin = kMargins[marginIndex];
     bestSoFar_ = {};
     Outcome best;
     bool first = hold;
@@ -276,7 +307,7 @@ int AutoPlayer::firstHit(const Flight& flight, int step, double margin) const {
 
 bool AutoPlayer::clear(double y, int step, double margin) const {
     if (y < margin || y > height_ - margin) return false;
-    for (const Span& span : blockedAt_[static_cast<size_t>(step)])
+    for (const Span& span : (*blocked_)[static_cast<size_t>(step)])
         if (y >= span.low && y <= span.high) return false;
     return true;
 }

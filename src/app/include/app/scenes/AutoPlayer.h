@@ -5,6 +5,7 @@
 
 #include "engine/Geometry.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -45,7 +46,7 @@ private:
         bool betterThan(const Outcome& o) const;
     };
     // The best line of flight over the horizon; `hold` gets its first choice.
-    Outcome plan(double y, double vy, bool touched, double margin, bool& hold);
+    Outcome plan(double y, double vy, bool touched, size_t marginIndex, bool& hold);
     Outcome search(double y, double vy, bool touched, bool hold, int depth, int step, double margin);
     // No line of flight from height y at speed vy ends, `steps` steps on, with a lower cost than this.
     double leastCost(double y, double vy, int steps) const;
@@ -61,9 +62,13 @@ private:
     int firstHit(const Flight& flight, int step, double margin) const;
     // The ball at height y, `step` look-ahead steps from now, keeps `margin` from every spike and edge.
     bool clear(double y, int step, double margin) const;
-    // For each look-ahead step, the heights the spikes will block then: worked out once a plan, so
-    // the search tests a height against a few spans instead of testing points against triangles.
-    void placeSpikes(double margin);
+    // For each look-ahead step, the heights the spikes will block then, keeping the margin of that
+    // index: worked out once a plan, so the search tests a height against a few spans instead of
+    // testing points against triangles.
+    void placeSpikes(size_t marginIndex);
+    void placeStep(int step, double margin);
+    // Every spike on the screen stands one frame's scroll left of where it stood in `before`.
+    bool scrolledOneStep(const std::vector<Spike>& before) const;
     // Above the next floor spike, below the next ceiling spike, mid-screen when none is in sight.
     double aimHeight() const;
 
@@ -75,7 +80,14 @@ private:
     double lastY_ = 0;
     std::vector<Spike> spikes_;
     std::vector<NearSpike> near_;  // the spikes the look-ahead can meet
-    std::vector<std::vector<Span>> blockedAt_;  // by look-ahead step
+    // The spans of the look-ahead steps for one margin, and what they were worked out from.
+    struct Placement {
+        std::vector<Spike> spikes;
+        double ballX = -1;
+        std::vector<std::vector<Span>> blockedAt;  // by look-ahead step
+    };
+    std::vector<Placement> placements_;         // by margin
+    std::vector<std::vector<Span>>* blocked_ = nullptr;  // of the plan under way
     std::vector<std::vector<Span>> segmentBlocked_;  // by segment: the spans of all its steps, merged
     double ballX_ = 0;
     double height_ = 0;
