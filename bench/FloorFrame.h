@@ -47,8 +47,9 @@ private:
     FloorFrame& frame_;
 };
 
-// The bare loop's side: the frame's textures on one renderer and its rectangles in that renderer's
-// pixels, made once; draw() clears and draws the whole frame.
+// The bare loop's side, as cheap as SDL can draw the frame: each picture made once at the pixel size
+// and tint it is drawn with, so every draw is a copy 1:1, and the rectangles in the renderer's
+// pixels; draw() draws the whole frame, clearing first only when its first fill does not cover it.
 class BareFrame {
 public:
     BareFrame(SDL_Renderer* renderer, const FloorFrame& frame, int width, int height);
@@ -68,4 +69,5 @@ private:
     SDL_Renderer* renderer_;
     std::vector<SDL_Texture*> textures_;
     std::vector<Placed> placed_;
+    bool clear_ = true;
 };

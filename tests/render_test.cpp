@@ -289,6 +289,35 @@ TEST_F(RenderDeviceTest, WindowFramesLookLikeStretchedPictures) {
     EXPECT_TRUE(lines.empty());
 }
 
+// A copy left undrawn for a while is let go and made again when the picture comes back: plain,
+// tinted and scaled alike, and the picture comes back as it was.
+TEST_F(RenderDeviceTest, CopiesLeftUndrawnAreMadeAgainWhenNeeded) {
+    Texture picture("picture", solid(4, 4, {200, 100, 50, 255}));
+    auto window = RenderDevice::createSoftware(log, 32, 32);  // a scale of 2: drawn scaled
+    ASSERT_TRUE(window);
+    const Size design{16, 16};
+    SurfacePtr shown = newPictureForTest(32, 32);
+    auto frame = [&](bool draw) {
+        window->beginFrame(design);
+        window->fillRect({0, 0, 16, 16}, kSky, 255);
+        if (draw) {
+            window->drawTexture(picture, {0, 0, 4, 4}, {255, 255, 255}, 255);
+            window->drawTexture(picture, {8, 8, 4, 4}, {128, 255, 255}, 255);
+        }
+        window->present();
+        ASSERT_EQ(SDL_RenderReadPixels(window->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, shown->pixels, shown->pitch), 0);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 3; ++i) frame(true);
+        EXPECT_EQ(pixelAt(shown.get(), 3, 28), (Rgba{200, 100, 50, 255}));
+        EXPECT_EQ(pixelAt(shown.get(), 19, 12), (Rgba{100, 100, 50, 255}));
+        for (int i = 0; i < 40; ++i) frame(false);
+        EXPECT_EQ(pixelAt(shown.get(), 3, 28), (Rgba{kSky.r, kSky.g, kSky.b, 255}));
+    }
+    EXPECT_TRUE(lines.empty());
+}
+
 // The share snapshot draws a fresh label into every picture: off-screen pictures alone must free their copies.
 TEST_F(RenderDeviceTest, RendererCopiesOfGoneTexturesGoAfterOffScreenPictures) {
     auto device = RenderDevice::createSoftware(log);

@@ -268,6 +268,12 @@ bool RenderDevice::toPixels(const Rect& dst, SDL_Rect& out) const {
 void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B tint, uint8_t opacity) {
     SDL_Rect px;
     if (opacity == 0 || !toPixels(dst, px)) return;
+    // A picture keeps its pixel size wherever its edges round to, so a moving one does not breathe
+    // by a pixel; the size is snapped to a fine grid first, so one that lands on a half pixel does
+    // not round both ways as the arithmetic of its transform wavers in the last bits.
+    auto steady = [](double v) { return std::max(1, toPixel(std::round(v * 1024) / 1024)); };
+    px.w = steady(dst.width * frame_.fit.scale);
+    px.h = steady(dst.height * frame_.fit.scale);
     // A window's frames draw the same pictures at the same sizes again and again: on a CPU renderer
     // they are copied pre-scaled rather than stretched every frame.
     bool keepScaled = cpu_ && frame_.toWindow;

@@ -28,16 +28,18 @@ namespace {
 constexpr size_t kMaxBakedTints = 4;
 // Sizes asked for at once per picture: a sprite whose scale keeps changing must not fill memory.
 constexpr size_t kMaxScaledSizes = 16;
-// Only pictures drawn at up to this many pixels get scaled copies: a copy of a large one (a spike,
-// a menu's backdrop) costs megabytes for the little it saves over stretching it each frame.
-constexpr long kMaxScaledPixels = 1L << 17;
-// Frames a scaled copy is kept without being drawn. A moving sprite's rounded edges make its width
-// jitter by a pixel, so its two sizes come and go; half a second keeps both.
-constexpr unsigned long long kKeepScaledFrames = 30;
+// Pictures drawn at up to this many pixels get scaled copies: a spike on a large window is one,
+// and stretching it every frame cost more than all else the frame draws. Above it (a backdrop
+// filling a large screen) a copy would cost more memory than its frames save.
+constexpr long kMaxScaledPixels = 1L << 20;
+// Frames a copy is kept without being drawn: half a second. A picture drawn only scaled no longer
+// needs its copy at its own size, and a size it was drawn at a while ago no longer needs its copy.
+constexpr unsigned long long kKeepUnusedFrames = 30;
 
 struct TintedCopy {
     Color3B tint;
     SdlTexturePtr texture;  // null when it could not be made
+    unsigned long long lastAsked = 0;  // frame number
 };
 
 // A size a picture is drawn at; its copy is made once the size is asked for a second time.
@@ -54,6 +56,7 @@ struct RendererCopy {
     SDL_Surface* surface = nullptr;  // one reference held
     SdlTexturePtr plain;             // null when it could not be made: not retried every frame
     bool plainTried = false;
+    unsigned long long plainAsked = 0;  // frame number
     std::vector<TintedCopy> tinted;
     std::vector<ScaledCopy> scaled;
 };
@@ -208,10 +211,13 @@ Texture::Copy Texture::forRenderer(SDL_Renderer* renderer, Color3B tint, int dra
             return {scaled, !isWhite(tint)};
     }
     if (!isWhite(tint)) {
-        for (const TintedCopy& t : copy.tinted)
-            if (t.tint == tint) return {t.texture.get(), t.texture != nullptr};
+        for (TintedCopy& t : copy.tinted) {
+            if (!(t.tint == tint)) continue;
+            t.lastAsked = all.frame;
+            return {t.texture.get(), t.texture != nullptr};
+        }
         if (copy.tinted.size() < kMaxBakedTints) {
-            copy.tinted.push_back({tint, makeCopy(renderer, surface_.get(), tint)});
+            copy.tinted.push_back({tint, makeCopy(renderer, surface_.get(), tint), all.frame});
             const TintedCopy& made = copy.tinted.back();
             if (made.texture) return {made.texture.get(), true};
         }
@@ -220,6 +226,7 @@ Texture::Copy Texture::forRenderer(SDL_Renderer* renderer, Color3B tint, int dra
         copy.plain = makeCopy(renderer, surface_.get(), {255, 255, 255});
         copy.plainTried = true;
     }
+    copy.plainAsked = all.frame;
     return {copy.plain.get(), false};
 }
 
@@ -234,10 +241,18 @@ void dropUnusedRendererCopies(SDL_Renderer* renderer) {
             entry = map.erase(entry);
             continue;
         }
-        auto& scaled = entry->second.scaled;
-        scaled.erase(std::remove_if(scaled.begin(), scaled.end(),
-                                    [frame](const ScaledCopy& c) { return c.lastAsked + kKeepScaledFrames < frame; }),
-                     scaled.end());
+        RendererCopy& copy = entry->second;
+        auto unused = [frame](unsigned long long lastAsked) { return lastAsked + kKeepUnusedFrames < frame; };
+        copy.scaled.erase(std::remove_if(copy.scaled.begin(), copy.scaled.end(),
+                                         [&](const ScaledCopy& c) { return unused(c.lastAsked); }),
+                          copy.scaled.end());
+        copy.tinted.erase(std::remove_if(copy.tinted.begin(), copy.tinted.end(),
+                                         [&](const TintedCopy& c) { return unused(c.lastAsked); }),
+                          copy.tinted.end());
+        if (copy.plainTried && unused(copy.plainAsked)) {
+            copy.plain.reset();
+            copy.plainTried = false;
+        }
         ++entry;
     }
 }
