@@ -10,27 +10,32 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 using namespace engine;
+
+// Only the measured part is timed, by hand: pausing the benchmark's own timer costs more than the
+// microsecond or two measured.
+template <typename Step>
+static double timed(Step&& step) {
+    auto start = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 static void BM_PlaySceneUpdate(benchmark::State& state) {
     BenchGame game;
     AutoPlayer player(*game.eng);
     MainScene* run = startRun(game, player);
     for (auto _ : state) {
-        if (!run || MyApp::get()._isOver) {
-            state.PauseTiming();
-            run = startRun(game, player);
-            state.ResumeTiming();
-        }
+        if (!run || MyApp::get()._isOver) run = startRun(game, player);
         // The built-in player keeps the run alive; only the frame step is measured.
-        state.PauseTiming();
         player.onFrame(1.0 / 60);
         game.eng->dispatchTouches();
-        state.ResumeTiming();
-        run->Update(1.0 / 60);
+        state.SetIterationTime(timed([&] { run->Update(1.0 / 60); }));
     }
 }
-BENCHMARK(BM_PlaySceneUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaySceneUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A whole fixed-step frame of a headless run: input, timers, the frame step, actions; nothing drawn.
 static void BM_HeadlessPlayFrame(benchmark::State& state) {
@@ -38,14 +43,12 @@ static void BM_HeadlessPlayFrame(benchmark::State& state) {
     AutoPlayer player(*game.eng);
     startRun(game, player);
     for (auto _ : state) {
-        state.PauseTiming();
         if (MyApp::get()._isOver) startRun(game, player);
         player.onFrame(1.0 / 60);
-        state.ResumeTiming();
-        game.eng->frame(1.0 / 60);
+        state.SetIterationTime(timed([&] { game.eng->frame(1.0 / 60); }));
     }
 }
-BENCHMARK(BM_HeadlessPlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessPlayFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same frame with the built-in player choosing its touch, as a headless autoplay run does.
 static void BM_HeadlessAutoplayFrame(benchmark::State& state) {
