@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The Borin developers
 # SPDX-License-Identifier: Zlib
 # The windowed measurement: the game's autoplay run and the floor (a bare SDL loop drawing a recorded
-# play frame) in real windows under an Xvfb of our own, at 640x1136 and at the default window of a
-# 1920x2160 screen, on the software renderer; medians of several runs, printed as a table with ratios.
+# play frame) in real windows under an Xvfb of our own, at 640x1136 and at the default windows of a
+# 1920x2160 and a 2160x3840 screen, on the software renderer; medians of several runs, printed as a
+# table with ratios.
 # Usage: [GAME=path/to/borin] bench/window_table.sh [BUILD_DIR] [SECONDS] [RUNS]
 set -eu
 build=${1:-build}
@@ -56,7 +57,7 @@ run_floor() {  # output file
     "$floor" play "$work" "$seconds" | grep '^stats:' >>"$1" || true
 }
 
-for screen in 656x1200 1920x2160; do
+for screen in 656x1200 1920x2160 2160x3840; do
     start_xvfb "$screen"
     for r in $(seq "$runs"); do
         run_floor "$work/floor-$screen"
@@ -72,13 +73,15 @@ row() {  # label, game file, floor file, field
     g=$(m "$2" "$4"); f=$(m "$3" "$4")
     echo "| $1 | $g | $f | $(ratio "$g" "$f") |"
 }
-small=656x1200; big=1920x2160
-echo "medians of $runs runs of ${seconds} s; window 640x1136 on a $small screen, default window on $big"
+small=656x1200; big=1920x2160; tall=2160x3840
+echo "medians of $runs runs of ${seconds} s; window 640x1136 on a $small screen, default windows on $big and $tall"
 echo "| what | Borin | bare SDL loop | ratio |"
 echo "|---|---|---|---|"
 row "CPU ms per frame, play, 640x1136" "game-$small" "floor-$small" cpu
 row "CPU ms per frame, play, default window" "game-$big" "floor-$big" cpu
 echo "| fps, default window | $(fps "game-$big") | $(fps "floor-$big") | |"
+row "CPU ms per frame, play, default window of $tall" "game-$tall" "floor-$tall" cpu
+echo "| fps, default window of $tall | $(fps "game-$tall") | $(fps "floor-$tall") | |"
 row "peak memory MiB, --renderer auto" "auto-$big" "floor-$big" mem
 row "peak memory MiB, --renderer software" "game-$big" "floor-$big" mem
 row "first frame ms, software" "game-$big" "floor-$big" first

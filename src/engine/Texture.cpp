@@ -28,10 +28,6 @@ namespace {
 constexpr size_t kMaxBakedTints = 4;
 // Sizes asked for at once per picture: a sprite whose scale keeps changing must not fill memory.
 constexpr size_t kMaxScaledSizes = 16;
-// Pictures drawn at up to this many pixels get scaled copies: a spike on a large window is one,
-// and stretching it every frame cost more than all else the frame draws. Above it (a backdrop
-// filling a large screen) a copy would cost more memory than its frames save.
-constexpr long kMaxScaledPixels = 1L << 20;
 // Frames a copy is kept without being drawn: half a second. A picture drawn only scaled no longer
 // needs its copy at its own size, and a size it was drawn at a while ago no longer needs its copy.
 constexpr unsigned long long kKeepUnusedFrames = 30;
@@ -205,8 +201,7 @@ Texture::Copy Texture::forRenderer(SDL_Renderer* renderer, Color3B tint, int dra
         found = map.emplace(copy.surface, std::move(copy)).first;
     }
     RendererCopy& copy = found->second;
-    if (drawnW > 0 && drawnH > 0 && (drawnW != width_ || drawnH != height_) &&
-        static_cast<long>(drawnW) * drawnH <= kMaxScaledPixels) {
+    if (drawnW > 0 && drawnH > 0 && (drawnW != width_ || drawnH != height_)) {
         if (SDL_Texture* scaled = scaledCopy(renderer, copy, all.frame, tint, drawnW, drawnH))
             return {scaled, !isWhite(tint)};
     }

@@ -39,8 +39,9 @@ public:
     // A renderer-side copy, made on first use and kept by the renderer's device, which frees it with
     // itself. A tint other than white comes baked into a copy of its own (the same arithmetic as
     // SDL's colour modulation, paid once instead of every frame); `tinted` says whether it did.
-    // Given the pixel size it is drawn at, a small picture whose size is asked for again soon gets a
-    // copy scaled to it, so a CPU renderer copies it 1:1 instead of stretching every frame.
+    // Given the pixel size it is drawn at, a picture whose size is asked for again soon gets a copy
+    // scaled to it, so a CPU renderer copies it 1:1 instead of stretching every frame. Copies left
+    // undrawn for half a second go, and are made again when asked for.
     struct Copy {
         SDL_Texture* texture = nullptr;
         bool tinted = false;
