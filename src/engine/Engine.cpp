@@ -123,7 +123,8 @@ Engine::Engine(const EngineOptions& options)
 
     director_.setSceneListener([this](Scene& scene) {
         trace_.emit("scene", {{"name", scene.className()}});
-        sceneReplaced_ = true;
+        sceneReplaced_ = sceneReplaced_ || sceneEntered_;  // the first scene replaces nothing
+        sceneEntered_ = true;
     });
 }
 

@@ -275,9 +275,9 @@ void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B 
     px.w = steady(dst.width * frame_.fit.scale);
     px.h = steady(dst.height * frame_.fit.scale);
     // A window's frames draw the same pictures at the same sizes again and again: on a CPU renderer
-    // they are copied pre-scaled rather than stretched every frame. A spike covers a fifth of the
-    // design area; a backdrop that covers most of it is left to be stretched, its copy would cost
-    // more memory than its frames save.
+    // they are copied pre-scaled rather than stretched every frame: any picture up to a third of the
+    // design area, however large the window. A backdrop that covers most of it is left to be
+    // stretched; its copy would cost more memory than its frames save.
     const long area = static_cast<long>(frame_.areaW) * frame_.areaH;
     bool keepScaled = cpu_ && frame_.toWindow && static_cast<long>(px.w) * px.h <= area / 3;
     Texture::Copy copy = texture.forRenderer(renderer_.get(), tint, keepScaled ? px.w : 0, keepScaled ? px.h : 0);

@@ -152,6 +152,7 @@ private:
     bool pausedByBackground_ = false;
     // A scene was replaced this frame: what it alone used can go once the frame is drawn.
     bool sceneReplaced_ = false;
+    bool sceneEntered_ = false;  // any scene yet
 };
 
 }  // namespace engine
