@@ -66,6 +66,7 @@ private:
     // index: worked out once a plan, so the search tests a height against a few spans instead of
     // testing points against triangles.
     void placeSpikes(size_t marginIndex);
+    // The spans of one look-ahead step, from the spikes near the ball.
     void placeStep(int step, double margin);
     // Every spike on the screen stands one frame's scroll left of where it stood in `before`.
     bool scrolledOneStep(const std::vector<Spike>& before) const;
