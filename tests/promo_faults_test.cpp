@@ -20,6 +20,10 @@ public:
     using PromoFixture::primary;
     // The primary endpoint on a peer that refuses, or never answers.
     void primaryOn(SilentPeer::Kind kind) { silent.emplace(kind); }
+    // A service the game was never sent to, under another host name than the endpoints'.
+    std::string elsewhereUrl(const std::string& path) const {
+        return "http://localhost:" + std::to_string(elsewhere.server.port()) + path;
+    }
 
 protected:
     // Tight limits, so the slow peers fail within a second or two.
@@ -56,6 +60,7 @@ protected:
     }
 
     std::optional<SilentPeer> silent;
+    PromoService elsewhere;
 };
 
 // The list request. The fallback answers an empty list, so a fault the client retries ends there
@@ -105,6 +110,7 @@ TEST_P(ListFaults, LoggedAndHarmless) {
         EXPECT_EQ(fallback.listRequests(), 1u);
     }
     EXPECT_EQ(primary.downloads(), 0u);
+    EXPECT_TRUE(elsewhere.requests().empty());
     EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
     expectGamePlaysOn();
 }
@@ -148,20 +154,28 @@ INSTANTIATE_TEST_SUITE_P(
                       });
                   },
                   "发起请求失败：…", 11},
+        // A list request follows no redirect: the signed form goes to the configured endpoints only.
         ListFault{"RedirectLoop",
                   [](PromoFaults& t) {
                       t.primary.answerListWith([&t](const httplib::Request&, httplib::Response& res) {
                           res.set_redirect(t.primary.server.url("/harbisle/Network.php"), 307);
                       });
                   },
-                  "发起请求失败：47,…", 11},
+                  "请求结束，但没有返回 200 响应代码，错误码为：307", 11},
+        ListFault{"RedirectElsewhere",
+                  [](PromoFaults& t) {
+                      t.primary.answerListWith([&t](const httplib::Request&, httplib::Response& res) {
+                          res.set_redirect(t.elsewhereUrl("/harbisle/Network.php"), 307);
+                      });
+                  },
+                  "请求结束，但没有返回 200 响应代码，错误码为：307", 11},
         ListFault{"RedirectToAFile",
                   [](PromoFaults& t) {
                       t.primary.answerListWith([](const httplib::Request&, httplib::Response& res) {
                           res.set_redirect("file:///etc/passwd", 302);
                       });
                   },
-                  "发起请求失败：…", 11},
+                  "请求结束，但没有返回 200 响应代码，错误码为：302", 11},
         ListFault{"NotJson", [](PromoFaults& t) { answer(t, "<html>oops</html>"); }, "<html>oops</html>", 11},
         ListFault{"EmptyBody", [](PromoFaults& t) { answer(t, ""); }, "", 11},
         // Refused like a body that is not JSON: nothing of ours nests a hundred levels.
@@ -273,6 +287,34 @@ TEST_F(PromoFaults, HugeOrTruncatedDownloadsNeverFreezeTheScene) {
     EXPECT_TRUE(logHas("removed from the cache"));
     EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
     expectGamePlaysOn();
+}
+
+// A download follows a redirect only to the host and port it was sent to, over http or https.
+TEST_F(PromoFaults, DownloadsFollowRedirectsOnlyWithinTheirHost) {
+    std::string png = readBytes(engine::FileUtils::findResourceRoot("").root + "/res/UI/pinfenBg.png");
+    elsewhere.serveImage(200, png);
+    primary.answerEntries({{"com.other.a", "img/a.png"}});
+    primary.serveImage([this, png](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/img/moved") res.set_content(png, "image/png");
+        else res.set_redirect(elsewhereUrl("/img/a"), 302);
+    });
+    launch();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(elsewhere.requests().empty());
+    EXPECT_TRUE(logHas("redirect to another host refused: " + elsewhereUrl("/img/a")));
+    EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
+    expectGamePlaysOn();
+
+    app.reset();
+    eng.reset();
+    primary.serveImage([png](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/img/moved") res.set_content(png, "image/png");
+        else res.set_redirect("/img/moved", 302);
+    });
+    launch();
+    ASSERT_TRUE(waitForOverlay());
+    EXPECT_EQ(primary.requestsTo("/img/moved").size(), 1u);
+    EXPECT_TRUE(elsewhere.requests().empty());
 }
 
 TEST_F(PromoFaults, RequestThatIsNotARecordSendsNothing) {
