@@ -34,6 +34,10 @@ public:
 // The operating system's own calls.
 FileSystem& realFileSystem();
 
+// What a file of this mode is, for a line that says why it is not read: "a directory", "a FIFO",
+// "a character device", "a block device", "a socket".
+std::string describeFileType(mode_t mode);
+
 struct FileRead {
     std::optional<std::string> bytes;  // the whole file; none on failure
     bool missing = false;              // the path names nothing (ENOENT)
