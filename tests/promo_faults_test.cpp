@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // A promotion service that misbehaves, one fault a row: each is logged, the game plays on, and
 // nothing is written outside the data directory.
+#include "PngBuilder.h"
 #include "PromoFixture.h"
 
 #include <gmock/gmock.h>
@@ -287,6 +288,35 @@ TEST_F(PromoFaults, HugeOrTruncatedDownloadsNeverFreezeTheScene) {
     EXPECT_TRUE(logHas("removed from the cache"));
     EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
     expectGamePlaysOn();
+}
+
+// A valid PNG whose image data inflates to 16 times what its header implies: refused before it is
+// cached, so no launch decodes it; one already in the cache from an older version is removed.
+TEST_F(PromoFaults, ACompressedBombIsNeverCachedOrDecoded) {
+    const std::string bomb = pngInflatingTo(1024, 1024, 64u << 20);
+    ASSERT_LT(bomb.size(), 128u * 1024);
+    primary.serveImage(200, bomb);
+    primary.answerEntries({{"com.other.a", "img/a.png"}});
+    launch();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(primary.downloads(), 10u) << "refused, never cached, so each showPush downloads again";
+    EXPECT_TRUE(logHas("promotion image a_en.png refused: its image data inflates past"));
+    EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
+    expectGamePlaysOn();
+
+    app.reset();
+    eng.reset();
+    const std::string dir = freshDir();
+    writeBytes(dir + "a_en.png", bomb);
+    EngineSetup setup = tightLimits();
+    setup.dataDir = dir;
+    writeSettings(dir, {{"firstPush", false}});
+    settings.PROMO_HOST_IP = primary.host();
+    startGame(setup);
+    ASSERT_TRUE(pumpUntil([this] { return trace("overlay").size() == 1; }));
+    EXPECT_EQ(trace("overlay")[0]["state"], "closed");
+    EXPECT_TRUE(logHas("removed from the cache"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "a_en.png"));
 }
 
 // A download follows a redirect only to the host and port it was sent to, over http or https.

@@ -21,6 +21,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -117,7 +118,9 @@ Engine::Engine(const EngineOptions& options)
     urls_->setPlatform(options_.profile.platform);
     urls_->setHeadless(options_.headless);
 
-    textures_ = std::make_unique<TextureCache>(log_, *files_);
+    // A headless run on its fixed clock waits for background work, so it replays frame by frame.
+    background_.setWaitForAll(options_.headless);
+    textures_ = std::make_unique<TextureCache>(log_, *files_, background_);
     fonts_ = std::make_unique<Fonts>(log_);
     http_ = makeHttpClient(log_, trace_, options_.httpLimits);
 
@@ -200,6 +203,7 @@ void Engine::frame(double dt) {
     }
     // Transfers go on while paused: one left standing would run into its time limits.
     http_->deliverEvents();
+    background_.deliver();
     if (running) {
         dispatchTouches();
         director_.update(dt);
@@ -228,6 +232,20 @@ void Engine::drawScreen(Canvas& canvas) {
     const double x = d.width / 2 - gap / 2 - bar, y = d.height / 2 - tall / 2;
     canvas.fillRect({x, y, bar, tall}, {255, 255, 255}, 235);
     canvas.fillRect({x + bar + gap, y, bar, tall}, {255, 255, 255}, 235);
+}
+
+double Engine::screenPixelsPerUnit() const {
+    int w = device_.screenWidth(), h = device_.screenHeight();
+    SDL_DisplayMode mode;
+    if (window_) {
+        int display = SDL_GetWindowDisplayIndex(window_->sdl());
+        if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0) {
+            w = mode.w;
+            h = mode.h;
+        }
+    }
+    if (w <= 0 || h <= 0 || designSize_.width <= 0 || designSize_.height <= 0) return 1;
+    return std::min(w / designSize_.width, h / designSize_.height);
 }
 
 RenderDevice* Engine::renderDevice() {

@@ -3,6 +3,7 @@
 // The platform services in one place: log, trace, files, store, sound, device, timers, director, touch, HTTP, drawing.
 #pragma once
 
+#include "BackgroundWork.h"
 #include "Device.h"
 #include "Director.h"
 #include "Geometry.h"
@@ -75,6 +76,10 @@ public:
     TouchDispatcher& touches() { return touches_; }
     Director& director() { return director_; }
     HttpClient& http() { return *http_; }
+    BackgroundWork& background() { return background_; }
+    // Pixels a design unit on this screen: the display's when a window is open (so a window made
+    // full screen later loses nothing), else the device's screen.
+    double screenPixelsPerUnit() const;
 
     // The design area, fixed once at start-up before any scene exists.
     void setDesignSize(Size size) { designSize_ = size; }
@@ -132,6 +137,7 @@ private:
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<UrlOpener> urls_;
+    BackgroundWork background_;  // before the cache: its work ends before the cache goes
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<Fonts> fonts_;
     Scheduler scheduler_;

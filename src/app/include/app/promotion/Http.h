@@ -9,6 +9,7 @@
 #include "engine/Http.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
+#include "engine/Texture.h"
 #include "engine/Touch.h"
 
 #include <nlohmann/json.hpp>
@@ -106,8 +107,11 @@ private:
     void onAppList(const nlohmann::json& result);
     // Reads, moves and stores the rotation cursor; returns the new value.
     long long moveCursor(long long by);
-    // The file is written only when it holds a picture the game would decode.
-    void cacheImage(const std::string& filename, const std::vector<std::uint8_t>& body);
+    // The download's body is written only when it holds a picture the game would decode; then
+    // `callback` runs, a frame or so later.
+    void cacheImage(const std::string& filename, std::shared_ptr<const engine::HttpRequest> download,
+                    const std::function<void()>& callback);
+    void pictureLoaded(const std::string& path, engine::TexturePtr texture);
     void addOverlayChildren(const std::string& path);
     void dropBrokenImage(const std::string& path, const std::string& reason);
     void openLink();
@@ -116,4 +120,9 @@ private:
     MyApp& app_;
     engine::HttpClient& client_;
     engine::TouchDispatcher::ListenerId overlayListener_ = 0;
+    // The overlay's picture while it loads, and whether the backdrop has faded in.
+    enum class PictureState { Loading, Ready, Failed };
+    PictureState picture_ = PictureState::Loading;
+    engine::TexturePtr pictureTexture_;
+    bool fadedIn_ = false;
 };
