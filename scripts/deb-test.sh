@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Borin developers
 # SPDX-License-Identifier: Zlib
-# Packs the .deb from a built tree, installs it, starts the installed game headless from / for a
-# second, checks that it reached the title screen with no error, that the installed promotion service
+# Packs the .deb from a built tree, checks it with lintian, installs it, starts the installed game
+# headless from / for a second, checks that it reached the title screen with no error, that the installed promotion service
 # serves its catalogue, and removes the package again.
 # Usage: deb-test.sh BUILD_DIR (needs root, or sudo, for the install)
 set -euo pipefail
@@ -23,6 +23,12 @@ rm -f "$build"/borin_*.deb
 debs=("$build"/borin_*.deb)
 deb=${debs[0]}
 say "built $(basename "$deb")"
+# What a Debian packager runs first; the package ships its own overrides.
+if ! lintian --fail-on error,warning "$deb" >"$build/lintian.txt" 2>&1; then
+  say "lintian finds faults in the package:"
+  cat "$build/lintian.txt" >&2
+  exit 1
+fi
 
 tmp=$(mktemp -d)
 cleanup() {
