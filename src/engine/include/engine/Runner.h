@@ -73,6 +73,12 @@ private:
     // The longest dt the next frame of a window may take: a stall must not throw the ball through a
     // spike, but a wait while nothing moved passes whole.
     double frameDtLimit();
+    // handleEvent's parts, one kind of device each.
+    void windowEvent(const SDL_Event& e);
+    void mouseEvent(const SDL_Event& e);
+    void fingerEvent(const SDL_Event& e);
+    void keyboardEvent(const SDL_Event& e);
+    void controllerEvent(const SDL_Event& e);
 
     Engine& engine_;
     RunOptions options_;
