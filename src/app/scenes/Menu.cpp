@@ -10,6 +10,7 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/LayoutLoader.h"
+#include "engine/PictureWriter.h"
 #include "engine/Sprite.h"
 
 using namespace engine;
@@ -159,6 +160,8 @@ void toggleSound(MyApp& app, LayoutButton* soundButton) {
 }
 
 void Menu::shareButtonPressed(int steps) {
+    // Every share reads the last share picture: one still being written goes first.
+    app_.engine().pictures().finish();
     app_.platform().share(steps, app_.engine().device().language());
 }
 
