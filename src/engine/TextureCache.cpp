@@ -15,7 +15,8 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
-#include <sstream>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -95,8 +96,8 @@ Decoded decodePicture(const std::string& path, PictureFit fit) {
 
 }  // namespace
 
-TextureCache::TextureCache(Log& log, FileUtils& files, BackgroundWork& background)
-    : log_(log), files_(files), background_(background) {}
+TextureCache::TextureCache(Log& log, FileUtils& files, BackgroundWork& background, size_t keepUnusedBytes)
+    : log_(log), files_(files), background_(background), keepUnusedBytes_(keepUnusedBytes) {}
 
 void TextureCache::loadInBackground(const std::string& path, PictureFit fit, std::function<void(TexturePtr)> done) {
     // The decoders set themselves up on first use, which is not safe on two threads at once.
@@ -108,7 +109,7 @@ void TextureCache::loadInBackground(const std::string& path, PictureFit fit, std
             TexturePtr texture;
             if (decoded->pixels && decoded->problem.empty()) {
                 texture = std::make_shared<Texture>(path, std::move(decoded->pixels), decoded->size, decoded->shown);
-                loaded_[path] = texture;
+                loaded_[path] = Entry{texture, drops_};
             } else {
                 log_.error("cannot load image " + printableText(path) + ": " + decoded->problem);
             }
@@ -119,21 +120,33 @@ void TextureCache::loadInBackground(const std::string& path, PictureFit fit, std
 
 TexturePtr TextureCache::get(const std::string& name) {
     auto found = loaded_.find(name);
-    if (found != loaded_.end()) return found->second;
+    if (found != loaded_.end()) return found->second.texture;
     TexturePtr texture = load(name);
-    loaded_.emplace(name, texture);
+    loaded_.emplace(name, Entry{texture, drops_});
     return texture;
 }
 
 void TextureCache::forget(const std::string& name) { loaded_.erase(name); }
 
 void TextureCache::dropUnused() {
-    for (auto it = loaded_.begin(); it != loaded_.end();) {
-        if (it->second && it->second.use_count() == 1) {
-            it = loaded_.erase(it);
-        } else {
-            ++it;
+    ++drops_;
+    std::vector<std::pair<unsigned long long, std::string>> unused;  // (last held, name)
+    size_t unusedBytes = 0;
+    for (auto& [name, entry] : loaded_) {
+        if (!entry.texture) continue;
+        if (entry.texture.use_count() > 1) {
+            entry.lastHeld = drops_;
+            continue;
         }
+        unused.emplace_back(entry.lastHeld, name);
+        unusedBytes += static_cast<size_t>(entry.texture->width()) * static_cast<size_t>(entry.texture->height()) * 4;
+    }
+    std::sort(unused.begin(), unused.end());
+    for (const auto& [lastHeld, name] : unused) {
+        if (unusedBytes <= keepUnusedBytes_) break;
+        const Texture& texture = *loaded_[name].texture;
+        unusedBytes -= static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) * 4;
+        loaded_.erase(name);
     }
 }
 
