@@ -188,6 +188,18 @@ INSTANTIATE_TEST_SUITE_P(
         ListFault{"RetHuge", [](PromoFaults& t) { answer(t, R"({"ret":1e300,"msg":)" + kEntries + "}"); }, "retry 93", 11},
         ListFault{"MsgAnObject", [](PromoFaults& t) { answer(t, R"({"ret":0,"msg":{"appName":"x"}})"); },
                   "Down file list is null!", 1},
+        // A list has a sane size: its bytes are capped as they come, its entries once decoded.
+        ListFault{"ListOverTheByteCap",
+                  [](PromoFaults& t) { answer(t, R"({"ret":0,"msg":")" + std::string(300 * 1024, 'a') + "\"}"); },
+                  "发起请求失败：63,…", 11},
+        ListFault{"ListOfAThousandEntries",
+                  [](PromoFaults& t) {
+                      json msg = json::array();
+                      // Small entries, so the list stays within this fixture's tight body cap.
+                      for (int i = 0; i < 1000; ++i) msg.push_back({{"appName", std::to_string(i)}});
+                      answer(t, json{{"ret", 0}, {"msg", msg}}.dump());
+                  },
+                  "promotion list: 1000 entries, keeping the first 256", 1},
         ListFault{"EntriesNotObjects", [](PromoFaults& t) { answer(t, R"({"ret":0,"msg":[1,"x",null]})"); },
                   "promotion list: entry …", 1, 3}),
     [](const auto& info) { return info.param.name; });

@@ -144,6 +144,7 @@ public:
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     long hops = 0;  // redirects followed
+    std::size_t maxBytes() const { return maxBytes_; }
 
 private:
     std::size_t maxBytes_;
@@ -179,8 +180,9 @@ void CurlHttpClient::get(const std::string& url, HttpHandler handler) {
     start(std::make_shared<Transfer>(HttpRequest::Method::Get, url, std::move(handler), limits_.maxBodyBytes));
 }
 
-void CurlHttpClient::post(const std::string& url, const HttpForm& form, HttpHandler handler) {
-    auto transfer = std::make_shared<Transfer>(HttpRequest::Method::Post, url, std::move(handler), limits_.maxBodyBytes);
+void CurlHttpClient::post(const std::string& url, const HttpForm& form, HttpHandler handler, std::size_t maxBodyBytes) {
+    const std::size_t cap = maxBodyBytes > 0 ? std::min(maxBodyBytes, limits_.maxBodyBytes) : limits_.maxBodyBytes;
+    auto transfer = std::make_shared<Transfer>(HttpRequest::Method::Post, url, std::move(handler), cap);
     for (const auto& [name, value] : form) {
         if (!transfer->postBody.empty()) transfer->postBody += '&';
         transfer->postBody += formEscape(name) + "=" + formEscape(value);
@@ -217,7 +219,7 @@ void CurlHttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     curl_->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
     curl_->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
     // A body that announces its length over the cap is refused before it comes.
-    curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+    curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBytes()));
     curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_->easy_setopt(e, CURLOPT_WRITEDATA, t);
     curl_->easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);

@@ -23,7 +23,8 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     void get(const std::string& url, HttpHandler handler) override;
-    void post(const std::string& url, const HttpForm& form, HttpHandler handler) override;
+    void post(const std::string& url, const HttpForm& form, HttpHandler handler,
+              std::size_t maxBodyBytes = 0) override;
     void deliverEvents() override;
     std::size_t inFlight() const override { return transfers_.size(); }
     void cancelAll() override;

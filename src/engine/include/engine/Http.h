@@ -81,8 +81,10 @@ public:
     // are followed only to the same host and port, over http or https; any other fails the GET.
     virtual void get(const std::string& url, HttpHandler handler) = 0;
     // Starts a POST of `form` as application/x-www-form-urlencoded, values escaped. A POST follows no
-    // redirect: the 3xx is its answer, so a form never goes anywhere but `url`.
-    virtual void post(const std::string& url, const HttpForm& form, HttpHandler handler) = 0;
+    // redirect: the 3xx is its answer, so a form never goes anywhere but `url`. `maxBodyBytes`, when
+    // given, caps this answer below the client's own cap.
+    virtual void post(const std::string& url, const HttpForm& form, HttpHandler handler,
+                      std::size_t maxBodyBytes = 0) = 0;
 
     // Drives the transfers and calls the handlers of their events, on the calling thread.
     virtual void deliverEvents() = 0;

@@ -42,6 +42,9 @@ public:
     static constexpr int kNotJson = 10002;
     // A download body must be longer than this to be an image worth caching.
     static constexpr std::size_t kSmallestImage = 1024;
+    // An answer to a POST (the list) is refused past this many bytes, well below the client's
+    // general cap: a list of a few hundred entries (kMaxPromoEntries) fits many times over.
+    static constexpr std::size_t kMaxAnswerBytes = 256 * 1024;
     static constexpr int kOverlayZ = 1000000;
     static constexpr int kOverlayListenerPriority = -1;
     static constexpr double kFadeTime = 0.5;
