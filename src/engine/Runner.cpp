@@ -33,6 +33,14 @@ constexpr int kPadTouchBase = 50;  // a controller's A, by its instance id
 constexpr int kFingerTouchBase = 100;
 
 using SteadyClock = std::chrono::steady_clock;
+
+// The keys the game knows, by the names the game and the script use.
+struct KeyName {
+    SDL_Keycode code;
+    const char* name;
+};
+constexpr KeyName kKeys[] = {{SDLK_SPACE, "Space"},    {SDLK_UP, "Up"},    {SDLK_RETURN, "Return"}, {SDLK_KP_ENTER, "Return"},
+                             {SDLK_ESCAPE, "Escape"}, {SDLK_F11, "F11"}, {SDLK_m, "M"},           {SDLK_p, "P"}};
 }  // namespace
 
 Runner::Runner(Engine& engine, RunOptions options)
@@ -184,94 +192,106 @@ void Runner::pollEvents() {
 }
 
 void Runner::handleEvent(const SDL_Event& e) {
-    Window* window = engine_.window();
-    RenderDevice* device = window ? &window->device() : nullptr;
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_APP_WILLENTERBACKGROUND: minimized_ = true; break;
         case SDL_APP_DIDENTERFOREGROUND: minimized_ = false; break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: engine_.setPaused(Engine::PauseReason::Background, true); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.setPaused(Engine::PauseReason::Background, false); break;
-                default: break;
-            }
-            break;
+        case SDL_WINDOWEVENT: windowEvent(e); break;
         case SDL_MOUSEBUTTONDOWN:
-            // A touch screen's synthetic mouse twin is dropped: the finger events carry it.
-            if (!device || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (!device->insideDesign(e.button.x, e.button.y)) break;
-            mouseDown_ = true;
-            engine_.queueTouch(TouchPhase::Began, kMouseTouch, device->windowToDesign(e.button.x, e.button.y));
-            break;
         case SDL_MOUSEMOTION:
-            if (!device || e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            engine_.queueTouch(TouchPhase::Moved, kMouseTouch, device->windowToDesign(e.motion.x, e.motion.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (!device || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
-                break;
-            mouseDown_ = false;
-            engine_.queueTouch(TouchPhase::Ended, kMouseTouch, device->windowToDesign(e.button.x, e.button.y));
-            break;
+        case SDL_MOUSEBUTTONUP: mouseEvent(e); break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            if (!device) break;
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window->sdl(), &w, &h);
-            int px = static_cast<int>(e.tfinger.x * w), py = static_cast<int>(e.tfinger.y * h);
-            int id = kFingerTouchBase + static_cast<int>(e.tfinger.fingerId % 1000);
-            if (e.type == SDL_FINGERDOWN && !device->insideDesign(px, py)) break;
-            TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                        : TouchPhase::Moved;
-            engine_.queueTouch(phase, id, device->windowToDesign(px, py));
-            break;
-        }
+        case SDL_FINGERUP: fingerEvent(e); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) break;
-            bool down = e.type == SDL_KEYDOWN;
-            SDL_Keycode k = e.key.keysym.sym;
-            if (down && k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
-                if (window) window->toggleFullscreen();
-                break;
-            }
-            const char* name = k == SDLK_SPACE                         ? "Space"
-                               : k == SDLK_UP                          ? "Up"
-                               : k == SDLK_RETURN || k == SDLK_KP_ENTER ? "Return"
-                               : k == SDLK_ESCAPE                      ? "Escape"
-                               : k == SDLK_F11                         ? "F11"
-                               : k == SDLK_m                           ? "M"
-                               : k == SDLK_p                           ? "P"
-                                                                       : nullptr;
-            if (name) key(name, down, fingerForKey(name));
-            break;
-        }
-        case SDL_CONTROLLERDEVICEADDED: controllers_->added(e.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: {
-            // A controller pulled out with A held lets go of its finger.
-            SDL_JoystickID pad = e.cdevice.which;
-            key("A", false, kPadTouchBase + static_cast<int>(pad % 1000));
-            controllers_->removed(pad);
-            break;
-        }
+        case SDL_KEYUP: keyboardEvent(e); break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            int finger = kPadTouchBase + static_cast<int>(e.cbutton.which % 1000);
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A: key("A", down, finger); break;
-                case SDL_CONTROLLER_BUTTON_B: key("B", down, 0); break;
-                case SDL_CONTROLLER_BUTTON_START: key("Start", down, 0); break;
-                default: break;
-            }
-            break;
-        }
+        case SDL_CONTROLLERBUTTONUP: controllerEvent(e); break;
+        default: break;
+    }
+}
+
+void Runner::windowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: engine_.setPaused(Engine::PauseReason::Background, true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.setPaused(Engine::PauseReason::Background, false); break;
+        default: break;
+    }
+}
+
+void Runner::mouseEvent(const SDL_Event& e) {
+    Window* window = engine_.window();
+    if (!window) return;
+    RenderDevice& device = window->device();
+    // A touch screen's synthetic mouse twin is dropped: the finger events carry it.
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+        engine_.queueTouch(TouchPhase::Moved, kMouseTouch, device.windowToDesign(e.motion.x, e.motion.y));
+        return;
+    }
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (!device.insideDesign(e.button.x, e.button.y)) return;
+        mouseDown_ = true;
+        engine_.queueTouch(TouchPhase::Began, kMouseTouch, device.windowToDesign(e.button.x, e.button.y));
+    } else if (mouseDown_) {
+        mouseDown_ = false;
+        engine_.queueTouch(TouchPhase::Ended, kMouseTouch, device.windowToDesign(e.button.x, e.button.y));
+    }
+}
+
+void Runner::fingerEvent(const SDL_Event& e) {
+    Window* window = engine_.window();
+    if (!window) return;
+    RenderDevice& device = window->device();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->sdl(), &w, &h);
+    int px = static_cast<int>(e.tfinger.x * w), py = static_cast<int>(e.tfinger.y * h);
+    int id = kFingerTouchBase + static_cast<int>(e.tfinger.fingerId % 1000);
+    if (e.type == SDL_FINGERDOWN && !device.insideDesign(px, py)) return;
+    TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                       : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                : TouchPhase::Moved;
+    engine_.queueTouch(phase, id, device.windowToDesign(px, py));
+}
+
+void Runner::keyboardEvent(const SDL_Event& e) {
+    if (e.key.repeat) return;
+    bool down = e.type == SDL_KEYDOWN;
+    SDL_Keycode k = e.key.keysym.sym;
+    if (down && k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+        if (Window* window = engine_.window()) window->toggleFullscreen();
+        return;
+    }
+    for (const auto& known : kKeys) {
+        if (known.code != k) continue;
+        key(known.name, down, fingerForKey(known.name));
+        return;
+    }
+}
+
+void Runner::controllerEvent(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        controllers_->added(e.cdevice.which);
+        return;
+    }
+    if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        // A controller pulled out with A held lets go of its finger.
+        SDL_JoystickID pad = e.cdevice.which;
+        key("A", false, kPadTouchBase + static_cast<int>(pad % 1000));
+        controllers_->removed(pad);
+        return;
+    }
+    bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A: key("A", down, kPadTouchBase + static_cast<int>(e.cbutton.which % 1000)); break;
+        case SDL_CONTROLLER_BUTTON_B: key("B", down, 0); break;
+        case SDL_CONTROLLER_BUTTON_START: key("Start", down, 0); break;
         default: break;
     }
 }

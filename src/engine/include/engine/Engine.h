@@ -49,8 +49,9 @@ public:
     // The engine in use; exactly one exists while the game runs (tests make their own).
     static Engine& get();
 
-    // The player's data directory: $XDG_DATA_HOME/borin/ on Linux (~/.local/share/borin/ without
-    // it), the system's own place for a game's data elsewhere.
+    // The player's data directory: $XDG_DATA_HOME/borin/ on Linux (~/.local/share/borin/ when it is
+    // unset, empty or relative), the system's own place for a game's data elsewhere; empty when
+    // there is no home folder either.
     static std::string playerDataDir();
 
     explicit Engine(const EngineOptions& options);

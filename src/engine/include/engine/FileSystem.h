@@ -37,6 +37,7 @@ FileSystem& realFileSystem();
 struct FileRead {
     std::optional<std::string> bytes;  // the whole file; none on failure
     bool missing = false;              // the path names nothing (ENOENT)
+    bool refused = false;              // the system would not open or read it (EACCES, EPERM, EIO, ...)
     std::string error;                 // why there are no bytes, without the path
 };
 

@@ -66,6 +66,12 @@ private:
     void key(const std::string& name, bool down, int finger);
     static int fingerForKey(const std::string& name);
     void pollEvents();
+    // handleEvent's parts, one kind of device each.
+    void windowEvent(const SDL_Event& e);
+    void mouseEvent(const SDL_Event& e);
+    void fingerEvent(const SDL_Event& e);
+    void keyboardEvent(const SDL_Event& e);
+    void controllerEvent(const SDL_Event& e);
 
     Engine& engine_;
     RunOptions options_;
