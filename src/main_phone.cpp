@@ -8,6 +8,7 @@
 #include "engine/FileUtils.h"
 #include "engine/PhoneSystem.h"
 #include "engine/Runner.h"
+#include "phone/PhoneSettings.h"
 
 // Only for SDL's renaming of main: SDL's start-up code calls SDL_main.
 #include <SDL_main.h>
@@ -51,8 +52,8 @@ int main(int, char**) {
     try {
         engine::Engine engine(eo);
         engine.log().setSink(engine::writeSystemLog);
-        // No settings file on a phone: the settings keep the values built into the game.
-        Config config;
+        // No settings file on a phone: the settings are the build's (cmake/PhoneSettings.cmake).
+        Config config = phoneConfig(engine.log());
         engine.setDesignSize(fitDesignSize(config, eo.profile.screenWidth, eo.profile.screenHeight, eo.profile.model));
 
         std::unique_ptr<native::NativeHost> host = phoneHost(engine);
