@@ -223,12 +223,20 @@ void Engine::frame(double dt) {
     const bool replaced = std::exchange(sceneReplaced_, false);
     if (replaced) textures_->dropUnused();
     if (window_ && director_.runningScene()) {
-        RenderDevice& device = window_->device();
-        device.beginFrame(designSize_);
-        drawScreen(device);
-        device.present();
+        // Recorded first: a frame that looks like the one on screen is not drawn again.
+        frameList_.clear();
+        drawScreen(frameList_);
+        window_->device().showFrame(designSize_, frameList_);
     }
     if (replaced) returnFreedMemory();
+}
+
+std::optional<double> Engine::quietFor() const {
+    if (!pendingTouches_.empty() || director_.getReplaceStatue() || http_->inFlight() > 0) return 0.0;
+    // Paused, nothing runs by itself: only an event can change the picture.
+    if (isPaused() || director_.isPaused()) return std::nullopt;
+    if (director_.hasRunningActions()) return 0.0;
+    return scheduler_.nextDue();
 }
 
 void Engine::drawScreen(Canvas& canvas) {

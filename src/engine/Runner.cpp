@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 namespace engine {
 
@@ -220,6 +221,9 @@ void Runner::windowEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: engine_.setPaused(Engine::PauseReason::Background, true); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.setPaused(Engine::PauseReason::Background, false); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (Window* window = engine_.window()) window->device().invalidate();
+            break;
         default: break;
     }
 }
@@ -313,16 +317,15 @@ int Runner::runWindowed() {
             SDL_WaitEventTimeout(nullptr, 100);
             last = SteadyClock::now();
             deadline = last + period;
+            wait_ = {};
             continue;
         }
         auto now = SteadyClock::now();
-        double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameDt);
+        double dt = std::min(std::chrono::duration<double>(now - last).count(), frameDtLimit());
         last = now;
         applyScriptEvents(engine_.gameTime() + dt);
         frame(dt);
-        if (engine_.isPaused()) {
-            // A still picture needs no display rate: wake for the next event or a few times a second.
-            SDL_WaitEventTimeout(nullptr, 100);
+        if (waitWhileQuiet(period)) {
             deadline = SteadyClock::now() + period;
             continue;
         }
@@ -336,6 +339,39 @@ int Runner::runWindowed() {
         }
     }
     return finish() ? 0 : 1;
+}
+
+double Runner::frameDtLimit() {
+    Wait wait = std::exchange(wait_, {});
+    // A pause that ended during the wait makes up none of it.
+    if (!wait.waited || (wait.paused && !engine_.isPaused())) return kMaxFrameDt;
+    // Nothing moved while we waited: the time passes whole, so the timers that were waiting fire on
+    // time. A wait on nothing but events gives no time to make up.
+    return wait.bound ? *wait.bound + kMaxFrameDt : kMaxFrameDt;
+}
+
+bool Runner::waitWhileQuiet(SteadyClock::duration period) {
+    // The built-in player acts on frames of its own.
+    if (frameHook_) return false;
+    std::optional<double> bound = engine_.quietFor();
+    auto until = [&bound](double t) { bound = bound ? std::min(*bound, t) : t; };
+    if (nextScript_ < options_.script.size()) until(options_.script[nextScript_].time - engine_.gameTime());
+    if (options_.seconds) until(*options_.seconds - engine_.gameTime());
+    // Whatever comes within a display frame is drawn by the next one anyway.
+    if (bound && *bound <= std::chrono::duration<double>(period).count()) return false;
+    auto start = SteadyClock::now();
+    if (options_.stats) stats_.waitBegan(start);
+    wait_ = {true, engine_.isPaused(), bound};
+    if (!bound) {
+        SDL_WaitEvent(nullptr);
+        return true;
+    }
+    auto end = start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(*bound));
+    // SDL counts whole milliseconds; the clock makes up the rest.
+    int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count());
+    if (ms > 0 && SDL_WaitEventTimeout(nullptr, ms)) return true;
+    std::this_thread::sleep_until(end);
+    return true;
 }
 
 }  // namespace engine

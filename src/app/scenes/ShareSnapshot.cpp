@@ -3,7 +3,7 @@
 // The share snapshot: the play scene at the crash with a strip naming the game, halved, saved as share.jpg.
 #include "app/scenes/MainScene.h"
 
-#include "app/MyApp.h"
+#include "engine/Engine.h"
 #include "app/scenes/ShareStrip.h"
 #include "engine/FileUtils.h"
 #include "engine/Picture.h"
@@ -16,8 +16,7 @@ constexpr int kBandZ = 20000;
 }  // namespace
 
 void MainScene::screen() {
-    MyApp& app = MyApp::get();
-    Engine& eng = app.engine();
+    Engine& eng = ctx_.engine;
     Scene* scene = eng.director().runningScene();
     if (!scene) return;
 
