@@ -7,10 +7,18 @@
 namespace engine {
 
 std::string md5Hex(const std::string& text) {
-    // MD5Data writes the 32 lower-case hex digits and a terminating zero.
-    char hex[MD5_DIGEST_STRING_LENGTH];
-    MD5Data(reinterpret_cast<const unsigned char*>(text.data()), text.size(), hex);
-    return std::string(hex, MD5_DIGEST_STRING_LENGTH - 1);
+    MD5_CTX context;
+    MD5Init(&context);
+    MD5Update(&context, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    unsigned char digest[MD5_DIGEST_LENGTH];
+    MD5Final(digest, &context);
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char byte : digest) {
+        hex += kHex[byte >> 4];
+        hex += kHex[byte & 0x0f];
+    }
+    return hex;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/LayoutLoader.h"
+#include "engine/PictureWriter.h"
 #include "engine/Sprite.h"
 
 using namespace engine;
@@ -148,6 +149,8 @@ void Menu::onOK(LayoutButton& button, TouchPhase type) {
 }
 
 void Menu::shareButtonPressed(int steps) {
+    // Every share reads the last share picture: one still being written goes first.
+    ctx_.engine.pictures().finish();
     ctx_.platform.share(steps, ctx_.engine.device().language());
 }
 
