@@ -21,6 +21,8 @@ public:
     using PromoFixture::primary;
     // The primary endpoint on a peer that refuses, or never answers.
     void primaryOn(SilentPeer::Kind kind) { silent.emplace(kind); }
+    // The client's general body cap, for a case that needs another than the tight one.
+    void capBodiesAt(std::size_t bytes) { bodyCap = bytes; }
     // A service the game was never sent to, under another host name than the endpoints'.
     std::string elsewhereUrl(const std::string& path) const {
         return "http://localhost:" + std::to_string(elsewhere.server.port()) + path;
@@ -38,6 +40,7 @@ protected:
     }
     void launch() {
         EngineSetup setup = tightLimits();
+        if (bodyCap) setup.httpLimits.maxBodyBytes = bodyCap;
         setup.dataDir = freshDir();
         writeSettings(setup.dataDir, {{"firstPush", false}});
         settings.PROMO_HOST_IP = silent ? silent->url("").substr(std::string("http://").size()) : primary.host();
@@ -62,6 +65,7 @@ protected:
 
     std::optional<SilentPeer> silent;
     PromoService elsewhere;
+    std::size_t bodyCap = 0;  // set by capBodiesAt
 };
 
 // The list request. The fallback answers an empty list, so a fault the client retries ends there
@@ -190,7 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Down file list is null!", 1},
         // A list has a sane size: its bytes are capped as they come, its entries once decoded.
         ListFault{"ListOverTheByteCap",
-                  [](PromoFaults& t) { answer(t, R"({"ret":0,"msg":")" + std::string(300 * 1024, 'a') + "\"}"); },
+                  [](PromoFaults& t) {
+                      t.capBodiesAt(8u << 20);
+                      answer(t, R"({"ret":0,"msg":")" + std::string(300 * 1024, 'a') + "\"}");
+                  },
                   "发起请求失败：63,…", 11},
         ListFault{"ListOfAThousandEntries",
                   [](PromoFaults& t) {

@@ -523,7 +523,7 @@ protected:
         writeFile("broken.png", "not a picture at all");
     }
     FileUtils files{log};
-    BackgroundWork background;
+    BackgroundWork background{log};
     TextureCache cache{log, files, background};
 };
 
@@ -632,7 +632,9 @@ TEST_F(TextureCacheTest, BackgroundLoadsKeepOnlyWhatTheScreenShows) {
 
 // The frame never waits: what follows a work runs only at a delivery after it has finished.
 TEST(BackgroundWorkTest, ADeliveryNeverWaitsForWorkUnderWay) {
-    BackgroundWork work;
+    Trace trace;
+    Log log{trace};
+    BackgroundWork work{log};
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     bool followed = false;

@@ -29,7 +29,7 @@ void BackgroundWork::deliver() {
     }
     // A follow-up may start more work: `jobs_` is settled before any runs.
     for (auto& job : finished) {
-        runGuarded([&] {
+        runGuarded(log_, [&] {
             MainThreadPart then = job.get();  // rethrows what the work threw
             if (then) then();
         });

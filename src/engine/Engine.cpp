@@ -77,6 +77,7 @@ Engine::Engine(const EngineOptions& options)
     : options_(options),
       log_(trace_),
       device_(wallClock_),
+      background_(log_),
       scheduler_(log_),
       touches_(log_),
       director_(log_, scheduler_, touches_) {

@@ -10,11 +10,14 @@
 
 namespace engine {
 
+class Log;
+
 class BackgroundWork {
 public:
     using MainThreadPart = std::function<void()>;
 
-    BackgroundWork() = default;
+    // Errors that escape a follow-up go to `log`, under the error report.
+    explicit BackgroundWork(Log& log) : log_(log) {}
     // Waits for the work under way; what would have followed it is dropped.
     ~BackgroundWork();
     BackgroundWork(const BackgroundWork&) = delete;
@@ -30,6 +33,7 @@ public:
     std::size_t underWay() const { return jobs_.size(); }
 
 private:
+    Log& log_;
     std::vector<std::future<MainThreadPart>> jobs_;
     bool waitForAll_ = false;
 };

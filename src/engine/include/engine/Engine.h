@@ -146,7 +146,7 @@ private:
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<UrlOpener> urls_;
-    BackgroundWork background_;  // before the cache: its work ends before the cache goes
+    BackgroundWork background_;  // its work never touches the cache; what would follow is dropped unrun
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<Fonts> fonts_;
     Scheduler scheduler_;
