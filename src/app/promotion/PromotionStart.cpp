@@ -10,7 +10,7 @@ void startPromotion(MyApp& app) {
     if (!app.settings().promotion) return;
     if (!app.isObjectExists(app.INSTANCE_HTTP)) {
         app.setObject(app.INSTANCE_HTTP, HTTP::create(app, app.engine().http()));
-        app.engine().log().info("create " + app.INSTANCE_HTTP);
+        app.engine().log().detail("create " + app.INSTANCE_HTTP);
     }
     engine::KeyValueStore& store = app.engine().store();
     bool firstPush = store.getBoolForKey("firstPush", true);

@@ -34,5 +34,5 @@ void MainScene::screen() {
     scene->removeChild(band.get());
 
     std::string path = eng.files().writablePath() + kShareFile;
-    if (half && saveJpeg(eng.log(), half.get(), path)) eng.log().info(path);
+    if (half && saveJpeg(eng.log(), half.get(), path)) eng.log().detail(path);
 }
