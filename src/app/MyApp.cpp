@@ -44,6 +44,13 @@ MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
         {"MainScene", [] { return std::make_shared<MainScene>(); }},
         {"GameOverScene", [] { return std::make_shared<GameOverScene>(); }},
     };
+    // The pause says how to go on and how to quit; a phone has no keys and is left by its own means.
+    const bool chinese = engine.device().language() == engine::Language::Chinese;
+    if (engine.device().targetPlatform() == engine::TargetPlatform::Other) {
+        engine_.setPauseHint(chinese ? "轻触或按任意键继续，Esc 键退出" : "Touch or press a key to go on, Escape to quit");
+    } else {
+        engine_.setPauseHint(chinese ? "轻触继续" : "Touch to go on");
+    }
 }
 
 MyApp::~MyApp() {
@@ -93,6 +100,11 @@ bool MyApp::onKey(const std::string& key) {
         if (http.isOverlayUp()) return true;
     }
     engine::Scene* running = engine_.director().runningScene();
+    if (key == "Escape" && dynamic_cast<MainScene*>(running)) {
+        // One key does not throw a run away: Escape pauses it, and Escape on the pause quits.
+        engine_.setPaused(engine::Engine::PauseReason::Player, true);
+        return true;
+    }
     auto* menu = dynamic_cast<Menu*>(running);
     auto* gameOver = dynamic_cast<GameOverScene*>(running);
     if (gameOver && gameOver->isPromptOpen()) {
