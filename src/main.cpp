@@ -276,7 +276,7 @@ int runFrames(engine::Engine& engine, MyApp& app, const engine::RunOptions& run,
         engine::runGuarded([&] { used = app.onKey(key); });
         return used;
     });
-    AutoPlayer autoplayer(engine);
+    AutoPlayer autoplayer(engine, [&app] { return app.runningScene(); });
     if (autoplay) runner.setFrameHook([&autoplayer](double dt) { autoplayer.onFrame(dt); });
     return runner.run();
 }

@@ -27,6 +27,7 @@ class FileSystem;
 class FileUtils;
 class Fonts;
 class KeyValueStore;
+class PictureWriter;
 class RenderDevice;
 class ScratchDir;
 class TextureCache;
@@ -78,6 +79,8 @@ public:
     TouchDispatcher& touches() { return touches_; }
     Director& director() { return director_; }
     HttpClient& http() { return *http_; }
+    // Saves pictures away from the frame in a window, at once when headless.
+    PictureWriter& pictures() { return *pictures_; }
 
     // The design area, fixed once at start-up before any scene exists.
     void setDesignSize(Size size) { designSize_ = size; }
@@ -104,7 +107,7 @@ public:
     // The line under the pause sign: how to go on and how to quit, in the player's language.
     void setPauseHint(const std::string& text);
 
-    // One frame: HTTP events, input, timers, actions, a pending scene replacement, then drawing in a
+    // One frame: HTTP events and saved pictures, input, timers, actions, a pending scene replacement, then drawing in a
     // window; a frame that would show the same picture as the one before is not drawn.
     void frame(double dt);
     // After a frame: how long from now nothing changes by itself, so a window can wait that long for
@@ -149,6 +152,7 @@ private:
     TouchDispatcher touches_;
     Director director_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<PictureWriter> pictures_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderDevice> offscreen_;
     Size designSize_{640, 1136};
