@@ -55,7 +55,7 @@ TEST(WindowTest, AStillWindowDrawsOnceAndItsTimersFireOnTime) {
     engine::Engine eng(o);
     eng.log().setSink([](const std::string&) {});
     ASSERT_TRUE(eng.openWindow("Borin", ""));
-    eng.director().runWithScene(std::make_shared<engine::Scene>("Still"));
+    eng.director().runWithScene(std::make_shared<engine::Scene>("Still", eng.designSize()));
     std::vector<double> fired;
     eng.scheduler().scheduleInterval([&](double) { fired.push_back(eng.gameTime()); }, 0.25);
     engine::RunOptions run;

@@ -49,9 +49,6 @@ struct EngineOptions {
 
 class Engine {
 public:
-    // The engine in use; exactly one exists while the game runs (tests make their own).
-    static Engine& get();
-
     // The player's data directory: $XDG_DATA_HOME/borin/ on Linux (~/.local/share/borin/ when it is
     // unset, empty or relative), the system's own place for a game's data elsewhere; empty when
     // there is no home folder either.
