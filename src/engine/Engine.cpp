@@ -263,7 +263,7 @@ Node* Engine::pauseHint() {
     // Made at the first pause: most runs never pause, and need not load a face for the words.
     if (pauseHint_ || pauseHintText_.empty()) return pauseHint_.get();
     const Size d = designSize_;
-    auto label = Label::create(pauseHintText_, "Arial", 30);
+    auto label = Label::create(*fonts_, pauseHintText_, "Arial", 30);
     label->setColor({255, 255, 255});
     const double margin = d.width / 16, wide = label->contentSize().width;
     if (wide > d.width - 2 * margin) label->setScale((d.width - 2 * margin) / wide);
