@@ -4,7 +4,6 @@
 
 #include "engine/Action.h"
 #include "engine/Audio.h"
-#include "CurlHttpClient.h"
 #include "engine/Canvas.h"
 #include "engine/ErrorReport.h"
 #include "engine/FileSystem.h"
@@ -76,8 +75,9 @@ Engine::Engine(const EngineOptions& options)
     FileUtils::ResourceLookup resources = FileUtils::findResourceRoot(options_.resourceRoot);
     if (!resources.found) throw std::runtime_error(noResourcesMessage(resources.looked));
 
-    if (options_.headless) {
-        // Headless runs see a clock that moves with game time, so a replay sees the same "now" twice.
+    if (options_.headless || options_.clockStart >= 0) {
+        // Headless runs, and any run given a start, see a clock that moves with game time, so a
+        // replay sees the same "now" twice.
         double start = options_.clockStart >= 0 ? options_.clockStart : wallClock_.now();
         gameClock_ = std::make_unique<GameTimeClock>(start);
         device_.setClock(*gameClock_);
@@ -107,7 +107,7 @@ Engine::Engine(const EngineOptions& options)
     auto absolute = std::filesystem::absolute(dataDir, ec);
     files_->setWritablePath(ec ? dataDir : absolute.string());
     log_.debug("data directory: " + files_->writablePath() + (scratchDataDir_ ? " (removed at exit)" : ""));
-    store_ = std::make_unique<KeyValueStore>(log_, trace_, options_.fileSystem ? *options_.fileSystem : realFileSystem());
+    store_ = std::make_unique<KeyValueStore>(log_, trace_, options_.fileSystem ? *options_.fileSystem : savedFileSystem());
     store_->open(files_->writablePath() + "settings.json");
 
     audio_ = std::make_unique<Audio>(log_, trace_, *files_);

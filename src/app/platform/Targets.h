@@ -7,4 +7,5 @@
 
 std::unique_ptr<Platform> makeAndroidPlatform(const PlatformServices& services);
 std::unique_ptr<Platform> makeIosPlatform(const PlatformServices& services);
-std::unique_ptr<Platform> makeDesktopPlatform(const PlatformServices& services);
+// The "other" target: the desktop, or in a web build the browser (each build compiles one of them).
+std::unique_ptr<Platform> makeOtherPlatform(const PlatformServices& services);
