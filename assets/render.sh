@@ -13,13 +13,7 @@ ui="$res/UI"
 catalogue="$(cd "$here/.." && pwd)/tools/promo-catalogue"
 mkdir -p "$res" "$ui" "$catalogue"
 
-need() { command -v "$1" >/dev/null || { echo "render.sh: missing $1 (apt-get install -y $2)" >&2; exit 1; }; }
-need rsvg-convert librsvg2-bin
-need sox "sox libsox-fmt-all"
-need lame lame
-for font in "Liberation Sans" "WenQuanYi Micro Hei"; do
-  fc-list | grep -q "$font" || { echo "render.sh: missing font $font (fonts-liberation2, fonts-wqy-microhei)" >&2; exit 1; }
-done
+"$here/../scripts/install-deps.sh" art
 
 # svg SRC OUT [W H]: one image at the size the source declares, or stretched to W x H.
 svg() {

@@ -7,7 +7,7 @@
 # worth keeping into tests/fuzz/corpus/TARGET so the test command replays it from then on.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/install-deps.sh"
+"$here/scripts/install-deps.sh" fuzz
 seconds=${1:-60}
 shift || true
 targets=("$@")

@@ -1,28 +1,65 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Borin developers
 # SPDX-License-Identifier: Zlib
-# Installs every Debian package that building, running, testing, packaging and re-rendering the art need.
+# Installs the Debian packages one job needs, and only those:
+#   ./scripts/install-deps.sh [SET...]      (default: run)
+#   run       build the game and play it (run.sh)
+#   package   pack and check the .deb (cpack, lintian, the desktop and AppStream validators)
+#   test      everything the test command needs (test.sh): run and package, plus the test tools
+#   art       re-render the pictures and sounds from assets/ (assets/render.sh)
+#   fuzz      the libFuzzer build (fuzz.sh)
 set -euo pipefail
-packages=(
+
+# One list per set; a set may name other sets with @NAME.
+declare -A sets
+sets[run]="
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-liberation2 fonts-wqy-microhei
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libcli11-dev libcpp-httplib-dev
+  help2man xdg-user-dirs
+"
+sets[package]="
+  @run
+  dpkg-dev file lintian desktop-file-utils appstream
+"
+sets[test]="
+  @run @package
   libgtest-dev libgmock-dev libbenchmark-dev xvfb
   default-jdk-headless gobjc++ libgnustep-base-dev
+"
+sets[art]="
+  librsvg2-bin sox libsox-fmt-all lame fonts-liberation2 fonts-wqy-microhei fontconfig
+"
+sets[fuzz]="
+  @run
   clang libclang-rt-dev
-  librsvg2-bin sox libsox-fmt-all lame
-  help2man desktop-file-utils appstream dpkg-dev file
-  xdg-user-dirs
-)
+"
+
+wanted=()
+declare -A seen
+add_set() {
+  local name=$1 word
+  [ -n "${sets[$name]+x}" ] || { echo "install-deps.sh: no set '$name' (sets: ${!sets[*]})" >&2; exit 2; }
+  [ -z "${seen[@$name]+x}" ] || return 0
+  seen[@$name]=1
+  for word in ${sets[$name]}; do
+    if [ "${word#@}" != "$word" ]; then add_set "${word#@}"
+    elif [ -z "${seen[$word]+x}" ]; then seen[$word]=1; wanted+=("$word"); fi
+  done
+}
+[ $# -gt 0 ] || set -- run
+for name in "$@"; do add_set "$name"; done
+
 missing=()
-for p in "${packages[@]}"; do
+for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=""
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get update -qq
-  $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Several installs may run at once on one machine: wait for the package lock instead of failing.
+  apt_get=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+  $sudo_cmd "${apt_get[@]}" update -qq
+  $sudo_cmd "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi

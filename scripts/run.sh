@@ -14,7 +14,7 @@ for arg in "$@"; do
   if [ "$arg" = "--no-promo-server" ]; then promo_server=0; else game_args+=("$arg"); fi
 done
 
-"$here/scripts/install-deps.sh"
+"$here/scripts/install-deps.sh" run
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$here/build" -j"$(nproc)" --target borin borin-promo-server
 

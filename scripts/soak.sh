@@ -5,7 +5,7 @@
 # files stay flat:   ./scripts/soak.sh [GAME_OVERS]     (default 10000 per device)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/install-deps.sh"
+"$here/scripts/install-deps.sh" test
 count=${1:-10000}
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build "$here/build" -j3 --target borin_soak

@@ -140,8 +140,7 @@ CLI::Validator finiteRange(double min, double max) {
         description);
 }
 
-int parseCommandLine(int argc, char** argv, Options& o) {
-    CLI::App cli{"Borin: hold to rise, let go to fall, and weave between the spikes.", "borin"};
+void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--device", o.device, "simulated device")
         ->check(CLI::IsMember({"desktop", "android", "iphone", "iphone4", "ipad"}));
     cli.add_option("--screen", o.screen, "screen size in pixels, WxH")->check([](const std::string& v) {
@@ -175,6 +174,12 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     cli.add_flag("--no-promotion", o.noPromotion, "no promotion client and no network use (setting PROMOTION)");
     cli.add_flag("--quiet", o.quiet, "only errors on the console");
     cli.add_flag("--verbose", o.verbose, "details on the console too");
+}
+
+// The exit status when the command line alone ends the run (help, version, a bad option), else -1.
+int parseCommandLine(int argc, char** argv, Options& o) {
+    CLI::App cli{"Borin: hold to rise, let go to fall, and weave between the spikes.", "borin"};
+    addOptions(cli, o);
     try {
         cli.parse(argc, argv);
         o.fixedStep = fps->count() > 0;
@@ -195,13 +200,9 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     return -1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options o;
-    if (int status = parseCommandLine(argc, argv, o); status >= 0) return status;
-
-    engine::RunOptions run;
+// What the frame loop is asked to do; false (with the reason on standard error) for a script that
+// does not load.
+bool runOptionsFrom(const Options& o, engine::RunOptions& run) {
     run.fps = o.fps;
     run.seconds = o.seconds;
     run.realtime = o.realtime;
@@ -209,20 +210,17 @@ int main(int argc, char** argv) {
     run.screenshotPath = o.screenshotPath;
     run.dumpPath = o.dumpPath;
     run.stats = o.stats;
-    if (!o.scriptPath.empty()) {
-        try {
-            run.script = engine::loadScript(o.scriptPath);
-        } catch (const engine::ScriptError& e) {
-            std::fprintf(stderr, "borin: %s\n", e.what());
-            return 2;
-        }
+    if (o.scriptPath.empty()) return true;
+    try {
+        run.script = engine::loadScript(o.scriptPath);
+    } catch (const engine::ScriptError& e) {
+        std::fprintf(stderr, "borin: %s\n", e.what());
+        return false;
     }
+    return true;
+}
 
-    if (o.headless) {
-        // Pictures are made with SDL's software renderer; no display and no sound device are needed.
-        engine::preferHeadlessDrivers();
-    }
-
+engine::EngineOptions engineOptionsFrom(const Options& o) {
     engine::EngineOptions eo;
     eo.headless = o.headless;
     eo.dataDir = o.dataDir;
@@ -232,57 +230,89 @@ int main(int argc, char** argv) {
     eo.clockStart = o.clock.value_or(-1);
     eo.renderer = o.renderer;
     eo.logLevel = o.quiet ? engine::LogLevel::Quiet : o.verbose ? engine::LogLevel::Verbose : engine::LogLevel::Normal;
+    return eo;
+}
 
-    int status = 0;
+// The settings file and the options that stand for settings; false (with the reason on standard
+// error) for a settings file that cannot be read.
+bool configFrom(const Options& o, engine::Log& log, Config& config) {
+    if (!o.configPath.empty()) {
+        std::string why;
+        std::optional<Settings> settings = loadSettings(log, o.configPath, why);
+        if (!settings) {
+            std::fprintf(stderr, "borin: %s\n", why.c_str());
+            return false;
+        }
+        config.settings = *settings;
+    }
+    if (o.reducedMotion) config.settings.reducedMotion = true;
+    if (o.noPromotion) config.settings.promotion = false;
+    return true;
+}
+
+// Enters the first scene under the error report; false, said on standard error and in a message box,
+// when no scene runs after it: a window with no scene stays black.
+bool enterFirstScene(engine::Engine& engine, MyApp& app) {
+    std::string failure;
+    engine::runGuarded([&] {
+        try {
+            app.run();
+        } catch (const std::exception& e) {
+            failure = e.what();
+            throw;  // to the error report, with its trace
+        }
+    });
+    if (engine.director().runningScene()) return true;
+    std::string text = "cannot start: " + (failure.empty() ? std::string("no first scene") : failure);
+    std::fprintf(stderr, "borin: %s\n", text.c_str());
+    engine.showFatalError(text);
+    return false;
+}
+
+// The frame loop with the game's keys and, when asked for, the built-in player.
+int runFrames(engine::Engine& engine, MyApp& app, const engine::RunOptions& run, bool autoplay) {
+    engine::Runner runner(engine, run);
+    runner.setKeyHandler([&app](const std::string& key) {
+        bool used = false;
+        engine::runGuarded([&] { used = app.onKey(key); });
+        return used;
+    });
+    AutoPlayer autoplayer(engine);
+    if (autoplay) runner.setFrameHook([&autoplayer](double dt) { autoplayer.onFrame(dt); });
+    return runner.run();
+}
+
+// From the engine's start to the end of the frame loop; returns the exit status.
+int play(const Options& o, const engine::RunOptions& run) {
+    engine::EngineOptions eo = engineOptionsFrom(o);
+    engine::Engine engine(eo);
+    // Everything that follows runs under the error report, for the whole life of the process.
+    Config config;
+    if (!configFrom(o, engine.log(), config)) return 2;
+    engine.setDesignSize(fitDesignSize(config, eo.profile.screenWidth, eo.profile.screenHeight, eo.profile.model));
+
+    native::DesktopHost host(engine.log(), engine.trace(), splitList(o.installed), config.settings.PACKAGE_NAME);
+    MyApp app(engine, config, host);
+    if (!o.headless && !engine.openWindow("Borin", "Icon-100.png")) return 1;
+    if (!enterFirstScene(engine, app)) return 1;
+    return runFrames(engine, app, run, o.autoplay);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int status = parseCommandLine(argc, argv, o); status >= 0) return status;
+    engine::RunOptions run;
+    if (!runOptionsFrom(o, run)) return 2;
+    if (o.headless) {
+        // Pictures are made with SDL's software renderer; no display and no sound device are needed.
+        engine::preferHeadlessDrivers();
+    }
     try {
-        engine::Engine engine(eo);
-        // Everything that follows runs under the error report, for the whole life of the process.
-        Config config;
-        if (!o.configPath.empty()) {
-            std::string why;
-            std::optional<Settings> settings = loadSettings(engine.log(), o.configPath, why);
-            if (!settings) {
-                std::fprintf(stderr, "borin: %s\n", why.c_str());
-                return 2;
-            }
-            config.settings = *settings;
-        }
-        if (o.reducedMotion) config.settings.reducedMotion = true;
-        if (o.noPromotion) config.settings.promotion = false;
-        engine.setDesignSize(fitDesignSize(config, eo.profile.screenWidth, eo.profile.screenHeight, eo.profile.model));
-
-        native::DesktopHost host(engine.log(), engine.trace(), splitList(o.installed), config.settings.PACKAGE_NAME);
-        MyApp app(engine, config, host);
-        if (!o.headless && !engine.openWindow("Borin", "Icon-100.png")) return 1;
-        std::string failure;
-        engine::runGuarded([&] {
-            try {
-                app.run();
-            } catch (const std::exception& e) {
-                failure = e.what();
-                throw;  // to the error report, with its trace
-            }
-        });
-        if (!engine.director().runningScene()) {
-            // A window with no scene stays black: say why and stop instead.
-            std::string text = "cannot start: " + (failure.empty() ? std::string("no first scene") : failure);
-            std::fprintf(stderr, "borin: %s\n", text.c_str());
-            engine.showFatalError(text);
-            return 1;
-        }
-
-        engine::Runner runner(engine, run);
-        runner.setKeyHandler([&app](const std::string& key) {
-            bool used = false;
-            engine::runGuarded([&] { used = app.onKey(key); });
-            return used;
-        });
-        AutoPlayer autoplayer(engine);
-        if (o.autoplay) runner.setFrameHook([&autoplayer](double dt) { autoplayer.onFrame(dt); });
-        status = runner.run();
+        return play(o, run);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "borin: %s\n", e.what());
         return 1;
     }
-    return status;
 }

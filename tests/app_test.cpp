@@ -275,6 +275,7 @@ TEST_F(SettingsFileTest, UnusableFileKeepsEveryDefaultAndIsLeftAlone) {
         auto s = loadSettings(eng->log(), path, error);
         ASSERT_TRUE(s);
         EXPECT_EQ(allSettings(*s), defaults);
+        EXPECT_FALSE(s->promotion) << "the file may have turned the network off";
         ASSERT_EQ(logLines.size(), 1u);
         EXPECT_THAT(logLines[0], testing::HasSubstr(path));
         EXPECT_EQ(readBytes(path), text);
@@ -305,18 +306,20 @@ TEST_F(SettingsFileTest, NamedMembersReplaceTheirDefaultsOnly) {
     EXPECT_TRUE(logLines.empty());
 }
 
-TEST_F(SettingsFileTest, SwitchesTakeBooleansOnly) {
+TEST_F(SettingsFileTest, SwitchesTakeBooleansOnlyAndAnUnreadablePromotionIsOff) {
     struct Case {
         const char* json;
         bool promotion, reducedMotion;
-        size_t errors;
+        size_t warnings;
     };
     const Case cases[] = {
         {R"({"PROMOTION": false, "REDUCED_MOTION": true})", false, true, 0},
         {R"({"PROMOTION": true})", true, false, 0},
-        // A text or a number is not a choice: the default stays, and the line says why.
-        {R"({"PROMOTION": "false", "REDUCED_MOTION": 1})", true, false, 2},
-        {R"({"PROMOTION": null})", true, false, 1},
+        // A text or a number is not a choice, and the line says why; the privacy switch fails closed.
+        {R"({"PROMOTION": "false", "REDUCED_MOTION": 1})", false, false, 2},
+        {R"({"PROMOTION": "no"})", false, false, 1},
+        {R"({"PROMOTION": null})", false, false, 1},
+        {R"({"REDUCED_MOTION": "yes"})", true, false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -324,8 +327,36 @@ TEST_F(SettingsFileTest, SwitchesTakeBooleansOnly) {
         Settings s = parseSettings(eng->log(), c.json, "config.json");
         EXPECT_EQ(s.promotion, c.promotion);
         EXPECT_EQ(s.reducedMotion, c.reducedMotion);
-        EXPECT_EQ(logLines.size(), c.errors);
+        EXPECT_EQ(logLines.size(), c.warnings);
         for (const auto& line : logLines) EXPECT_THAT(line, testing::HasSubstr("must be true or false"));
+    }
+    size_t warnings = 0;
+    for (const auto& line : trace("log")) warnings += line["level"] == "warning";
+    EXPECT_EQ(warnings, 5u) << "warnings, not errors";
+}
+
+TEST_F(SettingsFileTest, UnknownKeysAreNamedInOneWarning) {
+    struct Case {
+        const char* json;
+        std::vector<std::string> named;
+        std::string absent;  // not in the line
+    };
+    const Case cases[] = {
+        {R"({"PROMOTON": false})", {"unknown setting \"PROMOTON\" ignored"}, ""},
+        {R"({"PROMOTON": false, "STORE_URL_BORIN": "x", "Reduced_Motion": true})",
+         {"unknown settings \"PROMOTON\", \"Reduced_Motion\" ignored"}, "STORE_URL_BORIN"},
+        {R"({"a1":0,"a2":0,"a3":0,"a4":0,"a5":0,"a6":0,"a7":0,"a8":0,"a9":0,"b1":0})", {"\"a8\" and 2 more ignored"}, "a9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        logLines.clear();
+        Settings s = parseSettings(eng->log(), c.json, "config.json");
+        EXPECT_TRUE(s.promotion) << "a misspelt key changes nothing";
+        ASSERT_EQ(logLines.size(), 1u);
+        for (const auto& part : c.named) EXPECT_THAT(logLines[0], testing::HasSubstr(part));
+        if (!c.absent.empty()) {
+            EXPECT_THAT(logLines[0], testing::Not(testing::HasSubstr(c.absent)));
+        }
     }
 }
 

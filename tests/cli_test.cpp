@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,10 +50,13 @@ protected:
         fs::create_directory(data);
     }
 
-    // `from`: the working directory, when it matters.
+    // `from`: the working directory, when it matters. No run reaches the game's default promotion
+    // endpoints, where a developer's own service may be listening: a test that wants a service starts
+    // its own and names it with --config.
     Result run(const std::vector<std::string>& args, const std::string& exe = BORIN_EXE, const std::string& from = "") {
         std::vector<std::string> all = {"--headless", "--data-dir", data};
         all.insert(all.end(), args.begin(), args.end());
+        if (std::find(args.begin(), args.end(), "--config") == args.end()) all.push_back("--no-promotion");
         return runExactly(all, exe, {}, from);
     }
     // The program with these arguments only; `env` goes before it, as "NAME=value" words.
@@ -346,6 +350,41 @@ TEST_F(CliTest, OutputThatCannotBeWrittenOrConfigThatCannotBeReadFails) {
     }
 }
 
+// A data directory the game cannot keep its saves in stops it at once: one line, status 1, and nothing
+// written anywhere. The default folder under $XDG_DATA_HOME is checked the same way.
+TEST_F(CliTest, DataDirectoryThatCannotBeUsedStopsTheStartWithOneLine) {
+    writeBytes(work + "a-file", "x");
+    fs::create_directory(work + "read-only");
+    fs::permissions(work + "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        std::string named;  // the folder the line names
+    };
+    const Case cases[] = {
+        {"a file", {"--data-dir", work + "a-file"}, {}, work + "a-file"},
+        {"under a file", {"--data-dir", work + "a-file/saves"}, {}, work + "a-file/saves"},
+        {"a place the system keeps", {"--data-dir", "/proc/1"}, {}, "/proc/1"},
+        {"the default folder under a file", {}, {"XDG_DATA_HOME=" + work + "a-file"}, work + "a-file/borin/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--seconds", "0.5", "--no-promotion"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = runExactly(args, BORIN_EXE, c.env);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_THAT(r.err, testing::StartsWith("borin: cannot use the data directory " + c.named + ": "));
+    }
+    // Root writes in a folder of mode 0500, so this one is a real refusal only for other users.
+    if (geteuid() != 0) {
+        Result r = runExactly({"--seconds", "0.5", "--no-promotion", "--data-dir", work + "read-only"});
+        EXPECT_EQ(r.status, 1) << r.err;
+    }
+    EXPECT_EQ(readBytes(work + "a-file"), "x");
+}
+
 TEST_F(CliTest, VersionAndHelpGoToStandardOutput) {
     Result version = runExactly({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -391,8 +430,8 @@ TEST_F(CliTest, ConsoleLevels) {
     const Case cases[] = {{"--quiet", false, false}, {"", true, false}, {"--verbose", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flag);
-        std::vector<std::string> args = {"--seconds", "2.5",    "--script", script,
-                                         "--config",  config, "--trace",  work + "trace.jsonl"};
+        std::vector<std::string> args = {"--seconds", "2.5",    "--script", script,          "--config",
+                                         config,      "--trace", work + "trace.jsonl", "--no-promotion"};
         if (!c.flag.empty()) args.push_back(c.flag);
         Result r = run(args);
         ASSERT_EQ(r.status, 0) << r.err;
@@ -493,15 +532,15 @@ TEST_P(ResourcePlacesTest, AreFoundInOrderAndTheErrorNamesEveryPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Trees, ResourcePlacesTest,
     testing::Values(
-        PlacesCase{"installed", "prefix/bin", false, "", {"prefix/share/borin"}, {}, {}},
+        PlacesCase{"installed", "prefix/bin", false, "", {"prefix/share/games/borin"}, {}, {}},
         PlacesCase{"build tree", "build", true, "", {"src"}, {}, {}},
         PlacesCase{"a program one folder down the build tree", "build/tests", true, "", {"src"}, {}, {}},
         PlacesCase{"a program two folders down the build tree", "build/tools/promo-server", true, "", {"src"}, {}, {}},
-        PlacesCase{"the prefix before the source tree", "build", true, "", {"share/borin"}, {"src"}, {}},
-        PlacesCase{"the option before the prefix", "prefix/bin", false, "given", {"given"}, {"prefix/share/borin"}, {}},
-        PlacesCase{"none in the build tree", "build", true, "", {}, {}, {"share/borin", "src"}},
-        PlacesCase{"none installed", "prefix/bin", false, "", {}, {}, {"prefix/share/borin"}},
-        PlacesCase{"the option is looked at alone", "prefix/bin", false, "given", {"prefix/share/borin"}, {}, {"given"}}),
+        PlacesCase{"the prefix before the source tree", "build", true, "", {"share/games/borin"}, {"src"}, {}},
+        PlacesCase{"the option before the prefix", "prefix/bin", false, "given", {"given"}, {"prefix/share/games/borin"}, {}},
+        PlacesCase{"none in the build tree", "build", true, "", {}, {}, {"share/games/borin", "src"}},
+        PlacesCase{"none installed", "prefix/bin", false, "", {}, {}, {"prefix/share/games/borin"}},
+        PlacesCase{"the option is looked at alone", "prefix/bin", false, "given", {"prefix/share/games/borin"}, {}, {"given"}}),
     [](const testing::TestParamInfo<PlacesCase>& info) { return caseName(info.param.what); });
 
 // An install into a fresh prefix runs from anywhere, also once the prefix has moved, and carries no
@@ -521,12 +560,14 @@ TEST_F(CliTest, InstalledGameRunsFromAnywhereAndAfterItsPrefixMoved) {
     }
     // Where a desktop, a software catalogue and man look for them.
     for (const char* file :
-         {"bin/borin", "share/borin/res/bbb.png", "share/applications/com.borin.Borin.desktop",
+         {"bin/borin", "share/games/borin/res/bbb.png", "share/applications/com.borin.Borin.desktop",
           "share/metainfo/com.borin.Borin.metainfo.xml", "share/icons/hicolor/16x16/apps/com.borin.Borin.png",
           "share/icons/hicolor/512x512/apps/com.borin.Borin.png", "share/icons/hicolor/scalable/apps/com.borin.Borin.svg",
           "share/man/man6/borin.6.gz", "share/doc/borin/copyright"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
     }
+    // $XDG_DATA_HOME/borin is the player's save folder: an install into ~/.local must leave it alone.
+    EXPECT_FALSE(fs::exists(prefix + "/share/borin")) << "the game's files went into the save folder";
     // The manual page is the program's own --version and --help, the keys and exit status with the
     // options and only the files under FILES.
     Result version = runExactly({"--version"});
@@ -551,7 +592,7 @@ TEST_F(CliTest, InstalledGameRunsFromAnywhereAndAfterItsPrefixMoved) {
         EXPECT_THAT(traceErrors(work + "trace.jsonl"), testing::IsEmpty());
         auto lines = readTrace(work + "trace.jsonl", "log");
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines[0]["text"], "resources: " + at + "/share/borin");
+        EXPECT_EQ(lines[0]["text"], "resources: " + at + "/share/games/borin");
     }
 }
 

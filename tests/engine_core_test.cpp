@@ -423,6 +423,48 @@ TEST_F(CoreTest, PauseHoldsTimersActionsAndNewTouchesAndMakesNothingUp) {
     EXPECT_NEAR(mover->position().x, 30, 1e-6);
 }
 
+// What a window may wait for after a frame: nothing while anything runs, the next interval timer
+// when only timers wait, and an event alone while paused or with no timer at all.
+TEST_F(CoreTest, QuietTimeIsTheNextTimerWhileNothingRuns) {
+    auto scene = std::make_shared<Scene>("S");
+    eng->director().runWithScene(scene);
+    runFrames(1);
+    EXPECT_EQ(eng->quietFor(), std::nullopt) << "no timer, no action";
+
+    TimerHandle shake = eng->scheduler().scheduleInterval([](double) {}, 3.0);
+    EXPECT_EQ(eng->quietFor(), std::optional<double>(3.0)) << "a timer started in this frame waits whole";
+    runFrames(60);
+    ASSERT_TRUE(eng->quietFor());
+    EXPECT_NEAR(*eng->quietFor(), 2.0, 1e-9);
+
+    auto mover = Node::create();
+    scene->addChild(mover);
+    mover->runAction(actions::moveBy(0.5, {10, 0}));
+    EXPECT_EQ(eng->quietFor(), std::optional<double>(0.0)) << "an action runs";
+    mover->pause();
+    EXPECT_NEAR(*eng->quietFor(), 2.0, 1e-9) << "a paused node's action waits too";
+    mover->removeFromParent();
+
+    TimerHandle step = eng->scheduler().scheduleEveryFrame([](double) {});
+    EXPECT_EQ(eng->quietFor(), std::optional<double>(0.0)) << "a per-frame timer";
+    eng->scheduler().unschedule(step);
+
+    eng->queueTouch(TouchPhase::Began, 1, {5, 5});
+    EXPECT_EQ(eng->quietFor(), std::optional<double>(0.0)) << "a touch waits for its frame";
+    runFrames(1);
+
+    eng->scheduler().setScriptEntryPause(true);
+    EXPECT_EQ(eng->quietFor(), std::nullopt) << "held timers fire for no wait";
+    eng->scheduler().setScriptEntryPause(false);
+    eng->setPaused(Engine::PauseReason::Player, true);
+    EXPECT_EQ(eng->quietFor(), std::nullopt) << "paused";
+    eng->setPaused(Engine::PauseReason::Player, false);
+
+    eng->director().replaceScene(std::make_shared<Scene>("T"));
+    EXPECT_EQ(eng->quietFor(), std::optional<double>(0.0)) << "a replacement under way";
+    eng->scheduler().unschedule(shake);
+}
+
 TEST_F(CoreTest, ErrorsInCallbacksAreReportedAndTheGameGoesOn) {
     int after = 0;
     eng->scheduler().scheduleEveryFrame([](double) { throw GameError("broken on purpose"); });

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,15 +212,39 @@ TEST(ResourceLookup, ABuildTreeFindsItsSourceTree) {
 
 using testing_support::EnvironmentGuard;
 
+// The home folder of the user database, as the game falls back to it.
+std::string homeOfThisUser() {
+    struct passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+// Empty or relative XDG values count as unset, as the base directory rules say; a missing HOME is
+// the user database's home folder.
 TEST(PlayerDataDir, IsTheGamesOwnFolderUnderXdgDataHomeOrHome) {
     testing_support::TempDir temp;
     const std::string& dir = temp.path();
-    EnvironmentGuard env;
-    env.set("HOME", (dir + "home").c_str());
-    env.set("XDG_DATA_HOME", (dir + "xdg").c_str());
-    EXPECT_EQ(engine::Engine::playerDataDir(), dir + "xdg/borin/");
-    env.set("XDG_DATA_HOME", nullptr);
-    EXPECT_EQ(engine::Engine::playerDataDir(), dir + "home/.local/share/borin/");
+    const std::string home = dir + "home", xdg = dir + "xdg";
+    struct Case {
+        const char* what;
+        const char* home;  // null: unset
+        const char* xdg;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME set", home.c_str(), xdg.c_str(), xdg + "/borin/"},
+        {"XDG_DATA_HOME unset", home.c_str(), nullptr, home + "/.local/share/borin/"},
+        {"XDG_DATA_HOME empty", home.c_str(), "", home + "/.local/share/borin/"},
+        {"XDG_DATA_HOME relative", home.c_str(), "xdg", home + "/.local/share/borin/"},
+        {"HOME unset", nullptr, nullptr, homeOfThisUser() + "/.local/share/borin/"},
+        {"HOME empty", "", "", homeOfThisUser() + "/.local/share/borin/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnvironmentGuard env;
+        env.set("HOME", c.home);
+        env.set("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(engine::Engine::playerDataDir(), c.expected);
+    }
 }
 
 TEST(PlayerDataDir, SavesFromTheDoubledFolderAreBroughtOverOnce) {
@@ -263,12 +288,19 @@ TEST(PicturesFolder, XdgUserDirFirstThenHome) {
     if (engine::programOnPath("xdg-user-dir")) {
         EXPECT_EQ(engine::picturesFolder(log), pictures);
     }
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     env.set("PATH", (dir + "empty").c_str());
     EXPECT_EQ(engine::picturesFolder(log), home) << "no xdg-user-dir";
     env.set("HOME", (dir + "gone").c_str());
     errors.clear();
     EXPECT_EQ(engine::picturesFolder(log), "");
     EXPECT_EQ(errors.size(), 1u);
+    // Without HOME, the home folder is the user database's, for xdg-user-dir too.
+    for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
+        env.set("HOME", unset);
+        env.set("PATH", path.c_str());
+        EXPECT_EQ(engine::picturesFolder(log), homeOfThisUser());
+    }
 }
 
 TEST(PicturesFolder, CopiesUnderADatedNameAndNeverOverAnother) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // The SDL-facing engine parts, headless: the software renderer, pictures, the texture cache, sound.
 #include "engine/Audio.h"
+#include "engine/DrawList.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Picture.h"
@@ -233,10 +234,10 @@ TEST_F(RenderDeviceTest, RendererCopiesFollowTheirTextures) {
         device->drawTexture(*kept, {0, 0, 8, 8}, {255, 255, 255}, 255);
         device->drawTexture(*label, {8, 8, 8, 8}, {255, 255, 255}, 255);
         device->drawTexture(*label, {0, 8, 8, 8}, {255, 255, 255}, 255);
-        EXPECT_EQ(rendererCopyCount(device->sdl()), 2u);
+        EXPECT_EQ(device->copyCount(), 2u);
         label.reset();
         device->beginFrame({16, 16});
-        EXPECT_EQ(rendererCopyCount(device->sdl()), 1u);
+        EXPECT_EQ(device->copyCount(), 1u);
     }
     // Drawn again on a new renderer, and freed after it: the sanitizer build checks both ends.
     auto device = RenderDevice::createSoftware(log);
@@ -331,7 +332,49 @@ TEST_F(RenderDeviceTest, RendererCopiesOfGoneTexturesGoAfterOffScreenPictures) {
         });
         ASSERT_TRUE(picture);
     }
-    EXPECT_LE(rendererCopyCount(device->sdl()), 2u);
+    EXPECT_LE(device->copyCount(), 2u);
+}
+
+// A window frame that draws what the window already shows is left standing; any change draws in full.
+TEST_F(RenderDeviceTest, FramesThatLookTheSameAreNotDrawnAgain) {
+    auto window = RenderDevice::createSoftware(log, 16, 16);
+    ASSERT_TRUE(window);
+    const Size design{16, 16};
+    auto ball = std::make_shared<Texture>("ball", solid(4, 4, {200, 100, 50, 255}));
+    double x = 0;
+    uint8_t opacity = 255;
+    auto show = [&] {
+        DrawList frame;
+        frame.fillRect({0, 0, 16, 16}, kSky, 255);
+        frame.drawTexture(*ball, {x, 0, 4, 4}, {255, 255, 255}, opacity);
+        return window->showFrame(design, frame);
+    };
+    EXPECT_TRUE(show()) << "the first frame";
+    EXPECT_FALSE(show());
+    EXPECT_FALSE(show());
+    EXPECT_EQ(window->counts().frames, 1u);
+    EXPECT_EQ(window->counts().draws, 2u);
+    const auto uploads = window->counts().uploads;
+    x = 4;
+    EXPECT_TRUE(show()) << "moved";
+    opacity = 128;
+    EXPECT_TRUE(show()) << "faded";
+    EXPECT_FALSE(show());
+    // Another picture where the last one was, perhaps at its very address.
+    ball = std::make_shared<Texture>("ball", solid(4, 4, {0, 200, 0, 255}));
+    EXPECT_TRUE(show()) << "a new picture";
+    window->invalidate();
+    EXPECT_TRUE(show()) << "the window lost its picture";
+    EXPECT_EQ(window->counts().frames, 5u);
+    EXPECT_EQ(window->counts().uploads, uploads + 1) << "only the new picture is copied to the renderer";
+
+    SurfacePtr shown = newPictureForTest(16, 16);
+    EXPECT_FALSE(show());
+    ASSERT_EQ(SDL_RenderReadPixels(window->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, shown->pixels, shown->pitch), 0);
+    Rgba half = pixelAt(shown.get(), 5, 14);  // the new picture at half opacity over the sky
+    EXPECT_NEAR(half.r, 105, 2);
+    EXPECT_NEAR(half.g, 205, 2) << "the last frame drawn stays";
+    EXPECT_TRUE(lines.empty());
 }
 
 using PictureTest = Headless;

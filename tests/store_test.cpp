@@ -193,47 +193,35 @@ TEST_F(StoreTest, SettingAsideNeverOverwritesAnEarlierBadFile) {
     EXPECT_THAT(errors()[0], HasSubstr(".bad-"));
 }
 
-// What a file that must never be replaced looks like afterwards: set aside whole, or still in place.
-std::string keptCopy(const fs::path& dir, const std::string& path) {
-    auto aside = entriesWith(dir, "settings.json.bad-");
-    if (aside.size() == 1) return readBytes(dir / aside[0]);
-    return aside.empty() && fs::exists(path) ? readBytes(path) : "(no single copy)";
-}
-
-// Root reads a file of mode 000, so the refusal to open comes from the file-system seam.
-TEST_F(StoreTest, FileThatCannotBeReadIsSetAsideNeverReplaced) {
+// Root reads a file of mode 000, so the refusal comes from the file-system seam. A file the game could
+// not read is not known to be damaged: it stays where it is, untouched, and the run keeps its values in
+// memory, saying so once.
+TEST_F(StoreTest, FileThatCannotBeReadStaysInPlaceAndTheRunKeepsItsValuesInMemory) {
     const std::string saved = R"({"score":950,"retryNum":4})";
-    for (int err : {EACCES, EIO}) {
-        SCOPED_TRACE(std::strerror(err));
+    struct Case {
+        const char* op;
+        int err;
+    };
+    for (const Case& c : {Case{"open", EACCES}, Case{"open", EPERM}, Case{"read", EIO}, Case{"fstat", EIO}}) {
+        SCOPED_TRACE(std::string(c.op) + ": " + std::strerror(c.err));
+        const size_t before = errors().size();
         fs::remove_all(dir_);
         fs::create_directory(dir_);
         writeBytes(path_, saved);
         testing_support::FaultyFileSystem files;
-        files.fail(err == EACCES ? "open" : "read", err, 1, "settings.json");
+        files.fail(c.op, c.err, 1, "settings.json");
         engine::KeyValueStore store(log_, trace_, files);
         store.open(path_);
         store.setIntegerForKey("retryNum", 1);
+        store.setIntegerForKey("score", 3);
 
-        EXPECT_EQ(keptCopy(dir_, path_), saved);
-        EXPECT_THAT(errors().back(), HasSubstr(std::strerror(err)));
-        EXPECT_THAT(errors().back(), HasSubstr("set aside"));
+        EXPECT_EQ(store.getIntegerForKey("retryNum", 0), 1);
+        EXPECT_EQ(readBytes(path_), saved);
+        EXPECT_THAT(entriesWith(dir_, "settings.json."), testing::IsEmpty()) << "nothing set aside, nothing written";
+        ASSERT_EQ(errors().size(), before + 1) << "said once, at start-up";
+        EXPECT_THAT(errors().back(), HasSubstr(std::strerror(c.err)));
+        EXPECT_THAT(errors().back(), HasSubstr("memory only"));
     }
-}
-
-TEST_F(StoreTest, FileThatCanNeitherBeReadNorSetAsideKeepsTheRunInMemory) {
-    const std::string saved = R"({"score":950})";
-    writeBytes(path_, saved);
-    testing_support::FaultyFileSystem files;
-    files.fail("open", EACCES, 1, "settings.json");
-    files.fail("renameNoReplace", EACCES);
-    engine::KeyValueStore store(log_, trace_, files);
-    store.open(path_);
-    store.setIntegerForKey("score", 3);
-
-    EXPECT_EQ(store.getIntegerForKey("score", 0), 3);
-    EXPECT_EQ(readBytes(path_), saved);
-    ASSERT_EQ(errors().size(), 1u) << "said once, at start-up";
-    EXPECT_THAT(errors()[0], HasSubstr("memory only"));
 }
 
 // A file that is not a plain file of settings: each is set aside without hanging or filling memory.

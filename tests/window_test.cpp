@@ -4,6 +4,8 @@
 // the image is missing or none is named.
 #include "EngineFixture.h"
 
+#include "engine/RenderDevice.h"
+#include "engine/Runner.h"
 #include "engine/Window.h"
 
 #include <gmock/gmock.h>
@@ -38,6 +40,34 @@ TEST(WindowTest, OpensWithItsIconAndWithoutOneWhenTheImageIsMissing) {
             EXPECT_THAT(errors[0], testing::HasSubstr(icon));
         }
     }
+}
+
+// A window whose picture stands still draws it once and waits: its timers still fire on time.
+TEST(WindowTest, AStillWindowDrawsOnceAndItsTimersFireOnTime) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testing_support::TempDir data;
+    engine::EngineOptions o;
+    o.headless = false;
+    o.dataDir = data.path();
+    o.renderer = "software";
+    o.profile = testing_support::profile("desktop");
+    engine::Engine eng(o);
+    eng.log().setSink([](const std::string&) {});
+    ASSERT_TRUE(eng.openWindow("Borin", ""));
+    eng.director().runWithScene(std::make_shared<engine::Scene>("Still"));
+    std::vector<double> fired;
+    eng.scheduler().scheduleInterval([&](double) { fired.push_back(eng.gameTime()); }, 0.25);
+    engine::RunOptions run;
+    run.seconds = 1.0;
+    engine::Runner runner(eng, run);
+    EXPECT_EQ(runner.run(), 0);
+    ASSERT_EQ(fired.size(), 4u);
+    for (size_t i = 0; i < fired.size(); ++i) {
+        EXPECT_GE(fired[i], 0.25 * static_cast<double>(i + 1) - 1e-9);
+        EXPECT_LT(fired[i], 0.25 * static_cast<double>(i + 1) + 0.1) << "woken for the timer";
+    }
+    EXPECT_EQ(eng.window()->device().counts().frames, 1u);
 }
 
 }  // namespace

@@ -12,15 +12,20 @@
 namespace {
 // A dozen short texts; anything near this is not a settings file.
 constexpr size_t kMaxConfigBytes = 1u << 20;
+// Enough to spot a typing mistake; a file of nothing but unknown keys need not fill the console.
+constexpr int kMaxUnknownNamed = 8;
 }  // namespace
 
 Settings parseSettings(engine::Log& log, std::string_view text, const std::string& name) {
     Settings s;
+    const std::string where = "config: " + engine::printableText(name) + ": ";
     std::string why;
     auto doc = engine::parseLimitedJson(text, why);
     if (!doc || !doc->is_object()) {
+        // The file may have meant to turn the network off: what cannot be read must not turn it on.
+        s.promotion = false;
         log.error("config: " + engine::printableText(name) + " is not a JSON object" + (doc ? "" : " (" + why + ")") +
-                  "; using the default settings");
+                  "; using the default settings, with the promotion off");
         return s;
     }
     const std::map<std::string, std::string*> fields = {
@@ -35,26 +40,36 @@ Settings parseSettings(engine::Log& log, std::string_view text, const std::strin
         {"PROMOTION", &s.promotion},
         {"REDUCED_MOTION", &s.reducedMotion},
     };
+    std::string unknown;
+    int unknownCount = 0;
     for (auto it = doc->begin(); it != doc->end(); ++it) {
         auto field = fields.find(it.key());
         auto flag = switches.find(it.key());
-        const std::string where = "config: " + engine::printableText(name) + ": ";
         if (field != fields.end()) {
             if (it.value().is_string()) {
                 *field->second = it.value().get<std::string>();
             } else {
-                log.error(where + "setting \"" + it.key() + "\" must be a string; default kept");
+                log.warning(where + "setting \"" + it.key() + "\" must be a string; default kept");
             }
         } else if (flag != switches.end()) {
             if (it.value().is_boolean()) {
                 *flag->second = it.value().get<bool>();
+            } else if (flag->second == &s.promotion) {
+                // The privacy switch fails closed: a choice that cannot be read is no permission.
+                s.promotion = false;
+                log.warning(where + "setting \"PROMOTION\" must be true or false; the promotion is off");
             } else {
-                log.error(where + "setting \"" + it.key() + "\" must be true or false; default kept");
+                log.warning(where + "setting \"" + it.key() + "\" must be true or false; default kept");
             }
         } else {
-            log.error(where + "unknown setting \"" + engine::printableText(it.key(), 64) + "\" ignored");
+            if (++unknownCount <= kMaxUnknownNamed)
+                unknown += (unknown.empty() ? "\"" : ", \"") + engine::printableText(it.key(), 64) + "\"";
         }
     }
+    // A misspelt key is a setting the player thinks is in force: name every one, in one line.
+    if (unknownCount > kMaxUnknownNamed) unknown += " and " + std::to_string(unknownCount - kMaxUnknownNamed) + " more";
+    if (unknownCount > 0)
+        log.warning(where + (unknownCount == 1 ? "unknown setting " : "unknown settings ") + unknown + " ignored");
     return s;
 }
 

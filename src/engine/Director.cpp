@@ -57,6 +57,18 @@ void collectActive(Node& root, std::vector<Node*>& pending, std::vector<std::sha
 }
 }  // namespace
 
+bool Director::hasRunningActions() const {
+    if (!running_) return false;
+    std::vector<const Node*> pending{running_.get()};
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        if (!node->isPaused() && node->numberOfRunningActions() > 0) return true;
+        for (const auto& child : node->children()) pending.push_back(child.get());
+    }
+    return false;
+}
+
 void Director::stepActions(double dt) {
     if (!running_) return;
     // Collected first: call-backs may change the tree while we step. The lists outlive the frame, so

@@ -15,6 +15,7 @@
 #include "engine/System.h"
 #include "engine/TextureCache.h"
 #include "engine/UrlOpener.h"
+#include "engine/UserFolders.h"
 #include "engine/Window.h"
 #include "engine/WindowState.h"
 
@@ -54,11 +55,17 @@ void adoptEarlierSaves(Log& log, const std::string& dataDir) {
 }  // namespace
 
 std::string Engine::playerDataDir() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // SDL takes an empty XDG_DATA_HOME for a folder (saves in /borin/) and gives up without HOME.
+    std::string base = dataHome();
+    return base.empty() ? "" : base + "/borin/";
+#else
     // No organisation: the folder is the game's own name, not borin/borin.
     char* pref = SDL_GetPrefPath("", "borin");
-    std::string dir = pref ? pref : "./borin-data/";
+    std::string dir = pref ? pref : "";
     SDL_free(pref);
     return dir;
+#endif
 }
 
 Engine& Engine::get() {
@@ -74,6 +81,20 @@ Engine::Engine(const EngineOptions& options)
     log_.setLevel(options_.logLevel);
     FileUtils::ResourceLookup resources = FileUtils::findResourceRoot(options_.resourceRoot);
     if (!resources.found) throw std::runtime_error(noResourcesMessage(resources.looked));
+    // The data directory is checked once, here: a game that cannot keep its saves says so and stops,
+    // rather than failing at every write.
+    std::string dataDir = options_.dataDir;
+    if (dataDir.empty() && options_.headless) {
+        // A scripted run never touches the player's saves.
+        scratchDataDir_ = std::make_unique<ScratchDir>("borin-run");
+        dataDir = scratchDataDir_->path();
+    } else if (dataDir.empty()) {
+        dataDir = playerDataDir();
+        if (dataDir.empty())
+            throw std::runtime_error("no data directory: XDG_DATA_HOME and HOME are unset and the user has no home folder");
+    }
+    if (std::string why = unusableFolderReason(dataDir); !why.empty())
+        throw std::runtime_error("cannot use the data directory " + dataDir + ": " + why);
 
     if (options_.headless || options_.clockStart >= 0) {
         // Headless runs, and any run given a start, see a clock that moves with game time, so a
@@ -93,16 +114,8 @@ Engine::Engine(const EngineOptions& options)
     files_ = std::make_unique<FileUtils>(log_);
     files_->setResourceRoot(resources.root);
     log_.info("resources: " + resources.root);
+    if (options_.dataDir.empty() && !options_.headless) adoptEarlierSaves(log_, dataDir);
     // Absolute, so the paths the game logs and hands to the host mean the same from anywhere.
-    std::string dataDir = options_.dataDir;
-    if (dataDir.empty() && options_.headless) {
-        // A scripted run never touches the player's saves.
-        scratchDataDir_ = std::make_unique<ScratchDir>("borin-run");
-        dataDir = scratchDataDir_->path();
-    } else if (dataDir.empty()) {
-        dataDir = playerDataDir();
-        adoptEarlierSaves(log_, dataDir);
-    }
     std::error_code ec;
     auto absolute = std::filesystem::absolute(dataDir, ec);
     files_->setWritablePath(ec ? dataDir : absolute.string());
@@ -210,12 +223,20 @@ void Engine::frame(double dt) {
     const bool replaced = std::exchange(sceneReplaced_, false);
     if (replaced) textures_->dropUnused();
     if (window_ && director_.runningScene()) {
-        RenderDevice& device = window_->device();
-        device.beginFrame(designSize_);
-        drawScreen(device);
-        device.present();
+        // Recorded first: a frame that looks like the one on screen is not drawn again.
+        frameList_.clear();
+        drawScreen(frameList_);
+        window_->device().showFrame(designSize_, frameList_);
     }
     if (replaced) returnFreedMemory();
+}
+
+std::optional<double> Engine::quietFor() const {
+    if (!pendingTouches_.empty() || director_.getReplaceStatue() || http_->inFlight() > 0) return 0.0;
+    // Paused, nothing runs by itself: only an event can change the picture.
+    if (isPaused() || director_.isPaused()) return std::nullopt;
+    if (director_.hasRunningActions()) return 0.0;
+    return scheduler_.nextDue();
 }
 
 void Engine::drawScreen(Canvas& canvas) {

@@ -63,11 +63,13 @@ FileRead readRegularFile(FileSystem& fs, const std::string& path, size_t maxByte
     UniqueFd file(fs, fs.open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!file) {
         result.missing = errno == ENOENT;
+        result.refused = !result.missing;
         result.error = std::strerror(errno);
         return result;
     }
     struct stat st;
     if (fs.fstat(file.get(), &st) != 0) {
+        result.refused = true;
         result.error = std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
         result.error = describeType(st.st_mode) + ", not a regular file";
@@ -82,6 +84,7 @@ FileRead readRegularFile(FileSystem& fs, const std::string& path, size_t maxByte
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
+            result.refused = true;
             result.error = std::strerror(errno);
             break;
         }

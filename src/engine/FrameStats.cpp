@@ -43,11 +43,18 @@ void FrameStats::frameStarted(Clock::time_point now) {
     if (frames_ == 0) {
         cpuAtFirstFrame_ = processCpuSeconds();
         frameMs_.reserve(4096);
-    } else {
+    } else if (!waiting_) {
         frameMs_.push_back(static_cast<float>(ms(now - last_)));
     }
+    waiting_ = false;
     last_ = now;
     ++frames_;
+}
+
+void FrameStats::waitBegan(Clock::time_point now) {
+    if (frames_ == 0 || waiting_) return;
+    frameMs_.push_back(static_cast<float>(ms(now - last_)));
+    waiting_ = true;
 }
 
 void FrameStats::firstFrameShown(Clock::time_point now) {
@@ -65,7 +72,7 @@ double FrameStats::frameTimePercentile(double fraction) const {
 std::string FrameStats::report(Clock::time_point now) const {
     // The last frame's time runs to now, so a run of one frame still has one.
     FrameStats all = *this;
-    if (frames_ > 0) all.frameMs_.push_back(static_cast<float>(ms(now - last_)));
+    if (frames_ > 0 && !waiting_) all.frameMs_.push_back(static_cast<float>(ms(now - last_)));
     double cpuMs = frames_ > 0 ? (processCpuSeconds() - cpuAtFirstFrame_) * 1000 / static_cast<double>(frames_) : 0;
     auto late = std::count_if(all.frameMs_.begin(), all.frameMs_.end(), [](float t) { return t > kLateMs; });
     double latePercent = all.frameMs_.empty() ? 0 : 100.0 * static_cast<double>(late) / all.frameMs_.size();

@@ -61,6 +61,15 @@ bool KeyValueStore::lockDirectory(const std::string& dir) {
 void KeyValueStore::load() {
     FileRead file = readRegularFile(fs_, path_, kMaxSettingsBytes);
     if (file.missing) return;
+    if (file.refused) {
+        // Not read is not damaged: the file may hold the player's best score, so it stays untouched.
+        if (writes_) {
+            writes_ = false;
+            log_.error("settings file " + path_ + " cannot be read (" + file.error +
+                       "); left as it is, this game keeps its values in memory only");
+        }
+        return;
+    }
     if (!file.bytes) {
         setAside(file.error);
         return;

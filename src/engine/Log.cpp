@@ -14,6 +14,8 @@ namespace engine {
 
 void Log::info(const std::string& text) { write("info", text, level_ != LogLevel::Quiet); }
 
+void Log::warning(const std::string& text) { write("warning", text, level_ != LogLevel::Quiet); }
+
 void Log::error(const std::string& text) { write("error", text, true); }
 
 void Log::debug(const std::string& text) {

@@ -3,6 +3,7 @@
 #include "engine/PicturesFolder.h"
 
 #include "engine/Log.h"
+#include "engine/UserFolders.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,10 +11,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 extern char** environ;
 
@@ -23,8 +24,9 @@ namespace engine {
 
 namespace {
 
-// The first line a program prints, run without a shell; none when it cannot run or fails.
-std::optional<std::string> firstLineOf(const char* program, const char* argument) {
+// The first line a program prints, run without a shell in the environment `env`; none when it cannot
+// run or fails.
+std::optional<std::string> firstLineOf(const char* program, const char* argument, char** env) {
     int out[2];
     if (pipe(out) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;
@@ -34,7 +36,7 @@ std::optional<std::string> firstLineOf(const char* program, const char* argument
     posix_spawn_file_actions_addclose(&actions, out[1]);
     char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
     pid_t pid = 0;
-    int failed = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+    int failed = posix_spawnp(&pid, program, &actions, nullptr, argv, env);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;
@@ -68,13 +70,27 @@ std::string datedName(const std::string& stem, const LocalDateTime& t, int attem
     return name + extension;
 }
 
+// This environment with HOME set to `home`: xdg-user-dir reads its file under $HOME and answers $HOME
+// for a folder it does not know, so without one it would answer an empty line.
+std::vector<std::string> environmentWithHome(const std::string& home) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "HOME=", 5) != 0) env.emplace_back(*e);
+    env.push_back("HOME=" + home);
+    return env;
+}
+
 }  // namespace
 
 std::string picturesFolder(Log& log) {
-    std::optional<std::string> named = firstLineOf("xdg-user-dir", "PICTURES");
+    const std::string home = homeFolder();
+    std::vector<std::string> env = environmentWithHome(home);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::optional<std::string> named = firstLineOf("xdg-user-dir", "PICTURES", envp.data());
     if (named && isFolder(*named)) return *named;
-    const char* home = std::getenv("HOME");
-    if (home && isFolder(home)) {
+    if (isFolder(home)) {
         log.debug(named ? "the pictures folder " + *named + " does not exist; using the home folder"
                         : "no xdg-user-dir answer for the pictures folder; using the home folder");
         return home;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/RenderDevice.h"
 
+#include "TextureCopies.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -98,14 +99,11 @@ SurfacePtr newPicture(int w, int h) {
 
 }  // namespace
 
-void RenderDevice::RendererDeleter::operator()(SDL_Renderer* renderer) const {
-    releaseRendererCopies(renderer);
-    SDL_DestroyRenderer(renderer);
-}
+void RenderDevice::RendererDeleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 
 RenderDevice::RenderDevice(Log& log, SDL_Renderer* renderer, SurfacePtr scratch)
-    : log_(log), scratch_(std::move(scratch)), renderer_(renderer), name_(backendName(renderer)),
-      cpu_(name_ == "software") {}
+    : log_(log), scratch_(std::move(scratch)), renderer_(renderer),
+      copies_(std::make_unique<TextureCopies>(renderer)), name_(backendName(renderer)), cpu_(name_ == "software") {}
 
 RenderDevice::~RenderDevice() = default;
 
@@ -192,7 +190,7 @@ void RenderDevice::beginFrame(Size design) {
     SDL_Renderer* r = renderer_.get();
     // Off-screen pictures too: a headless run draws nothing else, and each share snapshot brings
     // textures of its own.
-    dropUnusedRendererCopies(r);
+    copies_->dropUnused();
     bool toWindow = SDL_GetRenderTarget(r) == nullptr;
     if (toWindow) windowDesign_ = design;
     frame_ = FrameState{};
@@ -280,7 +278,7 @@ void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B 
     // stretched; its copy would cost more memory than its frames save.
     const long area = static_cast<long>(frame_.areaW) * frame_.areaH;
     bool keepScaled = cpu_ && frame_.toWindow && static_cast<long>(px.w) * px.h <= area / 3;
-    Texture::Copy copy = texture.forRenderer(renderer_.get(), tint, keepScaled ? px.w : 0, keepScaled ? px.h : 0);
+    TextureCopies::Copy copy = copies_->get(texture, tint, keepScaled ? px.w : 0, keepScaled ? px.h : 0);
     if (!copy.texture) {
         errorOnce("texture " + texture.name(), "cannot draw " + texture.name() + ": " + SDL_GetError());
         return;
@@ -295,6 +293,7 @@ void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B 
     }
     SDL_SetTextureAlphaMod(copy.texture, opacity);
     SDL_RenderCopy(renderer_.get(), copy.texture, nullptr, &px);
+    ++counts_.draws;
 }
 
 void RenderDevice::fillRect(const Rect& dst, Color3B color, uint8_t opacity) {
@@ -305,12 +304,37 @@ void RenderDevice::fillRect(const Rect& dst, Color3B color, uint8_t opacity) {
     SDL_SetRenderDrawBlendMode(renderer_.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_.get(), color.r, color.g, color.b, opacity);
     SDL_RenderFillRect(renderer_.get(), &px);
+    ++counts_.draws;
 }
 
 void RenderDevice::present() {
     settleClear({0, 0, 0, 0}, false);
     SDL_RenderPresent(renderer_.get());
+    ++counts_.frames;
 }
+
+bool RenderDevice::showFrame(Size design, DrawList& frame) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    bool same = shownValid_ && w == shownW_ && h == shownH_ && design == windowDesign_ && frame.sameAs(shown_);
+    std::swap(shown_, frame);
+    if (same) return false;
+    beginFrame(design);
+    shown_.replay(*this);
+    present();
+    shownW_ = w;
+    shownH_ = h;
+    shownValid_ = true;
+    return true;
+}
+
+RenderDevice::Counts RenderDevice::counts() const {
+    Counts c = counts_;
+    c.uploads = copies_->made();
+    return c;
+}
+
+size_t RenderDevice::copyCount() const { return copies_->count(); }
 
 Vec2 RenderDevice::windowToDesign(int px, int py) const {
     SDL_Renderer* r = renderer_.get();

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 namespace engine {
 
@@ -36,6 +37,14 @@ constexpr int kPadTouchBase = 50;  // a controller's A, by its instance id
 constexpr int kFingerTouchBase = 100;
 
 using SteadyClock = std::chrono::steady_clock;
+
+// The keys the game knows, by the names the game and the script use.
+struct KeyName {
+    SDL_Keycode code;
+    const char* name;
+};
+constexpr KeyName kKeys[] = {{SDLK_SPACE, "Space"},    {SDLK_UP, "Up"},    {SDLK_RETURN, "Return"}, {SDLK_KP_ENTER, "Return"},
+                             {SDLK_ESCAPE, "Escape"}, {SDLK_F11, "F11"}, {SDLK_m, "M"},           {SDLK_p, "P"}};
 }  // namespace
 
 Runner::Runner(Engine& engine, RunOptions options)
@@ -203,94 +212,109 @@ void Runner::pollEvents() {
 }
 
 void Runner::handleEvent(const SDL_Event& e) {
-    Window* window = engine_.window();
-    RenderDevice* device = window ? &window->device() : nullptr;
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_APP_WILLENTERBACKGROUND: minimized_ = true; break;
         case SDL_APP_DIDENTERFOREGROUND: minimized_ = false; break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: engine_.setPaused(Engine::PauseReason::Background, true); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.setPaused(Engine::PauseReason::Background, false); break;
-                default: break;
-            }
-            break;
+        case SDL_WINDOWEVENT: windowEvent(e); break;
         case SDL_MOUSEBUTTONDOWN:
-            // A touch screen's synthetic mouse twin is dropped: the finger events carry it.
-            if (!device || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (!device->insideDesign(e.button.x, e.button.y)) break;
-            mouseDown_ = true;
-            engine_.queueTouch(TouchPhase::Began, kMouseTouch, device->windowToDesign(e.button.x, e.button.y));
-            break;
         case SDL_MOUSEMOTION:
-            if (!device || e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            engine_.queueTouch(TouchPhase::Moved, kMouseTouch, device->windowToDesign(e.motion.x, e.motion.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (!device || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
-                break;
-            mouseDown_ = false;
-            engine_.queueTouch(TouchPhase::Ended, kMouseTouch, device->windowToDesign(e.button.x, e.button.y));
-            break;
+        case SDL_MOUSEBUTTONUP: mouseEvent(e); break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            if (!device) break;
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window->sdl(), &w, &h);
-            int px = static_cast<int>(e.tfinger.x * w), py = static_cast<int>(e.tfinger.y * h);
-            int id = kFingerTouchBase + static_cast<int>(e.tfinger.fingerId % 1000);
-            if (e.type == SDL_FINGERDOWN && !device->insideDesign(px, py)) break;
-            TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                        : TouchPhase::Moved;
-            engine_.queueTouch(phase, id, device->windowToDesign(px, py));
-            break;
-        }
+        case SDL_FINGERUP: fingerEvent(e); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) break;
-            bool down = e.type == SDL_KEYDOWN;
-            SDL_Keycode k = e.key.keysym.sym;
-            if (down && k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
-                if (window) window->toggleFullscreen();
-                break;
-            }
-            const char* name = k == SDLK_SPACE                         ? "Space"
-                               : k == SDLK_UP                          ? "Up"
-                               : k == SDLK_RETURN || k == SDLK_KP_ENTER ? "Return"
-                               : k == SDLK_ESCAPE                      ? "Escape"
-                               : k == SDLK_F11                         ? "F11"
-                               : k == SDLK_m                           ? "M"
-                               : k == SDLK_p                           ? "P"
-                                                                       : nullptr;
-            if (name) key(name, down, fingerForKey(name));
-            break;
-        }
-        case SDL_CONTROLLERDEVICEADDED: controllers_->added(e.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: {
-            // A controller pulled out with A held lets go of its finger.
-            SDL_JoystickID pad = e.cdevice.which;
-            key("A", false, kPadTouchBase + static_cast<int>(pad % 1000));
-            controllers_->removed(pad);
-            break;
-        }
+        case SDL_KEYUP: keyboardEvent(e); break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            int finger = kPadTouchBase + static_cast<int>(e.cbutton.which % 1000);
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A: key("A", down, finger); break;
-                case SDL_CONTROLLER_BUTTON_B: key("B", down, 0); break;
-                case SDL_CONTROLLER_BUTTON_START: key("Start", down, 0); break;
-                default: break;
-            }
+        case SDL_CONTROLLERBUTTONUP: controllerEvent(e); break;
+        default: break;
+    }
+}
+
+void Runner::windowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: engine_.setPaused(Engine::PauseReason::Background, true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.setPaused(Engine::PauseReason::Background, false); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (Window* window = engine_.window()) window->device().invalidate();
             break;
-        }
+        default: break;
+    }
+}
+
+void Runner::mouseEvent(const SDL_Event& e) {
+    Window* window = engine_.window();
+    if (!window) return;
+    RenderDevice& device = window->device();
+    // A touch screen's synthetic mouse twin is dropped: the finger events carry it.
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+        engine_.queueTouch(TouchPhase::Moved, kMouseTouch, device.windowToDesign(e.motion.x, e.motion.y));
+        return;
+    }
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (!device.insideDesign(e.button.x, e.button.y)) return;
+        mouseDown_ = true;
+        engine_.queueTouch(TouchPhase::Began, kMouseTouch, device.windowToDesign(e.button.x, e.button.y));
+    } else if (mouseDown_) {
+        mouseDown_ = false;
+        engine_.queueTouch(TouchPhase::Ended, kMouseTouch, device.windowToDesign(e.button.x, e.button.y));
+    }
+}
+
+void Runner::fingerEvent(const SDL_Event& e) {
+    Window* window = engine_.window();
+    if (!window) return;
+    RenderDevice& device = window->device();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->sdl(), &w, &h);
+    int px = static_cast<int>(e.tfinger.x * w), py = static_cast<int>(e.tfinger.y * h);
+    int id = kFingerTouchBase + static_cast<int>(e.tfinger.fingerId % 1000);
+    if (e.type == SDL_FINGERDOWN && !device.insideDesign(px, py)) return;
+    TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                       : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                : TouchPhase::Moved;
+    engine_.queueTouch(phase, id, device.windowToDesign(px, py));
+}
+
+void Runner::keyboardEvent(const SDL_Event& e) {
+    if (e.key.repeat) return;
+    bool down = e.type == SDL_KEYDOWN;
+    SDL_Keycode k = e.key.keysym.sym;
+    if (down && k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+        if (Window* window = engine_.window()) window->toggleFullscreen();
+        return;
+    }
+    for (const auto& known : kKeys) {
+        if (known.code != k) continue;
+        key(known.name, down, fingerForKey(known.name));
+        return;
+    }
+}
+
+void Runner::controllerEvent(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        controllers_->added(e.cdevice.which);
+        return;
+    }
+    if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        // A controller pulled out with A held lets go of its finger.
+        SDL_JoystickID pad = e.cdevice.which;
+        key("A", false, kPadTouchBase + static_cast<int>(pad % 1000));
+        controllers_->removed(pad);
+        return;
+    }
+    bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A: key("A", down, kPadTouchBase + static_cast<int>(e.cbutton.which % 1000)); break;
+        case SDL_CONTROLLER_BUTTON_B: key("B", down, 0); break;
+        case SDL_CONTROLLER_BUTTON_START: key("Start", down, 0); break;
         default: break;
     }
 }
@@ -312,16 +336,15 @@ int Runner::runWindowed() {
             SDL_WaitEventTimeout(nullptr, 100);
             last = SteadyClock::now();
             deadline = last + period;
+            wait_ = {};
             continue;
         }
         auto now = SteadyClock::now();
-        double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameDt);
+        double dt = std::min(std::chrono::duration<double>(now - last).count(), frameDtLimit());
         last = now;
         applyScriptEvents(engine_.gameTime() + dt);
         frame(dt);
-        if (engine_.isPaused()) {
-            // A still picture needs no display rate: wake for the next event or a few times a second.
-            SDL_WaitEventTimeout(nullptr, 100);
+        if (waitWhileQuiet(period)) {
             deadline = SteadyClock::now() + period;
             continue;
         }
@@ -335,6 +358,39 @@ int Runner::runWindowed() {
         }
     }
     return finish() ? 0 : 1;
+}
+
+double Runner::frameDtLimit() {
+    Wait wait = std::exchange(wait_, {});
+    // A pause that ended during the wait makes up none of it.
+    if (!wait.waited || (wait.paused && !engine_.isPaused())) return kMaxFrameDt;
+    // Nothing moved while we waited: the time passes whole, so the timers that were waiting fire on
+    // time. A wait on nothing but events gives no time to make up.
+    return wait.bound ? *wait.bound + kMaxFrameDt : kMaxFrameDt;
+}
+
+bool Runner::waitWhileQuiet(SteadyClock::duration period) {
+    // The built-in player acts on frames of its own.
+    if (frameHook_) return false;
+    std::optional<double> bound = engine_.quietFor();
+    auto until = [&bound](double t) { bound = bound ? std::min(*bound, t) : t; };
+    if (nextScript_ < options_.script.size()) until(options_.script[nextScript_].time - engine_.gameTime());
+    if (options_.seconds) until(*options_.seconds - engine_.gameTime());
+    // Whatever comes within a display frame is drawn by the next one anyway.
+    if (bound && *bound <= std::chrono::duration<double>(period).count()) return false;
+    auto start = SteadyClock::now();
+    if (options_.stats) stats_.waitBegan(start);
+    wait_ = {true, engine_.isPaused(), bound};
+    if (!bound) {
+        SDL_WaitEvent(nullptr);
+        return true;
+    }
+    auto end = start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(*bound));
+    // SDL counts whole milliseconds; the clock makes up the rest.
+    int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count());
+    if (ms > 0 && SDL_WaitEventTimeout(nullptr, ms)) return true;
+    std::this_thread::sleep_until(end);
+    return true;
 }
 
 }  // namespace engine

@@ -63,4 +63,17 @@ void Scheduler::tick(double dt) {
                   timers_.end());
 }
 
+std::optional<double> Scheduler::nextDue() const {
+    if (held_) return std::nullopt;
+    std::optional<double> due;
+    for (const auto* list : {&timers_, &added_}) {
+        for (const auto& t : *list) {
+            if (t.cancelled) continue;
+            double left = std::max(0.0, t.interval - t.accumulated);
+            if (!due || left < *due) due = left;
+        }
+    }
+    return due;
+}
+
 }  // namespace engine

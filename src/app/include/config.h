@@ -34,9 +34,10 @@ struct Settings {
 };
 
 // Members of the JSON object in `text` replace the defaults of the same name (text settings take
-// strings, "PROMOTION" and "REDUCED_MOTION" booleans); anything absent keeps its default, and unknown
-// members or members of the wrong kind are logged and skipped. A text that is not a JSON object is
-// logged and gives the defaults. `name` names the file in the log.
+// strings, "PROMOTION" and "REDUCED_MOTION" booleans); anything absent keeps its default. Members of
+// the wrong kind are warned about and skipped, but for "PROMOTION", which then turns the promotion off;
+// unknown members are named together in one warning. A text that is not a JSON object is logged and
+// gives the defaults with the promotion off. `name` names the file in the log.
 Settings parseSettings(engine::Log& log, std::string_view text, const std::string& name);
 
 // The settings in the file at `path` (never changed), as parseSettings reads them. A file that cannot

@@ -36,6 +36,8 @@ public:
     // Timers, then the actions of every node of the running scene that is not paused, then a pending
     // replacement.
     void update(double dt);
+    // Whether a node of the running scene that is not paused has an action to step.
+    bool hasRunningActions() const;
 
     // Lets go of the scenes, running and pending, without entering anything.
     void shutdown() {

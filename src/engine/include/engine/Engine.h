@@ -5,6 +5,7 @@
 
 #include "Device.h"
 #include "Director.h"
+#include "DrawList.h"
 #include "Geometry.h"
 #include "Http.h"
 #include "Log.h"
@@ -14,6 +15,7 @@
 #include "Trace.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +51,9 @@ public:
     // The engine in use; exactly one exists while the game runs (tests make their own).
     static Engine& get();
 
-    // The player's data directory: $XDG_DATA_HOME/borin/ on Linux (~/.local/share/borin/ without
-    // it), the system's own place for a game's data elsewhere.
+    // The player's data directory: $XDG_DATA_HOME/borin/ on Linux (~/.local/share/borin/ when it is
+    // unset, empty or relative), the system's own place for a game's data elsewhere; empty when
+    // there is no home folder either.
     static std::string playerDataDir();
 
     explicit Engine(const EngineOptions& options);
@@ -99,8 +102,14 @@ public:
     bool isPaused() const { return pausedByPlayer_ || pausedByBackground_; }
     bool isPausedBy(PauseReason reason) const;
 
-    // One frame: HTTP events, input, timers, actions, a pending scene replacement, then drawing in a window.
+    // One frame: HTTP events, input, timers, actions, a pending scene replacement, then drawing in a
+    // window; a frame that would show the same picture as the one before is not drawn.
     void frame(double dt);
+    // After a frame: how long from now nothing changes by itself, so a window can wait that long for
+    // an event instead of drawing: 0 while anything runs (touches queued, actions, per-frame timers,
+    // a scene replacement, HTTP transfers), the time to the next interval timer, or nullopt when only
+    // an event can change anything (paused, or no timer at all).
+    std::optional<double> quietFor() const;
     double gameTime() const { return gameTime_; }
 
     // Queues a touch for the next frame's input step; `location` is in design units.
@@ -148,6 +157,7 @@ private:
     void drawScreen(Canvas& canvas);
 
     std::vector<QueuedTouch> pendingTouches_;
+    DrawList frameList_;  // the frame being drawn; its room is used again
     bool pausedByPlayer_ = false;
     bool pausedByBackground_ = false;
     // A scene was replaced this frame: what it alone used can go once the frame is drawn.

@@ -41,6 +41,7 @@ FileSystem& savedFileSystem();
 struct FileRead {
     std::optional<std::string> bytes;  // the whole file; none on failure
     bool missing = false;              // the path names nothing (ENOENT)
+    bool refused = false;              // the system would not open or read it (EACCES, EPERM, EIO, ...)
     std::string error;                 // why there are no bytes, without the path
 };
 

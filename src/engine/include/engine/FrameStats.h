@@ -15,6 +15,9 @@ public:
 
     // Call at the start of every frame; the first call also marks when the first frame began.
     void frameStarted(Clock::time_point now);
+    // Call when the loop starts to wait for an event after a frame: that frame's time ends here, and
+    // the wait counts as no frame's.
+    void waitBegan(Clock::time_point now);
     // Call once the first frame is on the screen (or done, headless).
     void firstFrameShown(Clock::time_point now);
 
@@ -35,6 +38,7 @@ public:
 private:
     long long frames_ = 0;
     Clock::time_point last_{};
+    bool waiting_ = false;
     double cpuAtFirstFrame_ = 0;
     double firstFrameMs_ = -1;
     std::vector<float> frameMs_;

@@ -21,6 +21,8 @@ public:
     explicit Log(Trace& trace) : trace_(trace) {}
 
     void info(const std::string& text);
+    // Something the player or packager should fix that the game has worked around; shown unless quiet.
+    void warning(const std::string& text);
     void error(const std::string& text);
     // printf-style formatted line.
     void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "DrawList.h"
 #include "Geometry.h"
 #include "Texture.h"
 
@@ -14,11 +15,13 @@
 #include <string>
 
 struct SDL_Rect;
+struct SDL_Renderer;
 struct SDL_Window;
 
 namespace engine {
 
 class Log;
+class TextureCopies;
 
 class RenderDevice : public Canvas {
 public:
@@ -41,6 +44,22 @@ public:
     void drawTexture(const Texture& texture, const Rect& dst, Color3B tint, uint8_t opacity) override;
     void fillRect(const Rect& dst, Color3B color, uint8_t opacity) override;
     void present();
+    // One frame of the window: `frame` drawn and presented, unless it is the very picture the window
+    // shows already at its current size, which is left standing. False when nothing was drawn. The
+    // frame shown before is handed back in `frame`, for its room to be used again.
+    bool showFrame(Size design, DrawList& frame);
+    // The window lost what it showed (uncovered after being hidden): the next frame draws in full.
+    void invalidate() { shownValid_ = false; }
+
+    // What the device did so far: frames drawn, draw calls made, pictures copied to the renderer.
+    struct Counts {
+        unsigned long long frames = 0;
+        unsigned long long draws = 0;
+        unsigned long long uploads = 0;
+    };
+    Counts counts() const;
+    // Pictures the renderer holds copies of (for tests and diagnostics).
+    size_t copyCount() const;
 
     // Window coordinates (as mouse events report them) to design units, by the fit of the last
     // frame onto the window's current output; HiDPI output is accounted for.
@@ -91,20 +110,16 @@ private:
     Log& log_;
     SurfacePtr scratch_;  // the headless renderer's own surface; outlives the renderer
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    std::unique_ptr<TextureCopies> copies_;  // after the renderer: they go first
     std::string name_;
     bool cpu_ = false;  // SDL's software renderer: every pixel is paid for on the CPU
     FrameState frame_;
     Size windowDesign_;  // design size of the last frame drawn to the window
     std::set<std::string> reported_;
+    Counts counts_;
+    DrawList shown_;  // what the window shows
+    int shownW_ = 0, shownH_ = 0;
+    bool shownValid_ = false;
 };
-
-// Renderer-side copies of textures live with their renderer, not with the Texture (see Texture.cpp).
-// Frees the copies whose Texture is gone, and scaled copies not drawn for a while; a RenderDevice
-// does this at the start of every frame and picture.
-void dropUnusedRendererCopies(SDL_Renderer* renderer);
-// Frees every copy made on `renderer`; must run before the renderer is destroyed.
-void releaseRendererCopies(SDL_Renderer* renderer);
-// How many copies `renderer` holds (for tests and diagnostics).
-size_t rendererCopyCount(SDL_Renderer* renderer);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "FrameStats.h"
 #include "Script.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +75,18 @@ private:
     void key(const std::string& name, bool down, int finger);
     static int fingerForKey(const std::string& name);
     void pollEvents();
+    // After a frame of a window: when nothing will change for longer than a display frame, waits
+    // for an event, the next timer, script event or the time limit, and returns true.
+    bool waitWhileQuiet(std::chrono::steady_clock::duration period);
+    // The longest dt the next frame of a window may take: a stall must not throw the ball through a
+    // spike, but a wait while nothing moved passes whole.
+    double frameDtLimit();
+    // handleEvent's parts, one kind of device each.
+    void windowEvent(const SDL_Event& e);
+    void mouseEvent(const SDL_Event& e);
+    void fingerEvent(const SDL_Event& e);
+    void keyboardEvent(const SDL_Event& e);
+    void controllerEvent(const SDL_Event& e);
 
     Engine& engine_;
     RunOptions options_;
@@ -86,6 +99,12 @@ private:
     bool mouseDown_ = false;
     std::set<int> keyFingers_;  // the keys and controller buttons held as fingers
     bool minimized_ = false;
+    struct Wait {
+        bool waited = false;
+        bool paused = false;          // the engine was paused as the wait began
+        std::optional<double> bound;  // what it waited for at most; none: an event alone
+    };
+    Wait wait_;  // the wait after the last frame
     std::unique_ptr<Controllers> controllers_;
 };
 

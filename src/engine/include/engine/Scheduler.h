@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -30,6 +31,9 @@ public:
     void beginFrame();
     // Fires the timers for one frame; each callback runs under the error report.
     void tick(double dt);
+    // Seconds until a timer fires: 0 with a per-frame timer, the nearest interval timer's remaining
+    // time, or nullopt when held or when there is none.
+    std::optional<double> nextDue() const;
 
 private:
     struct Timer {

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// An image loaded once and shared: its pixels on the CPU, and a copy on the renderer made on first draw.
+// An image loaded once and shared: its pixels on the CPU; the render device keeps its own copies.
 #pragma once
 
 #include "Geometry.h"
@@ -9,7 +9,6 @@
 #include <string>
 
 // SDL stays behind the engine's own files; these are only named here.
-struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
@@ -24,7 +23,7 @@ struct TextureDeleter {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using SdlTexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     // Takes the surface over; `name` is the file it came from, or a label's text.
     Texture(std::string name, SurfacePtr surface);
@@ -35,18 +34,6 @@ public:
     SDL_Surface* surface() const { return surface_.get(); }
     // Every pixel fully opaque: such a picture can be copied without blending.
     bool opaque() const { return opaque_; }
-
-    // A renderer-side copy, made on first use and kept by the renderer's device, which frees it with
-    // itself. A tint other than white comes baked into a copy of its own (the same arithmetic as
-    // SDL's colour modulation, paid once instead of every frame); `tinted` says whether it did.
-    // Given the pixel size it is drawn at, a picture whose size is asked for again soon gets a copy
-    // scaled to it, so a CPU renderer copies it 1:1 instead of stretching every frame. Copies left
-    // undrawn for half a second go, and are made again when asked for.
-    struct Copy {
-        SDL_Texture* texture = nullptr;
-        bool tinted = false;
-    };
-    Copy forRenderer(SDL_Renderer* renderer, Color3B tint = {255, 255, 255}, int drawnW = 0, int drawnH = 0) const;
 
 private:
     std::string name_;
