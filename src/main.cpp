@@ -157,8 +157,8 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--config", o.configPath, "settings file: a JSON object of named settings");
     cli.add_option("--resources", o.resources, "folder holding the game's res/ (default: the installed one)");
     cli.add_flag("--headless", o.headless, "no window, no audio, fixed-step clock");
-    CLI::Option* fps = cli.add_option("--fps", o.fps, "headless frame rate; in a browser, frames of 1/N s of game time each")
-                           ->check(finiteRange(1.0, 1000.0));
+    cli.add_option("--fps", o.fps, "headless frame rate; in a browser, frames of 1/N s of game time each")
+        ->check(finiteRange(1.0, 1000.0));
     cli.add_option("--seconds", o.seconds, "quit after this much game time")->check(finiteRange(0.0, 1e7));
     cli.add_flag("--realtime", o.realtime, "pace headless frames to the wall clock");
     cli.add_option("--clock", o.clock, "the wall clock starts at this Unix time and moves with game time")->check(finiteRange(0.0, 1e11));
@@ -182,7 +182,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     addOptions(cli, o);
     try {
         cli.parse(argc, argv);
-        o.fixedStep = fps->count() > 0;
+        o.fixedStep = cli.count("--fps") > 0;
         if (o.quiet && o.verbose) throw CLI::ValidationError("--quiet and --verbose", "choose one of them");
     } catch (const CLI::CallForHelp& e) {
         std::fputs(cli.help().c_str(), stdout);

@@ -66,5 +66,12 @@ function autoResumeAudioContext(context) {
   gestures.forEach(function (name) { window.addEventListener(name, resume, true); });
 }
 
+// SDL's audio calls its mixing function back through dynCall, which this Emscripten leaves out of
+// the build unless asked by a name the build's shell cannot carry; SDL calls only ones without
+// 64-bit arguments, which the function table takes as they are.
+function dynCall(signature, pointer, args) {
+  return getWasmTableEntry(pointer).apply(null, args || []);
+}
+
 // What the game's exit (a run with an end) says, for whoever drives the page.
 Module.onExit = function (status) { Module.borinExitStatus = status; };

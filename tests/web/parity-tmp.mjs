@@ -1,0 +1,11 @@
+import { serveStatic, launchBrowser, openPage, phone } from "./harness.js";
+const server = await serveStatic("/work/wt/web/build-web");
+const browser = await launchBrowser();
+const page = await openPage(browser, phone);
+await page.goto(server.origin + "/index.html?device=iphone&autoplay=1&seconds=20&clock=1700000000&no-promotion=1&fps=60&trace=-");
+await page.waitForFunction(() => window.Module && Module.borinExitStatus !== undefined, { timeout: 40000 }).catch(e => console.log("TIMEOUT", page.lines.slice(-10), page.errors.slice(0,5)));
+console.log("exit", await page.evaluate(() => Module.borinExitStatus));
+const fs = await import("node:fs");
+fs.writeFileSync("/tmp/webtest/web.jsonl", page.lines.filter(l => l.startsWith("{") && !l.includes("\"ev\":\"log\"")).join("\n") + "\n");
+console.log("ERRORS", page.errors);
+await browser.close(); await server.stop();
