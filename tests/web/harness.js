@@ -88,9 +88,17 @@ export const desktop = {
 };
 
 // A page in `device`'s shape that keeps what the console says: `trace` the game's trace events,
-// `errors` every console error and uncaught exception, `lines` everything.
+// `errors` every console error and uncaught exception, `lines` everything. Each page has a browser
+// context of its own, so its saves start empty and stay its own across reloads; closing the page
+// ends the context.
 export async function openPage(browser, device) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const close = page.close.bind(page);
+  page.close = async () => {
+    await close();
+    await context.close();
+  };
   await page.emulate(device);
   page.trace = [];
   page.errors = [];
@@ -125,3 +133,66 @@ export async function waitForEvent(page, match, what, timeoutMs = 30000) {
 }
 
 export const scene = (name) => (e) => e.ev === "scene" && e.name === name;
+
+// A screenshot of the page, read back: its size, how many distinct colours it has (a blank or
+// one-colour frame has one or two), its mean brightness, and where the ball's red lies.
+export async function look(page) {
+  const png = await page.screenshot({ encoding: "base64" });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const colours = new Set();
+    let light = 0, red = 0, redY = 0, redX = 0;
+    for (let i = 0, n = 0; i < pixels.length; i += 4, ++n) {
+      const r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+      if (n % 7 === 0) colours.add((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+      light += (r + g + b) / 3;
+      if (r > 170 && g < 110 && b < 110) {
+        ++red;
+        redX += n % image.width;
+        redY += Math.floor(n / image.width);
+      }
+    }
+    const count = pixels.length / 4;
+    return { width: image.width, height: image.height, colours: colours.size, brightness: light / count,
+             red, redX: red ? redX / red : null, redY: red ? redY / red : null };
+  }, png);
+}
+
+// Where a point of the 640 x 1136 design area (origin at the lower left) lies on a page whose
+// canvas fills the viewport, letterboxed as the game draws it.
+export function designToPage(page, x, y, design = { width: 640, height: 1136 }) {
+  const { width, height } = page.viewport();
+  const scale = Math.min(width / design.width, height / design.height);
+  const left = (width - design.width * scale) / 2, top = (height - design.height * scale) / 2;
+  return { x: left + x * scale, y: top + (design.height - y) * scale };
+}
+
+// The saves as the game's file system holds them, or null.
+export async function savedSettings(page) {
+  return page.evaluate(() => {
+    try {
+      return JSON.parse(FS.readFile("/libsdl/borin/settings.json", { encoding: "utf8" }));
+    } catch {
+      return null;
+    }
+  });
+}
+
+// Puts `text` where the game keeps its settings and waits until the browser has stored it.
+export async function storeSettingsText(page, text) {
+  return page.evaluate(async (t) => {
+    FS.writeFile("/libsdl/borin/settings.json", t);
+    Module.borinSaves.store();
+    return Module.borinSaves.stored();
+  }, text);
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
