@@ -23,7 +23,7 @@ namespace {
 
 int record(const std::string& dir) {
     BenchGame game;
-    AutoPlayer player(*game.eng);
+    AutoPlayer player(*game.eng, [&] { return game.app->runningScene(); });
     engine::Scene* scene = startRun(game, player);
     if (!scene) return 1;
     FloorFrame frame;

@@ -25,10 +25,10 @@ static double timed(Step&& step) {
 
 static void BM_PlaySceneUpdate(benchmark::State& state) {
     BenchGame game;
-    AutoPlayer player(*game.eng);
+    AutoPlayer player(*game.eng, [&] { return game.app->runningScene(); });
     MainScene* run = startRun(game, player);
     for (auto _ : state) {
-        if (!run || MyApp::get()._isOver) run = startRun(game, player);
+        if (!run || game.app->_isOver) run = startRun(game, player);
         // The built-in player keeps the run alive; only the frame step is measured.
         player.onFrame(1.0 / 60);
         game.eng->dispatchTouches();
@@ -40,10 +40,10 @@ BENCHMARK(BM_PlaySceneUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // A whole fixed-step frame of a headless run: input, timers, the frame step, actions; nothing drawn.
 static void BM_HeadlessPlayFrame(benchmark::State& state) {
     BenchGame game;
-    AutoPlayer player(*game.eng);
+    AutoPlayer player(*game.eng, [&] { return game.app->runningScene(); });
     startRun(game, player);
     for (auto _ : state) {
-        if (MyApp::get()._isOver) startRun(game, player);
+        if (game.app->_isOver) startRun(game, player);
         player.onFrame(1.0 / 60);
         state.SetIterationTime(timed([&] { game.eng->frame(1.0 / 60); }));
     }
@@ -53,10 +53,10 @@ BENCHMARK(BM_HeadlessPlayFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // The same frame with the built-in player choosing its touch, as a headless autoplay run does.
 static void BM_HeadlessAutoplayFrame(benchmark::State& state) {
     BenchGame game;
-    AutoPlayer player(*game.eng);
+    AutoPlayer player(*game.eng, [&] { return game.app->runningScene(); });
     startRun(game, player);
     for (auto _ : state) {
-        if (MyApp::get()._isOver) {
+        if (game.app->_isOver) {
             state.PauseTiming();
             startRun(game, player);
             state.ResumeTiming();
@@ -71,7 +71,7 @@ BENCHMARK(BM_HeadlessAutoplayFrame)->Unit(benchmark::kMicrosecond);
 // surface of the given size, against the floor: the same frame drawn again by a bare SDL loop.
 static void BM_PlayFrame(benchmark::State& state) {
     BenchGame game;
-    AutoPlayer player(*game.eng);
+    AutoPlayer player(*game.eng, [&] { return game.app->runningScene(); });
     Scene* scene = startRun(game, player);
     auto device = RenderDevice::createSoftware(game.eng->log(), static_cast<int>(state.range(0)),
                                                static_cast<int>(state.range(1)));
@@ -86,7 +86,7 @@ BENCHMARK(BM_PlayFrame)->Args({640, 1136})->Args({1180, 2096})->Unit(benchmark::
 
 static void BM_PlayFrameFloor(benchmark::State& state) {
     BenchGame game;
-    AutoPlayer player(*game.eng);
+    AutoPlayer player(*game.eng, [&] { return game.app->runningScene(); });
     Scene* scene = startRun(game, player);
     FloorFrame frame;
     frame.design = game.eng->designSize();
@@ -108,7 +108,7 @@ BENCHMARK(BM_PlayFrameFloor)->Args({640, 1136})->Args({1180, 2096})->Unit(benchm
 
 static void BM_ShareSnapshot(benchmark::State& state) {
     BenchGame game;
-    AutoPlayer player(*game.eng);
+    AutoPlayer player(*game.eng, [&] { return game.app->runningScene(); });
     MainScene* run = startRun(game, player);
     for (auto _ : state) run->screen();
 }

@@ -24,9 +24,9 @@ set(SDL2_INCLUDE_DIRS "${BORIN_WEB_PREFIX}/include/SDL2")
 
 find_library(BORIN_LIBMD md PATHS "${BORIN_WEB_PREFIX}/lib" NO_DEFAULT_PATH REQUIRED)
 find_path(BORIN_LIBMD_HEADERS md5.h PATHS "${BORIN_WEB_PREFIX}/include" NO_DEFAULT_PATH REQUIRED)
-add_library(borin_libmd INTERFACE)
-target_link_libraries(borin_libmd INTERFACE "${BORIN_LIBMD}")
-target_include_directories(borin_libmd SYSTEM INTERFACE "${BORIN_LIBMD_HEADERS}")
+add_library(PkgConfig::LIBMD INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::LIBMD INTERFACE "${BORIN_LIBMD}")
+target_include_directories(PkgConfig::LIBMD SYSTEM INTERFACE "${BORIN_LIBMD_HEADERS}")
 
 set(borin_host_headers "${PROJECT_BINARY_DIR}/host-headers")
 foreach(dir nlohmann CLI)

@@ -8,6 +8,8 @@
 #   test      everything the test command needs (test.sh): run and package, plus the test tools
 #   art       re-render the pictures and sounds from assets/ (assets/render.sh)
 #   fuzz      the libFuzzer build (fuzz.sh)
+#   web       the browser build (web.sh): Debian's Emscripten, the tools that fetch and build the
+#             libraries from Debian's sources, the headers and fonts the page bundles
 set -euo pipefail
 
 # One list per set; a set may name other sets with @NAME.
@@ -16,7 +18,7 @@ sets[run]="
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-liberation2 fonts-wqy-microhei
-  libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libcli11-dev libcpp-httplib-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libmd-dev libcli11-dev libcpp-httplib-dev
   help2man xdg-user-dirs
 "
 sets[package]="
@@ -34,6 +36,10 @@ sets[art]="
 sets[fuzz]="
   @run
   clang libclang-rt-dev
+"
+sets[web]="
+  emscripten cmake ninja-build pkg-config make dpkg-dev xz-utils debian-archive-keyring
+  nlohmann-json3-dev libcli11-dev fonts-liberation2 fonts-wqy-microhei fonttools python3
 "
 
 wanted=()

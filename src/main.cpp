@@ -66,20 +66,21 @@ Controls:
 
 Exit status:
   0                           the game ran and was quit
-  1                           the game could not start (no window, no data directory, no
-                              folder holding the game's res/, or no first scene), or could
-                              not write the --dump or --screenshot it was asked for
+  1                           the game could not start (no window, a data directory it
+                              cannot write in, no folder holding the game's res/, or no first
+                              scene), or could not write the --dump or --screenshot it was
+                              asked for
   2                           a bad option, option value or script line, or a --config file
                               that cannot be read
 
 Files:
   $XDG_DATA_HOME/borin/       the data directory, unless --data-dir names another
-                              (~/.local/share/borin/ when XDG_DATA_HOME is unset): settings.json
-                              holds the best score and choices, window.json the window's size
-                              and full-screen state, share.jpg the last share picture. A
-                              --headless run without --data-dir uses a fresh temporary
-                              directory and removes it at exit, so scripted runs never change
-                              the player's saves.
+                              (~/.local/share/borin/ when XDG_DATA_HOME is unset or empty):
+                              settings.json holds the best score and choices, window.json the
+                              window's size and full-screen state, share.jpg the last share
+                              picture. A --headless run without --data-dir uses a fresh
+                              temporary directory and removes it at exit, so scripted runs
+                              never change the player's saves.
   pictures folder             where the share button puts a dated copy of share.jpg: the
                               folder `xdg-user-dir PICTURES` names, else the home folder
 )";
@@ -277,7 +278,7 @@ int runFrames(engine::Engine& engine, MyApp& app, const engine::RunOptions& run,
         engine::runGuarded([&] { used = app.onKey(key); });
         return used;
     });
-    AutoPlayer autoplayer(engine);
+    AutoPlayer autoplayer(engine, [&app] { return app.runningScene(); });
     if (autoplay) runner.setFrameHook([&autoplayer](double dt) { autoplayer.onFrame(dt); });
     return runner.run();
 }

@@ -113,6 +113,18 @@ TEST_F(RegistryTest, UnknownIdIsNotThere) {
     EXPECT_FALSE(app->isObjectExists("nope")) << "a failed lookup registers nothing";
 }
 
+TEST_F(RegistryTest, ObjectsComeBackOnlyAsTheTypeTheyWereRegisteredWith) {
+    auto number = std::make_shared<int>(7);
+    app->setObject("http", number);
+    EXPECT_EQ(app->getObjectAs<int>("http"), number);
+    EXPECT_EQ(errorOf([&] { app->getObjectAs<std::string>("http"); }),
+              "MyApp:getObject() - id \"http\" holds another kind of object");
+    EXPECT_EQ(errorOf([&] { app->getObjectAs<int>("nope"); }), "MyApp:getObject() - id \"nope\" not exists");
+    // Something else under "http" is not the promotion client.
+    EXPECT_EQ(errorOf([&] { app->promotionClient(); }),
+              "MyApp:getObject() - id \"http\" holds another kind of object");
+}
+
 TEST_F(RegistryTest, RegistryErrorsReachTheErrorReport) {
     app->setObject("http", std::make_shared<int>(1));
     struct Case {

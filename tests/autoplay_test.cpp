@@ -23,7 +23,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, AutoPlayDeviceTest, testing::Values("desktop",
 // edges will be runs into one well before then.
 TEST_P(AutoPlayDeviceTest, PressesPlayAndFliesTenMinutesClear) {
     startGame(on(GetParam()));
-    AutoPlayer player(*eng);
+    AutoPlayer player(*eng, [&] { return app->runningScene(); });
     const double dt = 1.0 / 60;
     for (int frame = 0; frame < 60 * 600; ++frame) {
         player.onFrame(dt);
@@ -38,7 +38,7 @@ TEST_P(AutoPlayDeviceTest, PressesPlayAndFliesTenMinutesClear) {
 // nothing of the last frame's look-ahead can be carried over.
 TEST_F(AutoPlayTest, FliesClearOnUnevenFrames) {
     startGame();
-    AutoPlayer player(*eng);
+    AutoPlayer player(*eng, [&] { return app->runningScene(); });
     const double frameTimes[] = {1.0 / 60, 1.0 / 55, 1.0 / 65, 1.0 / 60, 1.0 / 50};
     for (int frame = 0; frame < 60 * 300; ++frame) {
         double dt = frameTimes[frame % std::size(frameTimes)];

@@ -579,6 +579,14 @@ TEST_F(CliTest, InstalledGameRunsFromAnywhereAndAfterItsPrefixMoved) {
     for (const char* before : {"Escape, controller B", "Exit status", "\\-\\-reduced\\-motion"})
         EXPECT_LT(page.out.find(before), files) << before;
     EXPECT_NE(page.out.find("$XDG_DATA_HOME/borin/", files), std::string::npos);
+    // The parts written by hand: every settings key, the network and how to turn it off, SEE ALSO.
+    for (const char* text :
+         {".SH \"SETTINGS FILE\"", ".SH NETWORK", ".SH ENVIRONMENT", ".SH \"SEE ALSO\"", "PROMO_HOST_IP",
+          "PROMO_HOST_DOMAIN", "HTTP_SIG", "PACKAGE_NAME", "STORE_URL_BORIN", "STORE_URL_PENDA", "STORE_URL_MARLO",
+          "STORE_URL_RUBIN", "STORE_URL_VELTA", "STORE_URL_DACOR", "STORE_URL_RATING", "STORE_URL_MAKER", "PROMOTION",
+          "REDUCED_MOTION", "{\"PROMOTION\": false}", "share/games/borin/", "borin\\-promo\\-server"}) {
+        EXPECT_THAT(page.out, HasSubstr(text));
+    }
 
     fs::create_directories(work + "elsewhere");
     for (const std::string& at : {prefix, work + "moved"}) {

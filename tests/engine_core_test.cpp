@@ -61,9 +61,10 @@ TEST_F(CoreTest, ReplacementWaitsForTheEndOfTheFrame) {
     EXPECT_NEAR(scenes[1]["t"].get<double>(), 1.0 / 60, 1e-6);
 }
 
-// A scene's pictures leave the cache with it; one the next scene (or anyone else) still shows stays
-// loaded, and a name that failed to load is still not retried.
-TEST_F(CoreTest, AReplacedSceneTakesItsPicturesWithIt) {
+// A scene's pictures stay loaded after it for a scene that comes back (the cache's own test shows
+// them going beyond the bytes kept); one the next scene shows is the same picture, and a name that
+// failed to load is still not retried.
+TEST_F(CoreTest, AReplacedSceneLeavesItsPicturesForTheNext) {
     eng->files().addSearchPath("res/");
     Director& d = eng->director();
     auto first = std::make_shared<Scene>("A");
@@ -80,7 +81,8 @@ TEST_F(CoreTest, AReplacedSceneTakesItsPicturesWithIt) {
     second->addChild(Sprite::create("Icon-100.png"));
     d.replaceScene(second);
     runFrames(1);
-    EXPECT_TRUE(onlyFirst.expired());
+    EXPECT_FALSE(onlyFirst.expired());
+    EXPECT_EQ(eng->textures().get("bbb.png"), onlyFirst.lock()) << "not decoded again";
     EXPECT_EQ(eng->textures().get("Icon-100.png"), shared);
     EXPECT_FALSE(eng->textures().get("no-such-picture.png"));
     auto missing = std::count_if(logLines.begin(), logLines.end(), [](const std::string& line) {

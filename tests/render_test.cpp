@@ -6,6 +6,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Picture.h"
+#include "engine/PictureWriter.h"
 #include "engine/RenderDevice.h"
 #include "engine/TextureCache.h"
 #include "engine/Trace.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -411,6 +413,40 @@ TEST_F(PictureTest, SavedPicturesReadBack) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// Pictures written away from the frame: halved, whole, in the order they were asked for, each told
+// its result on the thread that asked, and a failure is one error line; at once when headless.
+TEST_F(PictureTest, WriterSavesInOrderAndTellsEachResult) {
+    for (bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "at once" : "on a thread");
+        lines.clear();
+        PictureWriter writer(log, atOnce);
+        const std::string path = (dir / "share.jpg").string();
+        std::vector<std::string> told;
+        auto tell = [&told](const char* what) {
+            return [&told, what](bool ok) { told.push_back(std::string(what) + (ok ? " written" : " failed")); };
+        };
+        writer.saveJpeg(solid(64, 48, {200, 40, 40, 255}), 32, 24, 0.5, path, tell("red"));
+        writer.saveJpeg(solid(64, 48, {40, 40, 200, 255}), 32, 24, 0.5, path, tell("blue"));
+        EXPECT_EQ(told.size(), atOnce ? 2u : 1u) << "the second waited for the first";
+        writer.saveJpeg(solid(64, 48, {40, 40, 200, 255}), 32, 24, 0.5, (dir / "none" / "x.jpg").string(),
+                        tell("lost"));
+        writer.finish();
+        EXPECT_FALSE(writer.inFlight());
+        EXPECT_EQ(told, (std::vector<std::string>{"red written", "blue written", "lost failed"}));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("x.jpg"), std::string::npos) << lines[0];
+
+        SurfacePtr back(IMG_Load(path.c_str()));
+        ASSERT_TRUE(back) << IMG_GetError();
+        EXPECT_EQ(back->w, 32);
+        EXPECT_EQ(back->h, 24);
+        EXPECT_GT(pixelAt(back.get(), 16, 12).b, 150) << "the last picture asked for";
+        writer.saveJpeg(solid(64, 48, {40, 200, 40, 255}), 32, 24, 0.5, path, tell("green"));
+        while (writer.inFlight()) writer.deliver();
+        EXPECT_EQ(told.back(), "green written") << "handed over by a frame's delivery";
+    }
+}
+
 class TextureCacheTest : public Headless {
 protected:
     void SetUp() override {
@@ -438,6 +474,25 @@ TEST_F(TextureCacheTest, LoadsOnceAndShares) {
     EXPECT_EQ(pixelAt(a->surface(), 2, 1), (Rgba{200, 10, 20, 255}));
     EXPECT_EQ(cache.get((dir / "ball.png").string())->width(), 6);  // a downloaded file by its path
     EXPECT_TRUE(lines.empty());
+}
+
+// Pictures nobody holds stay up to the bytes kept; beyond them those held longest ago go first.
+TEST_F(TextureCacheTest, UnusedPicturesStayWithinTheBytesKept) {
+    for (const char* name : {"old.png", "mid.png", "new.png"}) fs::copy_file(dir / "ball.png", dir / name);
+    const size_t picture = 6 * 3 * 4;
+    TextureCache keeping(log, files, 2 * picture);
+    std::map<std::string, TexturePtr> held;
+    std::map<std::string, std::weak_ptr<Texture>> seen;
+    for (const char* name : {"old.png", "mid.png", "new.png"}) seen[name] = held[name] = keeping.get(name);
+    held.erase("old.png");
+    keeping.dropUnused();
+    EXPECT_FALSE(seen["old.png"].expired()) << "one unused picture fits";
+    held.clear();
+    keeping.dropUnused();
+    EXPECT_TRUE(seen["old.png"].expired()) << "held longest ago";
+    EXPECT_FALSE(seen["mid.png"].expired());
+    EXPECT_FALSE(seen["new.png"].expired());
+    EXPECT_EQ(keeping.get("mid.png"), seen["mid.png"].lock());
 }
 
 TEST_F(TextureCacheTest, FailuresAreOneLineAndNotRetried) {

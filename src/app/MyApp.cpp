@@ -3,27 +3,15 @@
 #include "app/MyApp.h"
 
 #include "app/promotion/Http.h"
+#include "app/promotion/PromotionStart.h"
 #include "app/scenes/GameOverScene.h"
 #include "app/scenes/LogoScene.h"
 #include "app/scenes/MainScene.h"
-#include "app/scenes/Menu.h"
 #include "app/scenes/TitleScene.h"
-#include "engine/Audio.h"
 #include "engine/ErrorReport.h"
 #include "engine/FileUtils.h"
 
-#include <stdexcept>
-
-namespace {
-MyApp* g_app = nullptr;
-
-std::string quotedId(const std::string& id) { return "id \"" + id + "\""; }
-}  // namespace
-
-MyApp& MyApp::get() {
-    if (!g_app) throw std::logic_error("MyApp::get() - no application object exists");
-    return *g_app;
-}
+#include <algorithm>
 
 MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
     : engine_(engine),
@@ -33,23 +21,20 @@ MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
       appController_(host),
       platform_(Platform::forTarget(engine.device().targetPlatform(),
                                     {bridgeJNI_, appActivity_, appController_, engine.urls(), config_.settings, &engine})) {
-    if (g_app) throw std::logic_error("MyApp - a second application object was created");
-    g_app = this;
     // Set here, not at run: the window opens in between and looks its icon up with them.
     engine_.files().addSearchPath("res/");
     engine_.files().addSearchPath("res/UI/");
     sceneFactory_ = {
-        {"LogoScene", [] { return std::make_shared<LogoScene>(); }},
-        {"TitleScene", [] { return std::make_shared<TitleScene>(); }},
-        {"MainScene", [] { return std::make_shared<MainScene>(); }},
-        {"GameOverScene", [] { return std::make_shared<GameOverScene>(); }},
+        {"LogoScene", [this] { return std::make_shared<LogoScene>(sceneContext()); }},
+        {"TitleScene", [this] { return std::make_shared<TitleScene>(sceneContext()); }},
+        {"MainScene", [this] { return std::make_shared<MainScene>(sceneContext()); }},
+        {"GameOverScene", [this] { return std::make_shared<GameOverScene>(sceneContext()); }},
     };
 }
 
 MyApp::~MyApp() {
     // Scenes call back into the application object; none may outlive it.
     engine_.director().shutdown();
-    g_app = nullptr;
 }
 
 void MyApp::run() {
@@ -59,7 +44,10 @@ void MyApp::run() {
 void MyApp::enterScene(const std::string& name) {
     auto factory = sceneFactory_.find(name);
     if (factory == sceneFactory_.end()) throw engine::GameError("MyApp:enterScene() - no scene named \"" + name + "\"");
-    auto scene = factory->second();
+    std::shared_ptr<GameScene> scene = factory->second();
+    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [](const auto& s) { return s.expired(); }),
+                  scenes_.end());
+    scenes_.push_back(scene);
     engine::Director& director = engine_.director();
     if (director.runningScene()) {
         director.replaceScene(scene);
@@ -68,55 +56,38 @@ void MyApp::enterScene(const std::string& name) {
     }
 }
 
-void MyApp::setObject(const std::string& id, std::shared_ptr<void> object) {
-    if (registry_.count(id)) throw engine::GameError("MyApp:setObject() - " + quotedId(id) + " already exists");
-    registry_[id] = std::move(object);
+GameScene* MyApp::runningScene() const {
+    engine::Scene* running = engine_.director().runningScene();
+    for (const auto& built : scenes_) {
+        std::shared_ptr<GameScene> scene = built.lock();
+        if (scene && scene.get() == running) return scene.get();
+    }
+    return nullptr;
 }
 
-std::shared_ptr<void> MyApp::getObject(const std::string& id) const {
-    auto it = registry_.find(id);
-    if (it == registry_.end()) throw engine::GameError("MyApp:getObject() - " + quotedId(id) + " not exists");
-    return it->second;
+std::shared_ptr<HTTP> MyApp::promotionClient() const {
+    if (!isObjectExists(INSTANCE_HTTP)) return nullptr;
+    return getObjectAs<HTTP>(INSTANCE_HTTP);
 }
 
-bool MyApp::isObjectExists(const std::string& id) const { return registry_.count(id) > 0; }
+PromotionContext MyApp::promotionContext() {
+    auto uiRoot = [this]() -> engine::Node* {
+        GameScene* scene = runningScene();
+        return scene ? scene->uiRoot() : nullptr;
+    };
+    return {engine_, config_.settings, *platform_, appController_, uiRoot};
+}
 
-void MyApp::playEffect(const std::string& file) {
-    if (_isPlayingMusic) engine_.audio().playEffect(file);
+void MyApp::startPromotion() {
+    ::startPromotion(*this, *this, promotionContext());
 }
 
 bool MyApp::onKey(const std::string& key) {
-    if (isObjectExists(INSTANCE_HTTP)) {
-        auto& http = *std::static_pointer_cast<HTTP>(getObject(INSTANCE_HTTP));
+    if (std::shared_ptr<HTTP> http = promotionClient()) {
         // No is the only answer a key gives the overlay: a stray Return must not open a store page.
-        if ((key == "Escape" || key == "B") && http.answerNo()) return true;
-        if (http.isOverlayUp()) return true;
+        if ((key == "Escape" || key == "B") && http->answerNo()) return true;
+        if (http->isOverlayUp()) return true;
     }
-    engine::Scene* running = engine_.director().runningScene();
-    auto* menu = dynamic_cast<Menu*>(running);
-    auto* gameOver = dynamic_cast<GameOverScene*>(running);
-    if (gameOver && gameOver->isPromptOpen()) {
-        // The prompt's answers, as its buttons give them.
-        if (key == "Return" || key == "A") {
-            gameOver->onPingFenOK();
-            return true;
-        }
-        if (key == "Escape" || key == "B") {
-            gameOver->onPingFenCancel();
-            return true;
-        }
-    }
-    if ((key == "Return" || key == "Start") && menu) {
-        menu->pressButton(Menu::kPlayTag);
-        return true;
-    }
-    if (key == "M") {
-        if (menu) {
-            menu->pressButton(Menu::kSoundTag);
-        } else {
-            toggleSound(*this, nullptr);
-        }
-        return true;
-    }
-    return false;
+    GameScene* scene = runningScene();
+    return scene && scene->onKey(key);
 }

@@ -2,22 +2,21 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/Digest.h"
 
-#include <openssl/evp.h>
-
-#include <stdexcept>
+#include <md5.h>
 
 namespace engine {
 
 std::string md5Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1)
-        throw std::runtime_error("md5Hex: EVP_Digest failed");
+    MD5_CTX context;
+    MD5Init(&context);
+    MD5Update(&context, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    unsigned char digest[MD5_DIGEST_LENGTH];
+    MD5Final(digest, &context);
     static const char kHex[] = "0123456789abcdef";
     std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0x0f];
+    for (unsigned char byte : digest) {
+        hex += kHex[byte >> 4];
+        hex += kHex[byte & 0x0f];
     }
     return hex;
 }

@@ -10,6 +10,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Fonts.h"
 #include "engine/KeyValueStore.h"
+#include "engine/PictureWriter.h"
 #include "engine/RenderDevice.h"
 #include "engine/ScratchDir.h"
 #include "engine/System.h"
@@ -29,6 +30,17 @@ namespace engine {
 
 namespace {
 Engine* g_engine = nullptr;
+
+// A page without shared memory runs on the browser's one thread: a picture is written at once.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kNoThreads = true;
+#else
+constexpr bool kNoThreads = false;
+#endif
+
+// Pictures a scene left behind that stay loaded: all of the game's, so the menu after a run and the
+// run after a menu find theirs without decoding them in their first frame.
+constexpr size_t kKeepUnusedPictureBytes = 16u << 20;
 
 std::string noResourcesMessage(const std::vector<std::string>& looked) {
     if (looked.empty()) return "cannot find the game's resources: the program's own path is unknown";
@@ -130,9 +142,10 @@ Engine::Engine(const EngineOptions& options)
     urls_->setPlatform(options_.profile.platform);
     urls_->setHeadless(options_.headless);
 
-    textures_ = std::make_unique<TextureCache>(log_, *files_);
+    textures_ = std::make_unique<TextureCache>(log_, *files_, kKeepUnusedPictureBytes);
     fonts_ = std::make_unique<Fonts>(log_);
     http_ = makeHttpClient(log_, trace_, options_.httpLimits);
+    pictures_ = std::make_unique<PictureWriter>(log_, options_.headless || kNoThreads);
 
     director_.setSceneListener([this](Scene& scene) {
         trace_.emit("scene", {{"name", scene.className()}});
@@ -144,6 +157,7 @@ Engine::Engine(const EngineOptions& options)
 Engine::~Engine() {
     // Handlers of transfers in flight belong to the game: none may run once it is going away.
     http_->cancelAll();
+    pictures_->finish();
     // Scenes hold textures and labels: let them go while the services they use still exist.
     director_.shutdown();
     if (window_) saveWindowState(log_, windowStatePath(), window_->state());
@@ -213,6 +227,7 @@ void Engine::frame(double dt) {
     }
     // Transfers go on while paused: one left standing would run into its time limits.
     http_->deliverEvents();
+    pictures_->deliver();
     if (running) {
         dispatchTouches();
         director_.update(dt);
@@ -232,7 +247,8 @@ void Engine::frame(double dt) {
 }
 
 std::optional<double> Engine::quietFor() const {
-    if (!pendingTouches_.empty() || director_.getReplaceStatue() || http_->inFlight() > 0) return 0.0;
+    if (!pendingTouches_.empty() || director_.getReplaceStatue() || http_->inFlight() > 0 || pictures_->inFlight())
+        return 0.0;
     // Paused, nothing runs by itself: only an event can change the picture.
     if (isPaused() || director_.isPaused()) return std::nullopt;
     if (director_.hasRunningActions()) return 0.0;

@@ -4,6 +4,7 @@
 
 #include "TextureCopies.h"
 #include "engine/Log.h"
+#include "engine/Picture.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -408,9 +409,7 @@ SurfacePtr RenderDevice::scalePicture(SDL_Surface* picture, int w, int h, double
     if (dw > 0 && dh > 0 && dw <= w && dh <= h && picture->format->format == SDL_PIXELFORMAT_RGBA32) {
         // Wholly inside the result (the share image): stretched surface to surface, as the renderer
         // would, without its two extra full-size copies.
-        SurfacePtr result = newPicture(w, h);
-        if (result) SDL_FillRect(result.get(), nullptr, 0);
-        if (result && SDL_SoftStretchLinear(picture, nullptr, result.get(), &dst) == 0) return result;
+        if (SurfacePtr result = scaledInto(picture, w, h, scale)) return result;
         log_.error(std::string("cannot scale a picture: ") + SDL_GetError());
         return nullptr;
     }

@@ -7,7 +7,6 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import path from "node:path";
-import fs from "node:fs";
 import { fileURLToPath } from "node:url";
 import {
   designToPage, launchBrowser, look, openPage, phone, savedSettings, scene, serveStatic, sleep,
@@ -22,8 +21,9 @@ const clock = 1700000000;
 const play = { x: 320, y: 590 };  // the menus' play button, in design units
 
 let server, browser;
+const routes = {};  // files a test serves beside the build
 before(async () => {
-  server = await serveStatic(webBuild);
+  server = await serveStatic(webBuild, routes);
   browser = await launchBrowser();
 });
 after(async () => {
@@ -193,9 +193,8 @@ describe("the promotion in a browser", () => {
 
   it("shows the overlay on the second visit, fetched from the local service", async () => {
     const config = JSON.stringify({ PROMO_HOST_IP: `127.0.0.1:${port}`, PROMO_HOST_DOMAIN: `127.0.0.1:${port}` });
-    fs.mkdirSync(path.join(webBuild, "test-data"), { recursive: true });
-    fs.writeFileSync(path.join(webBuild, "test-data", "promo-config.json"), config);
-    const page = await start("&config=test-data/promo-config.json");
+    routes["/promo-config.json"] = { type: "application/json", body: config };
+    const page = await start("&config=promo-config.json");
     await sleep(1500);
     assert.ok(!page.trace.some((e) => e.ev === "http"), "the first launch asks for nothing");
     await page.reload();

@@ -2,21 +2,19 @@
 // SPDX-License-Identifier: Zlib
 #include "app/promotion/DeviceInfo.h"
 
-#include "app/MyApp.h"
+#include "engine/Engine.h"
 #include "native/AppController.h"
 
-std::string DeviceInfo::getDeviceId() {
-    const std::string& platform = MyApp::get().engine().device().platformName();
+std::string DeviceInfo::getDeviceId(const std::string& platform) {
     if (platform == "ios" || platform == "mac" || platform == "android" || platform == "windows") return "7659283085";
     return "";
 }
 
-std::string DeviceInfo::getPackageName() {
-    MyApp& app = MyApp::get();
-    const std::string& fixed = app.settings().PACKAGE_NAME;
-    if (app.engine().device().platformName() != "ios") return fixed;
-    std::optional<std::string> name = app.appController().getPackageName();
+std::string DeviceInfo::getPackageName(const PromotionContext& context) {
+    const std::string& fixed = context.settings.PACKAGE_NAME;
+    if (context.engine.device().platformName() != "ios") return fixed;
+    std::optional<std::string> name = context.appController.getPackageName();
     if (name && !name->empty()) return *name;
-    app.engine().log().error("DeviceInfo: the host gave no package name; using " + fixed);
+    context.engine.log().error("DeviceInfo: the host gave no package name; using " + fixed);
     return fixed;
 }

@@ -3,10 +3,8 @@
 // The overlay: waits out a scene replacement, freezes the scene, shows the image with No and Yes.
 #include "app/promotion/Http.h"
 
-#include "app/MyApp.h"
-#include "app/scenes/LogoScene.h"
-#include "app/scenes/MainScene.h"
-#include "app/scenes/Menu.h"
+#include "app/platform/Platform.h"
+#include "engine/Engine.h"
 #include "engine/Action.h"
 #include "engine/FileUtils.h"
 #include "engine/ImageHeader.h"
@@ -28,14 +26,6 @@ constexpr double kButtonInset = 40;
 constexpr double kButtonScale = 0.5;
 constexpr std::size_t kMaxLoggedBytes = 256;
 
-// The node each scene of the game hangs its content under.
-Node* uiRootOf(Scene& scene) {
-    if (auto* menu = dynamic_cast<Menu*>(&scene)) return menu->_uiNode.get();
-    if (auto* run = dynamic_cast<MainScene*>(&scene)) return run->_uiNode.get();
-    if (auto* logo = dynamic_cast<LogoScene*>(&scene)) return logo->_uiNode.get();
-    return nullptr;
-}
-
 // Why a cached file cannot be shown, or "" when its header says it is a picture within the limits.
 std::string refusalOf(FileUtils& files, const std::string& path) {
     std::error_code ec;
@@ -53,7 +43,7 @@ std::string refusalOf(FileUtils& files, const std::string& path) {
 }  // namespace
 
 void HTTP::createImg(const std::string& path) {
-    Engine& eng = app_.engine();
+    Engine& eng = ctx_.engine;
     if (_handleWaitForReplace != kNoTimer) {
         eng.scheduler().unschedule(_handleWaitForReplace);
         _handleWaitForReplace = kNoTimer;
@@ -72,7 +62,7 @@ void HTTP::createImg(const std::string& path) {
     eng.log().info("##### " + scene->name());
     eng.scheduler().setScriptEntryPause(true);
     pause(*scene);
-    app_.platform().hideAds();
+    ctx_.platform.hideAds();
 
     _curShowImg = LayerColor::create({0, 0, 0}, eng.designSize(), 0);
     // The dimming stays a backdrop: the picture and the buttons show at their own opacity.
@@ -90,7 +80,7 @@ void HTTP::createImg(const std::string& path) {
 }
 
 void HTTP::addOverlayChildren(const std::string& path) {
-    Engine& eng = app_.engine();
+    Engine& eng = ctx_.engine;
     std::string refusal = refusalOf(eng.files(), path);
     if (refusal.empty() && !eng.textures().get(path)) refusal = "it does not load as a picture";
     if (!refusal.empty()) {
@@ -128,7 +118,7 @@ void HTTP::addOverlayChildren(const std::string& path) {
 }
 
 void HTTP::dropBrokenImage(const std::string& path, const std::string& reason) {
-    Engine& eng = app_.engine();
+    Engine& eng = ctx_.engine;
     std::error_code ec;
     std::filesystem::remove(path, ec);
     eng.textures().forget(path);
@@ -152,10 +142,10 @@ void HTTP::RemoveLy(bool immediately) {
 }
 
 void HTTP::openLink() {
-    Engine& eng = app_.engine();
+    Engine& eng = ctx_.engine;
     if (_id < 1 || static_cast<size_t>(_id) > _appList.size()) return;
     const PromoEntry& entry = _appList[static_cast<size_t>(_id) - 1];
-    const std::string member = app_.platform().promotionLinkKey();
+    const std::string member = ctx_.platform.promotionLinkKey();
     const std::optional<std::string>& link = entry.link(member);
     if (!link) {
         eng.log().info("promotion entry " + std::to_string(_id) + " has no " + member);
@@ -166,7 +156,7 @@ void HTTP::openLink() {
 }
 
 void HTTP::removeCallback() {
-    Engine& eng = app_.engine();
+    Engine& eng = ctx_.engine;
     _curShowImg->removeFromParent();
     _curShowImg.reset();
     eng.touches().removeListener(overlayListener_);
@@ -180,9 +170,9 @@ void HTTP::removeCallback() {
     }
     resume(*scene);
     eng.scheduler().setScriptEntryPause(false);
-    Node* uiRoot = uiRootOf(*scene);
+    Node* uiRoot = ctx_.runningUiRoot ? ctx_.runningUiRoot() : nullptr;
     if (uiRoot && uiRoot->name() == "HideAds") return;
-    app_.platform().showAds();
+    ctx_.platform.showAds();
 }
 
 void HTTP::pause(Node& node) {
@@ -203,7 +193,7 @@ bool HTTP::answerNo() {
 
 HTTP::~HTTP() {
     if (_handleWaitForReplace == kNoTimer && !overlayListener_) return;
-    Engine& eng = app_.engine();
+    Engine& eng = ctx_.engine;
     eng.scheduler().unschedule(_handleWaitForReplace);
     if (overlayListener_) eng.touches().removeListener(overlayListener_);
 }

@@ -3,7 +3,8 @@
 // The wire protocol: POST of a form or GET with a query, the signature, and turning answers into results.
 #include "app/promotion/Http.h"
 
-#include "app/MyApp.h"
+#include "app/platform/Platform.h"
+#include "engine/Engine.h"
 #include "engine/Digest.h"
 #include "engine/JsonLimits.h"
 #include "engine/LogText.h"
@@ -45,7 +46,7 @@ nlohmann::json HTTP::failureRecord(int statusCode) { return {{"status", false}, 
 
 void HTTP::sendRequest(const std::string& mode, const std::string& url, const nlohmann::json& requireInfo,
                        HttpCallback callback) {
-    engine::Log& log = app_.engine().log();
+    engine::Log& log = ctx_.engine.log();
     if (!isRecord(requireInfo)) {
         log.error("Http:sendRequest method parameter is not a table object");
         return;
@@ -72,7 +73,7 @@ void HTTP::resolveHttpResult(const std::string& mode, const engine::HttpEvent& e
         return;
     }
     if (event.name == "progress") return;
-    engine::Log& log = app_.engine().log();
+    engine::Log& log = ctx_.engine.log();
     const engine::HttpRequest& request = *event.request;
     if (event.name != "completed") {
         log.info("发起请求失败：" + std::to_string(request.errorCode()) + "," + request.errorMessage());

@@ -4,7 +4,8 @@
 #include "app/promotion/Http.h"
 
 #include "app/promotion/DeviceInfo.h"
-#include "app/MyApp.h"
+#include "app/platform/Platform.h"
+#include "engine/Engine.h"
 #include "engine/FileUtils.h"
 #include "engine/ImageHeader.h"
 #include "engine/KeyValueStore.h"
@@ -29,26 +30,26 @@ bool sameDayOfYear(const nlohmann::json& stored, int yday) {
 
 }  // namespace
 
-std::shared_ptr<HTTP> HTTP::create(MyApp& app, engine::HttpClient& client) {
-    return std::make_shared<HTTP>(app, client);
+std::shared_ptr<HTTP> HTTP::create(const PromotionContext& context, engine::HttpClient& client) {
+    return std::make_shared<HTTP>(context, client);
 }
 
-HTTP::HTTP(MyApp& app, engine::HttpClient& client)
-    : HTTP_URL_POST_IP("http://" + app.settings().PROMO_HOST_IP + app.platform().promotionEndpointPath()),
-      HTTP_URL_POST_DOMAIN("http://" + app.settings().PROMO_HOST_DOMAIN + app.platform().promotionEndpointPath()),
-      HTTP_SIG(app.settings().HTTP_SIG),
+HTTP::HTTP(const PromotionContext& context, engine::HttpClient& client)
+    : HTTP_URL_POST_IP("http://" + context.settings.PROMO_HOST_IP + context.platform.promotionEndpointPath()),
+      HTTP_URL_POST_DOMAIN("http://" + context.settings.PROMO_HOST_DOMAIN + context.platform.promotionEndpointPath()),
+      HTTP_SIG(context.settings.HTTP_SIG),
       _url_post(HTTP_URL_POST_IP),
-      app_(app),
+      ctx_(context),
       client_(client) {
-    engine::KeyValueStore& store = app_.engine().store();
-    engine::LocalDateTime now = app_.engine().device().localTime();
+    engine::KeyValueStore& store = ctx_.engine.store();
+    engine::LocalDateTime now = ctx_.engine.device().localTime();
     // A stored text that is not JSON counts as no date at all: a new day.
     nlohmann::json stored = nlohmann::json::parse(store.getStringForKey("curDate", "{}"), nullptr, false);
     if (!sameDayOfYear(stored, now.yday)) {
         store.setIntegerForKey("curImgId", -1);
         store.setStringForKey("curDate", dateRecord(now).dump());
     }
-    _curAppName = DeviceInfo::getPackageName();
+    _curAppName = DeviceInfo::getPackageName(ctx_);
 }
 
 std::function<void()> HTTP::guarded(std::function<void(HTTP&)> fn) {
@@ -65,9 +66,9 @@ void HTTP::GetAppList() {
 
 void HTTP::sendAppListAttempt() {
     nlohmann::json info = {{"reqestId", REQ_GETAPPLIST},
-                           {"phonemodel", DeviceInfo::getDeviceId()},
+                           {"phonemodel", DeviceInfo::getDeviceId(ctx_.engine.device().platformName())},
                            {"sig", signature(REQ_GETAPPLIST, HTTP_SIG)}};
-    app_.engine().log().info("send GetAppList");
+    ctx_.engine.log().info("send GetAppList");
     std::weak_ptr<HTTP> self = weak_from_this();
     sendRequest("POST", _url_post, info, [self](const HttpResult& result) {
         auto http = self.lock();
@@ -77,7 +78,7 @@ void HTTP::sendAppListAttempt() {
 }
 
 void HTTP::onAppList(const nlohmann::json& result) {
-    engine::Log& log = app_.engine().log();
+    engine::Log& log = ctx_.engine.log();
     auto msg = result.is_object() ? result.find("msg") : result.end();
     if (result.is_object() && msg != result.end()) log.info(describeForLog(*msg, kMaxLoggedBytes));
     if (isSuccessAnswer(result)) {
@@ -96,7 +97,7 @@ void HTTP::onAppList(const nlohmann::json& result) {
 }
 
 long long HTTP::moveCursor(long long by) {
-    engine::KeyValueStore& store = app_.engine().store();
+    engine::KeyValueStore& store = ctx_.engine.store();
     long long cursor = static_cast<long long>(store.getIntegerForKey("curImgId", -1)) + by;
     // A cursor edited to the edge of the integer range starts the rotation over rather than overflow.
     if (cursor > INT_MAX || cursor < INT_MIN) cursor = 0;
@@ -105,7 +106,7 @@ long long HTTP::moveCursor(long long by) {
 }
 
 void HTTP::showPush() {
-    engine::Engine& eng = app_.engine();
+    engine::Engine& eng = ctx_.engine;
     if (_appList.empty()) {
         eng.log().error("Down file list is null!");
         return;
@@ -146,7 +147,7 @@ void HTTP::showPush() {
 }
 
 std::optional<std::string> HTTP::getName(const std::string& filename) const {
-    return localFileName(filename, app_.engine().device().language() == engine::Language::Chinese);
+    return localFileName(filename, ctx_.engine.device().language() == engine::Language::Chinese);
 }
 
 std::optional<std::string> HTTP::localFileName(const std::string& imagePath, bool chinese) {
@@ -166,7 +167,7 @@ bool HTTP::isUsableFileName(const std::string& name) {
 
 void HTTP::getFile(const std::string& url, const std::string& filename, std::function<void()> callback) {
     nlohmann::json info = {{"reqestId", REQ_DOWNLOADFILE},
-                           {"phonemodel", DeviceInfo::getDeviceId()},
+                           {"phonemodel", DeviceInfo::getDeviceId(ctx_.engine.device().platformName())},
                            {"filename", filename},
                            {"sig", signature(REQ_DOWNLOADFILE, HTTP_SIG)}};
     std::weak_ptr<HTTP> self = weak_from_this();
@@ -180,7 +181,7 @@ void HTTP::getFile(const std::string& url, const std::string& filename, std::fun
 
 void HTTP::callback1(const engine::HttpEvent& event, const std::string& url, const std::string& filename,
                      const std::function<void()>& callback) {
-    engine::Log& log = app_.engine().log();
+    engine::Log& log = ctx_.engine.log();
     const engine::HttpRequest& request = *event.request;
     if (event.name == "progress") {
         if (request.errorCode() != 0)
@@ -207,7 +208,7 @@ void HTTP::callback1(const engine::HttpEvent& event, const std::string& url, con
 }
 
 void HTTP::cacheImage(const std::string& filename, const std::vector<std::uint8_t>& body) {
-    engine::Engine& eng = app_.engine();
+    engine::Engine& eng = ctx_.engine;
     if (!engine::imageWithinLimits(body.data(), body.size())) {
         eng.log().error("promotion image " + filename + " refused: not a PNG or JPEG within " +
                         std::to_string(engine::kMaxImageSide) + "x" + std::to_string(engine::kMaxImageSide) + " pixels");

@@ -3,23 +3,24 @@
 #include "app/promotion/PromotionStart.h"
 
 #include "app/promotion/Http.h"
-#include "app/MyApp.h"
+#include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 
-void startPromotion(MyApp& app) {
-    if (!app.settings().promotion) return;
-    if (!app.isObjectExists(app.INSTANCE_HTTP)) {
-        app.setObject(app.INSTANCE_HTTP, HTTP::create(app, app.engine().http()));
-        app.engine().log().info("create " + app.INSTANCE_HTTP);
+void startPromotion(AppState& state, ObjectRegistry& registry, const PromotionContext& context) {
+    if (!context.settings.promotion) return;
+    engine::Engine& eng = context.engine;
+    if (!registry.isObjectExists(state.INSTANCE_HTTP)) {
+        registry.setObject(state.INSTANCE_HTTP, HTTP::create(context, eng.http()));
+        eng.log().info("create " + state.INSTANCE_HTTP);
     }
-    engine::KeyValueStore& store = app.engine().store();
+    engine::KeyValueStore& store = eng.store();
     bool firstPush = store.getBoolForKey("firstPush", true);
-    if (!firstPush && app._first) {
-        app._first = false;
-        std::static_pointer_cast<HTTP>(app.getObject(app.INSTANCE_HTTP))->GetAppList();
+    if (!firstPush && state._first) {
+        state._first = false;
+        registry.getObjectAs<HTTP>(state.INSTANCE_HTTP)->GetAppList();
     }
     if (firstPush) {
         store.setBoolForKey("firstPush", false);
-        app._first = true;
+        state._first = true;
     }
 }

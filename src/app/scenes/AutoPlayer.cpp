@@ -29,7 +29,7 @@ const double kMargins[] = {22, 12, 4, 0};
 }  // namespace
 
 void AutoPlayer::onFrame(double dt) {
-    Scene* scene = engine_.director().runningScene();
+    GameScene* scene = runningScene_();
     if (!scene) return;
     if (scene != scene_) {
         scene_ = scene;
@@ -38,11 +38,8 @@ void AutoPlayer::onFrame(double dt) {
         fingerDown_ = false;
     }
     sceneTime_ += dt;
-    if (auto* run = dynamic_cast<MainScene*>(scene)) {
-        play(*run, dt);
-    } else {
-        useMenu(*scene, dt);
-    }
+    dt_ = dt;
+    scene->accept(*this);
 }
 
 void AutoPlayer::setFinger(bool down) {
@@ -53,8 +50,8 @@ void AutoPlayer::setFinger(bool down) {
     engine_.queueTouch(down ? TouchPhase::Began : TouchPhase::Ended, kFinger, centre);
 }
 
-void AutoPlayer::useMenu(Scene& scene, double) {
-    if (!dynamic_cast<Menu*>(&scene) || sceneTime_ < kMenuWait) return;
+void AutoPlayer::useMenu(Menu& scene, double) {
+    if (sceneTime_ < kMenuWait) return;
     // Answer a rating prompt first, then press play; once is enough.
     Node* target = scene.findByName("PingFenNo");
     if (!target || !target->isVisible() || !target->parent()->isVisible()) target = scene.findByName("Bt_NqKaiShi01");

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: Zlib
 #include "app/scenes/GameOverScene.h"
 
-#include "app/MyApp.h"
+#include "app/platform/Platform.h"
+#include "engine/Engine.h"
 #include "engine/Action.h"
 #include "engine/KeyValueStore.h"
 #include "engine/LayerColor.h"
@@ -23,12 +24,12 @@ constexpr int kTitleZ = 9;
 int nextRetryNum(int stored) { return stored < INT_MAX ? stored + 1 : INT_MAX; }
 }  // namespace
 
-GameOverScene::GameOverScene() : Menu("GameOverScene") {
+GameOverScene::GameOverScene(const SceneContext& context) : Menu(context, "GameOverScene") {
     MASK_LAYER_TAG = 0;
     _btns.clear();
     createUiRoot();
 
-    app_.platform().showInterstitial();
+    ctx_.platform.showInterstitial();
 
     auto root = addLayout();
     // The whole menu grows out of the top centre of the screen.
@@ -54,24 +55,24 @@ GameOverScene::GameOverScene() : Menu("GameOverScene") {
     showSoundState();
     startShakeTimer();
 
-    if (nextRetryNum(app_.engine().store().getIntegerForKey("retryNum", 0)) < kRatingThreshold) adIconShow();
+    if (nextRetryNum(ctx_.engine.store().getIntegerForKey("retryNum", 0)) < kRatingThreshold) adIconShow();
 }
 
 void GameOverScene::onEnter() {
-    setScore(app_._gameScore);
+    setScore(ctx_.state._gameScore);
     PingFenON();
 }
 
 void GameOverScene::setScore(int score) {
     // The best label shows the best from before this run: it is read before a record is stored.
     Menu::setScore(score);
-    if (!app_._newRecord) return;
-    app_.engine().store().setIntegerForKey("score", app_._gameScore);
-    app_.platform().submitLeaderboard1(app_._gameScore);
+    if (!ctx_.state._newRecord) return;
+    ctx_.engine.store().setIntegerForKey("score", ctx_.state._gameScore);
+    ctx_.platform.submitLeaderboard1(ctx_.state._gameScore);
 }
 
 void GameOverScene::PingFenON() {
-    KeyValueStore& store = app_.engine().store();
+    KeyValueStore& store = ctx_.engine.store();
     int n = nextRetryNum(store.getIntegerForKey("retryNum", 0));
     store.setIntegerForKey("retryNum", n);
     if (store.getBoolForKey("isPingFen", false)) return;
@@ -85,7 +86,7 @@ void GameOverScene::PingFenON() {
 void GameOverScene::PingFen() {
     setButtonsEnabled(false);
     if (!_uiNode->getChildByTag(MASK_LAYER_TAG)) {
-        bool cn = app_.engine().device().language() == Language::Chinese;
+        bool cn = ctx_.engine.device().language() == Language::Chinese;
         auto mask = LayerColor::create({0, 0, 0}, {W, H}, kMaskOpacity);
         _uiNode->addChild(mask, kMaskZ, MASK_LAYER_TAG);
 
@@ -113,6 +114,21 @@ void GameOverScene::PingFen() {
     if (Node* dialog = _uiNode->getChildByTag(MASK_LAYER_TAG + 1)) dialog->setVisible(true);
 }
 
+bool GameOverScene::onKey(const std::string& key) {
+    if (isPromptOpen()) {
+        // The prompt's answers, as its buttons give them.
+        if (key == "Return" || key == "A") {
+            onPingFenOK();
+            return true;
+        }
+        if (key == "Escape" || key == "B") {
+            onPingFenCancel();
+            return true;
+        }
+    }
+    return Menu::onKey(key);
+}
+
 bool GameOverScene::isPromptOpen() const {
     Node* mask = _uiNode->getChildByTag(MASK_LAYER_TAG);
     return mask && mask->isVisible();
@@ -125,16 +141,16 @@ void GameOverScene::hidePrompt() {
 
 void GameOverScene::onPingFenOK() {
     hidePrompt();
-    app_.playEffect("anniu.mp3");
-    app_.engine().store().setBoolForKey("isPingFen", true);
-    app_.platform().rateFromPrompt();
+    ctx_.playEffect("anniu.mp3");
+    ctx_.engine.store().setBoolForKey("isPingFen", true);
+    ctx_.platform.rateFromPrompt();
     setButtonsEnabled(true);
 }
 
 void GameOverScene::onPingFenCancel() {
     hidePrompt();
-    app_.playEffect("Button.wav");
-    app_.engine().store().setBoolForKey("isPingFen", false);
+    ctx_.playEffect("Button.wav");
+    ctx_.engine.store().setBoolForKey("isPingFen", false);
     setButtonsEnabled(true);
 }
 
@@ -158,13 +174,13 @@ void GameOverScene::adIconShow() {
 
     std::vector<std::shared_ptr<PushButton>> candidates;
     for (const SiblingIcon& s : siblings) {
-        if (!app_.platform().siblingNotInstalled(s.sibling)) continue;
+        if (!ctx_.platform.siblingNotInstalled(s.sibling)) continue;
         auto kick = s.kick;
         candidates.push_back(PushButton::create(s.icon, s.icon, [this, kick] { (this->*kick)(); }));
     }
     if (candidates.empty()) return;
 
-    int pick = app_.engine().random().range(1, static_cast<int>(candidates.size()));
+    int pick = ctx_.engine.random().range(1, static_cast<int>(candidates.size()));
     auto icon = candidates[static_cast<size_t>(pick - 1)];
     icon->setName("SiblingIcon");
     bool shortLayout = H == 960 || H == 1920 || H == 1024 || H == 2048;
@@ -185,8 +201,8 @@ void GameOverScene::adIconShow() {
     }));
 }
 
-void GameOverScene::adMarloKick() { app_.platform().openSibling(Sibling::Marlo); }
-void GameOverScene::adRubinKick() { app_.platform().openSibling(Sibling::Rubin); }
-void GameOverScene::adVeltaKick() { app_.platform().openSibling(Sibling::Velta); }
-void GameOverScene::adPendaKick() { app_.platform().openSibling(Sibling::Penda); }
-void GameOverScene::adDacorKick() { app_.platform().openSibling(Sibling::Dacor); }
+void GameOverScene::adMarloKick() { ctx_.platform.openSibling(Sibling::Marlo); }
+void GameOverScene::adRubinKick() { ctx_.platform.openSibling(Sibling::Rubin); }
+void GameOverScene::adVeltaKick() { ctx_.platform.openSibling(Sibling::Velta); }
+void GameOverScene::adPendaKick() { ctx_.platform.openSibling(Sibling::Penda); }
+void GameOverScene::adDacorKick() { ctx_.platform.openSibling(Sibling::Dacor); }

@@ -2,20 +2,20 @@
 // SPDX-License-Identifier: Zlib
 #include "app/scenes/LogoScene.h"
 
-#include "app/MyApp.h"
 #include "engine/Action.h"
 #include "engine/Sprite.h"
 
-LogoScene::LogoScene() : Scene("LogoScene") {
+LogoScene::LogoScene(const SceneContext& context) : GameScene(context, "LogoScene") {
     _uiNode = engine::Node::create();
     addChild(_uiNode);
 }
 
 void LogoScene::onEnter() {
-    const Config& config = MyApp::get().config();
+    const Config& config = ctx_.config;
     auto logo = engine::Sprite::create("Default-568h.png");
     logo->setPosition(config.CONFIG_SCREEN_WIDTH / 2.0, config.CONFIG_SCREEN_HEIGHT / 2.0);
     _uiNode->addChild(logo);
+    SceneFlow& flow = ctx_.flow;
     runAction(engine::actions::sequence({engine::actions::delay(kShowTime),
-                                         engine::actions::callFunc([] { MyApp::get().enterScene("TitleScene"); })}));
+                                         engine::actions::callFunc([&flow] { flow.enterScene("TitleScene"); })}));
 }

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: Zlib
 #include "app/scenes/MainScene.h"
 
-#include "app/MyApp.h"
+#include "app/platform/Platform.h"
+#include "engine/Engine.h"
 #include "app/scenes/Collision.h"
 #include "engine/Action.h"
 #include "engine/KeyValueStore.h"
@@ -27,19 +28,19 @@ uint32_t MainScene::clockSeed(double epochSeconds) {
     return static_cast<uint32_t>(std::stoul(reversed.substr(0, 6)));
 }
 
-MainScene::MainScene()
-    : Scene("MainScene"),
-      W(MyApp::get().config().CONFIG_SCREEN_WIDTH),
-      H(MyApp::get().config().CONFIG_SCREEN_HEIGHT),
-      course_({W, H}, MyApp::get().engine().random()),
-      trail_(MyApp::get().engine().random()) {
-    MyApp& app = MyApp::get();
+MainScene::MainScene(const SceneContext& context)
+    : GameScene(context, "MainScene"),
+      W(context.config.CONFIG_SCREEN_WIDTH),
+      H(context.config.CONFIG_SCREEN_HEIGHT),
+      course_({W, H}, context.engine.random()),
+      trail_(context.engine.random()) {
+    Engine& eng = ctx_.engine;
     reset();
 
     _uiNode = Node::create();
     addChild(_uiNode, 0);
 
-    app.engine().random().seed(clockSeed(app.engine().device().now()));
+    eng.random().seed(clockSeed(eng.device().now()));
 
     bgNode = LayerColor::create(kBackground, {W, H});
     bgNode->setScale(kBackgroundOverhang);
@@ -57,7 +58,7 @@ MainScene::MainScene()
     scoreLab->setPosition(panel->contentSize().width / 2, panel->contentSize().height / 2);
     panel->addChild(scoreLab, 1);
 
-    bool chinese = app.engine().device().language() == Language::Chinese;
+    bool chinese = eng.device().language() == Language::Chinese;
     _explain = Label::create(chinese ? "点击或长按" : "TAP&HOLD", "Arial-BoldMT", 30);
     _explain->setColor(kHintInk);
     _explain->setPosition(W / 2, H / 2 + H / 8);
@@ -71,14 +72,14 @@ MainScene::MainScene()
     createStone();
     createTriangle();
 
-    Scheduler& timers = app.engine().scheduler();
+    Scheduler& timers = eng.scheduler();
     _Update = timers.scheduleEveryFrame([this](double dt) { Update(dt); });
     _addScore = timers.scheduleInterval([this](double) { rushScore(); }, kScoreInterval);
 }
 
 MainScene::~MainScene() {
     // The crash and gameOver stop these; a run dropped any other way must not leave them calling in.
-    Scheduler& timers = MyApp::get().engine().scheduler();
+    Scheduler& timers = ctx_.engine.scheduler();
     timers.unschedule(_Update);
     timers.unschedule(_addScore);
 }
@@ -87,11 +88,12 @@ void MainScene::reset() {
     score = 0;
     course_.clear();
     trail_.clear();
-    MyApp& app = MyApp::get();
-    app._isOver = false;
-    app._newRecord = false;
-    app._gameScore = 0;
-    if (app.engine().director().isPaused()) app.engine().director().resume();
+    AppState& state = ctx_.state;
+    state._isOver = false;
+    state._newRecord = false;
+    state._gameScore = 0;
+    Director& director = ctx_.engine.director();
+    if (director.isPaused()) director.resume();
 }
 
 bool MainScene::onTouch(TouchPhase phase, double, double) {
@@ -108,7 +110,7 @@ bool MainScene::onTouch(TouchPhase phase, double, double) {
 }
 
 void MainScene::Update(double dt) {
-    if (MyApp::get()._isOver) {
+    if (ctx_.state._isOver) {
         trail_.burst(dt);
         return;
     }
@@ -121,11 +123,10 @@ void MainScene::Update(double dt) {
 }
 
 void MainScene::rushScore() {
-    MyApp& app = MyApp::get();
     score += 1;
     scoreLab->setString(std::to_string(score));
-    app.engine().trace().emit("score", {{"value", score}});
-    app.playEffect("defen.mp3");
+    ctx_.engine.trace().emit("score", {{"value", score}});
+    ctx_.playEffect("defen.mp3");
 }
 
 void MainScene::createStone() {
@@ -147,20 +148,19 @@ void MainScene::StoneCollision() {
 }
 
 void MainScene::crash(const std::string& cause) {
-    MyApp& app = MyApp::get();
-    app.engine().trace().emit("crash", {{"cause", cause}, {"score", score}});
-    app._isOver = true;
-    app.engine().scheduler().unschedule(_addScore);
+    ctx_.engine.trace().emit("crash", {{"cause", cause}, {"score", score}});
+    ctx_.state._isOver = true;
+    ctx_.engine.scheduler().unschedule(_addScore);
 
     auto wipe = LayerColor::create(kWipe, {W, H});
     wipe->setPosition(W, 0);
     _uiNode->addChild(wipe, 999);
     wipe->runAction(actions::sequence({actions::delay(0.8), actions::moveBy(0.2, {-W, 0})}));
 
-    if (app.platform().takesShareSnapshot()) screen();
+    if (ctx_.platform.takesShareSnapshot()) screen();
 
-    if (!app.settings().reducedMotion) shakeScene(2.5);
-    app.playEffect("gameover.mp3");
+    if (!ctx_.settings().reducedMotion) shakeScene(2.5);
+    ctx_.playEffect("gameover.mp3");
     stone->setVisible(false);
     runAction(actions::sequence({actions::delay(1.0), actions::callFunc([this] { gameOver(); })}));
 }
@@ -175,12 +175,12 @@ void MainScene::shakeScene(double f) {
 }
 
 void MainScene::gameOver() {
-    MyApp& app = MyApp::get();
-    app.engine().scheduler().unschedule(_Update);
-    int best = app.engine().store().getIntegerForKey("score", 0);
-    if (score > best) app._newRecord = true;
-    app._gameScore = score;
-    app.enterGameOverScene();
+    Engine& eng = ctx_.engine;
+    eng.scheduler().unschedule(_Update);
+    int best = eng.store().getIntegerForKey("score", 0);
+    if (score > best) ctx_.state._newRecord = true;
+    ctx_.state._gameScore = score;
+    ctx_.flow.enterScene("GameOverScene");
 }
 
 void MainScene::drawStone() { trail_.drawStone(stone->position()); }

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: Zlib
 #include "app/scenes/Menu.h"
 
-#include "app/MyApp.h"
+#include "app/platform/Platform.h"
+#include "engine/Engine.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/ErrorReport.h"
@@ -10,6 +11,7 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/LayoutLoader.h"
+#include "engine/PictureWriter.h"
 #include "engine/Sprite.h"
 
 using namespace engine;
@@ -67,14 +69,14 @@ std::string checkMenuLayout(const Node& root, const std::string& fileName, Size 
     return "";
 }
 
-Menu::Menu(const std::string& className) : Scene(className), app_(MyApp::get()) {
-    W = app_.config().CONFIG_SCREEN_WIDTH;
-    H = app_.config().CONFIG_SCREEN_HEIGHT;
+Menu::Menu(const SceneContext& context, const std::string& className) : GameScene(context, className) {
+    W = ctx_.config.CONFIG_SCREEN_WIDTH;
+    H = ctx_.config.CONFIG_SCREEN_HEIGHT;
 }
 
 Menu::~Menu() {
     // Play stops the shake timer; a menu dropped any other way must not leave it calling in.
-    app_.engine().scheduler().unschedule(_shake);
+    ctx_.engine.scheduler().unschedule(_shake);
 }
 
 void Menu::createUiRoot() {
@@ -85,7 +87,7 @@ void Menu::createUiRoot() {
 
 std::shared_ptr<Node> Menu::addLayout() {
     std::string file = layoutFileFor(static_cast<int>(H));
-    LayoutResult layout = loadLayout(app_.engine().files(), file);
+    LayoutResult layout = loadLayout(ctx_.engine.files(), file);
     if (!layout.root) throw GameError("menu layout " + layout.error);
     std::string broken = checkMenuLayout(*layout.root, file, {W, H});
     if (!broken.empty()) throw GameError("menu layout " + broken);
@@ -110,11 +112,11 @@ void Menu::addBackground() {
     _uiNode->addChild(background, -1, kBackgroundTag);
 }
 
-void Menu::showSoundState() { showSoundImage(*button(kSoundTag), app_._isPlayingMusic); }
+void Menu::showSoundState() { showSoundImage(*button(kSoundTag), ctx_.state._isPlayingMusic); }
 
 void Menu::startShakeTimer() {
-    if (app_.settings().reducedMotion) return;
-    _shake = app_.engine().scheduler().scheduleInterval([this](double) { iconShake(); }, kShakeInterval);
+    if (ctx_.settings().reducedMotion) return;
+    _shake = ctx_.engine.scheduler().scheduleInterval([this](double) { iconShake(); }, kShakeInterval);
 }
 
 LayoutButton* Menu::button(int tag) const { return static_cast<LayoutButton*>(uiNode->getChildByTag(tag)); }
@@ -122,9 +124,9 @@ LayoutButton* Menu::button(int tag) const { return static_cast<LayoutButton*>(ui
 void Menu::onOK(LayoutButton& button, TouchPhase type) {
     if (type != TouchPhase::Began) return;
     if (lock) return;
-    app_.playEffect("anniu.mp3");
-    Engine& eng = app_.engine();
-    Platform& platform = app_.platform();
+    ctx_.playEffect("anniu.mp3");
+    Engine& eng = ctx_.engine;
+    Platform& platform = ctx_.platform;
     switch (button.tag()) {
         case kRateTag:
             eng.store().setBoolForKey("isPingFen", true);
@@ -132,34 +134,24 @@ void Menu::onOK(LayoutButton& button, TouchPhase type) {
             break;
         case kPlayTag:
             lock = true;
-            app_.enterMainScene();
+            ctx_.flow.enterScene("MainScene");
             eng.scheduler().unschedule(_shake);
             break;
-        case kSoundTag: toggleSound(app_, &button); break;
+        case kSoundTag:
+            toggleSound();
+            showSoundImage(button, ctx_.state._isPlayingMusic);
+            break;
         case kLeaderboardTag: platform.showGameCenter(); break;
         case kMoreTag: platform.gotoMore(); break;
-        case kShareTag: shareButtonPressed(app_._gameScore); break;
+        case kShareTag: shareButtonPressed(ctx_.state._gameScore); break;
         default: break;
     }
 }
 
-void toggleSound(MyApp& app, LayoutButton* soundButton) {
-    KeyValueStore& store = app.engine().store();
-    if (app._isPlayingMusic) {
-        app.engine().audio().pauseMusic();
-        if (soundButton) showSoundImage(*soundButton, false);
-        app._isPlayingMusic = false;
-        store.setBoolForKey("ISPLAYINGMUSIC", false);
-    } else {
-        // The game has no music to resume: the flag governs the sound effects.
-        if (soundButton) showSoundImage(*soundButton, true);
-        app._isPlayingMusic = true;
-        store.setBoolForKey("ISPLAYINGMUSIC", true);
-    }
-}
-
 void Menu::shareButtonPressed(int steps) {
-    app_.platform().share(steps, app_.engine().device().language());
+    // Every share reads the last share picture: one still being written goes first.
+    ctx_.engine.pictures().finish();
+    ctx_.platform.share(steps, ctx_.engine.device().language());
 }
 
 void Menu::iconShake() {
@@ -182,11 +174,23 @@ void Menu::setScore(int score) {
         plate->addChild(label, 1);
     };
     makeLabel("Sp_NqBeiJing02", score);
-    makeLabel("Sp_NqBeiJing01", app_.engine().store().getIntegerForKey("score", 0));
+    makeLabel("Sp_NqBeiJing01", ctx_.engine.store().getIntegerForKey("score", 0));
 }
 
 void Menu::pressButton(int tag) {
     // A disabled button (under the rating prompt) ignores its key as it ignores touches.
     LayoutButton* b = button(tag);
     if (b && b->isTouchEnabled()) onOK(*b, TouchPhase::Began);
+}
+
+bool Menu::onKey(const std::string& key) {
+    if (key == "Return" || key == "Start") {
+        pressButton(kPlayTag);
+        return true;
+    }
+    if (key == "M") {
+        pressButton(kSoundTag);
+        return true;
+    }
+    return false;
 }

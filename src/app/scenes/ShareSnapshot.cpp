@@ -3,11 +3,11 @@
 // The share snapshot: the play scene at the crash with a strip naming the game, halved, saved as share.jpg.
 #include "app/scenes/MainScene.h"
 
-#include "app/MyApp.h"
+#include "engine/Engine.h"
 #include "app/scenes/ShareStrip.h"
 #include "engine/FileUtils.h"
-#include "engine/Picture.h"
-#include "engine/RenderDevice.h"
+#include "engine/Log.h"
+#include "engine/PictureWriter.h"
 
 using namespace engine;
 
@@ -16,8 +16,7 @@ constexpr int kBandZ = 20000;
 }  // namespace
 
 void MainScene::screen() {
-    MyApp& app = MyApp::get();
-    Engine& eng = app.engine();
+    Engine& eng = ctx_.engine;
     Scene* scene = eng.director().runningScene();
     if (!scene) return;
 
@@ -28,11 +27,13 @@ void MainScene::screen() {
     int pw = eng.device().screenWidth();
     int ph = eng.device().screenHeight();
     SurfacePtr full = eng.renderRunningScene(pw, ph);
-    SurfacePtr half;
-    if (full) half = eng.renderDevice()->scalePicture(full.get(), pw / 2, ph / 2, 0.5);
-
     scene->removeChild(band.get());
+    if (!full) return;
 
+    // Halved, encoded and written away from the frame; the next share waits for it.
     std::string path = eng.files().writablePath() + kShareFile;
-    if (half && saveJpeg(eng.log(), half.get(), path)) eng.log().info(path);
+    Log& log = eng.log();
+    eng.pictures().saveJpeg(std::move(full), pw / 2, ph / 2, 0.5, path, [&log, path](bool written) {
+        if (written) log.info(path);
+    });
 }

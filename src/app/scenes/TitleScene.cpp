@@ -2,9 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "app/scenes/TitleScene.h"
 
-#include "app/promotion/PromotionStart.h"
-
-TitleScene::TitleScene() : Menu("TitleScene") {
+TitleScene::TitleScene(const SceneContext& context) : Menu(context, "TitleScene") {
     createUiRoot();
     addLayout();
     findLayoutRoot();
@@ -12,7 +10,7 @@ TitleScene::TitleScene() : Menu("TitleScene") {
     setShakeButtons();
     addBackground();
     showSoundState();
-    startPromotion(app_);
+    ctx_.flow.startPromotion();
     setScore(0);
     startShakeTimer();
 }

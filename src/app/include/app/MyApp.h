@@ -3,7 +3,11 @@
 // The application object: the state that outlives scenes, the object registry and the scene flow.
 #pragma once
 
+#include "app/AppState.h"
+#include "app/ObjectRegistry.h"
 #include "app/platform/Platform.h"
+#include "app/promotion/PromotionContext.h"
+#include "app/scenes/GameScene.h"
 #include "config.h"
 #include "engine/Engine.h"
 #include "native/AppActivity.h"
@@ -14,12 +18,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
-class MyApp {
+class HTTP;
+
+// The application state and the object registry are the application object's own.
+class MyApp : public AppState, public ObjectRegistry, public SceneFlow {
 public:
-    // The one application object; scenes reach it directly.
-    static MyApp& get();
-
     MyApp(engine::Engine& engine, Config config, native::NativeHost& host);
     ~MyApp();
     MyApp(const MyApp&) = delete;
@@ -28,20 +33,21 @@ public:
     // Adds the resource search paths and enters the first scene.
     void run();
 
-    // Builds the named scene now and has it replace the running one.
-    void enterScene(const std::string& name);
+    // Builds the named scene now, handing it its context, and has it replace the running one.
+    void enterScene(const std::string& name) override;
     void enterMainScene() { enterScene("MainScene"); }
     void enterGameOverScene() { enterScene("GameOverScene"); }
+    void startPromotion() override;
 
-    void setObject(const std::string& id, std::shared_ptr<void> object);
-    std::shared_ptr<void> getObject(const std::string& id) const;
-    bool isObjectExists(const std::string& id) const;
+    // The scene that runs now, as the game built it; null before the first.
+    GameScene* runningScene() const;
+    // The promotion client, once the title screen has created it; null while there is none.
+    std::shared_ptr<HTTP> promotionClient() const;
 
     // A desktop key or controller button the game uses: Escape or B answers No on the promotion
-    // overlay, and while it is up no key reaches the scene beneath; on the rating prompt Return or A
-    // answers Yes, Escape or B No; on a menu Return or Start presses play; M toggles the sound.
+    // overlay, and while it is up no key reaches the scene beneath; otherwise the running scene
+    // takes it (the rating prompt, the menu's play and sound, M anywhere).
     bool onKey(const std::string& key);
-
 
     engine::Engine& engine() { return engine_; }
     const Config& config() const { return config_; }
@@ -52,24 +58,17 @@ public:
     // The answers of the target the device profile names.
     Platform& platform() { return *platform_; }
 
-    // Plays a sound effect, only while the sound is on.
-    void playEffect(const std::string& file);
-
-    // Application state, in memory only; it starts afresh at every launch.
-    bool _isPlayingMusic = true;
-    int _gameScore = 0;
-    bool _newRecord = false;
-    bool _isOver = false;
-    bool _first = true;
-    const std::string INSTANCE_HTTP = "http";
-
 private:
+    SceneContext sceneContext() { return {engine_, config_, *this, *platform_, *this}; }
+    PromotionContext promotionContext();
+
     engine::Engine& engine_;
     Config config_;
     native::BridgeJNI bridgeJNI_;
     native::AppActivity appActivity_;
     native::AppController appController_;
     std::unique_ptr<Platform> platform_;  // after the hosts and the settings it refers to
-    std::map<std::string, std::shared_ptr<void>> registry_;
-    std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>> sceneFactory_;
+    std::map<std::string, std::function<std::shared_ptr<GameScene>()>> sceneFactory_;
+    // The scenes built and still alive (the running one, and one waiting to replace it).
+    std::vector<std::weak_ptr<GameScene>> scenes_;
 };

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// Message digests of texts, from OpenSSL's libcrypto.
+// Message digests of texts, from libmd.
 #pragma once
 
 #include <string>

@@ -27,6 +27,7 @@ class FileSystem;
 class FileUtils;
 class Fonts;
 class KeyValueStore;
+class PictureWriter;
 class RenderDevice;
 class ScratchDir;
 class TextureCache;
@@ -78,6 +79,8 @@ public:
     TouchDispatcher& touches() { return touches_; }
     Director& director() { return director_; }
     HttpClient& http() { return *http_; }
+    // Saves pictures away from the frame in a window, at once when headless.
+    PictureWriter& pictures() { return *pictures_; }
 
     // The design area, fixed once at start-up before any scene exists.
     void setDesignSize(Size size) { designSize_ = size; }
@@ -102,7 +105,7 @@ public:
     bool isPaused() const { return pausedByPlayer_ || pausedByBackground_; }
     bool isPausedBy(PauseReason reason) const;
 
-    // One frame: HTTP events, input, timers, actions, a pending scene replacement, then drawing in a
+    // One frame: HTTP events and saved pictures, input, timers, actions, a pending scene replacement, then drawing in a
     // window; a frame that would show the same picture as the one before is not drawn.
     void frame(double dt);
     // After a frame: how long from now nothing changes by itself, so a window can wait that long for
@@ -147,6 +150,7 @@ private:
     TouchDispatcher touches_;
     Director director_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<PictureWriter> pictures_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderDevice> offscreen_;
     Size designSize_{640, 1136};

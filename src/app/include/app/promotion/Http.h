@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/promotion/PromoList.h"
+#include "app/promotion/PromotionContext.h"
 
 #include "engine/Http.h"
 #include "engine/Node.h"
@@ -19,8 +20,6 @@
 #include <string>
 #include <variant>
 #include <vector>
-
-class MyApp;
 
 namespace engine {
 class LayerColor;
@@ -48,8 +47,8 @@ public:
     static constexpr std::uint8_t kOverlayOpacity = 180;
 
     // Makes an object owned by a shared pointer, so callbacks can tell when it has gone.
-    static std::shared_ptr<HTTP> create(MyApp& app, engine::HttpClient& client);
-    HTTP(MyApp& app, engine::HttpClient& client);
+    static std::shared_ptr<HTTP> create(const PromotionContext& context, engine::HttpClient& client);
+    HTTP(const PromotionContext& context, engine::HttpClient& client);
     ~HTTP();
     HTTP(const HTTP&) = delete;
     HTTP& operator=(const HTTP&) = delete;
@@ -113,7 +112,7 @@ private:
     void openLink();
     std::function<void()> guarded(std::function<void(HTTP&)> fn);
 
-    MyApp& app_;
+    const PromotionContext ctx_;
     engine::HttpClient& client_;
     engine::TouchDispatcher::ListenerId overlayListener_ = 0;
 };

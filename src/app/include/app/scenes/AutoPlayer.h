@@ -3,25 +3,32 @@
 // The built-in player: steers the ball by touch alone, from what is on the screen, and presses play on menus.
 #pragma once
 
+#include "app/scenes/GameScene.h"
 #include "engine/Geometry.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace engine {
 class Engine;
-class Scene;
 }  // namespace engine
-class MainScene;
 
-class AutoPlayer {
+class AutoPlayer : private SceneVisitor {
 public:
-    explicit AutoPlayer(engine::Engine& engine) : engine_(engine) {}
+    // The scene that runs now, or null.
+    using RunningScene = std::function<GameScene*()>;
+
+    AutoPlayer(engine::Engine& engine, RunningScene runningScene)
+        : engine_(engine), runningScene_(std::move(runningScene)) {}
 
     // Looks at the running scene and queues this frame's touches.
     void onFrame(double dt);
 
 private:
+    void visit(MainScene& scene) override { play(scene, dt_); }
+    void visit(Menu& scene) override { useMenu(scene, dt_); }
+
     struct Spike {
         engine::Vec2 outline[3];
     };
@@ -36,7 +43,7 @@ private:
     // Overlapping spans made one, in order of height.
     static void merge(std::vector<Span>& spans);
     void play(MainScene& scene, double dt);
-    void useMenu(engine::Scene& scene, double dt);
+    void useMenu(Menu& scene, double dt);
     void setFinger(bool down);
     // The outcome of a line of flight: how long it stays clear, then how far it ends from the height
     // a player would aim for.
@@ -74,7 +81,9 @@ private:
     double aimHeight() const;
 
     engine::Engine& engine_;
-    const engine::Scene* scene_ = nullptr;
+    RunningScene runningScene_;
+    const GameScene* scene_ = nullptr;
+    double dt_ = 0;  // of the frame under way
     double sceneTime_ = 0;
     bool fingerDown_ = false;
     bool touched_ = false;

@@ -14,9 +14,11 @@ class GameOverScene : public Menu {
 public:
     static constexpr int kRatingThreshold = 20;
 
-    GameOverScene();
+    explicit GameOverScene(const SceneContext& context);
     void onEnter() override;
     void setScore(int score) override;
+    // On the rating prompt Return or A answers Yes, Escape or B No; otherwise as on any menu.
+    bool onKey(const std::string& key) override;
 
     // Rating prompt.
     void PingFenON();

@@ -3,14 +3,12 @@
 // The Android logo: shown for half a second before the title screen.
 #pragma once
 
-#include "engine/Node.h"
+#include "GameScene.h"
 
-class LogoScene : public engine::Scene {
+class LogoScene : public GameScene {
 public:
     static constexpr double kShowTime = 0.5;
 
-    LogoScene();
+    explicit LogoScene(const SceneContext& context);
     void onEnter() override;
-
-    std::shared_ptr<engine::Node> _uiNode;
 };

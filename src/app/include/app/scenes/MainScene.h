@@ -3,6 +3,7 @@
 // The play scene: one run, from the play button to the crash and the hand-over to the game-over screen.
 #pragma once
 
+#include "GameScene.h"
 #include "SpikeCourse.h"
 #include "Stone.h"
 #include "Trail.h"
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class MainScene : public engine::Scene {
+class MainScene : public GameScene {
     // The parts of a run come first: the scene's state below refers into them.
     double W;
     double H;
@@ -32,8 +33,9 @@ public:
     static constexpr int kHintFadedTag = 888;
     static constexpr const char* kShareFile = "share.jpg";  // in the writable directory
 
-    MainScene();
+    explicit MainScene(const SceneContext& context);
     ~MainScene() override;
+    void accept(SceneVisitor& visitor) override { visitor.visit(*this); }
 
     void reset();
     bool onTouch(engine::TouchPhase phase, double x, double y);
@@ -66,7 +68,6 @@ public:
     Trail::Slots& arr_stone = trail_.slots();  // slots 1..200; 0 unused
     int& nNum = trail_.count();
     engine::Vec2& startPos = trail_.startPos();
-    std::shared_ptr<engine::Node> _uiNode;
     const std::shared_ptr<engine::Node>& centerNode = course_.layer();
     const std::shared_ptr<engine::Node>& stoneNode = trail_.layer();
     std::shared_ptr<engine::LayerColor> bgNode;

@@ -3,6 +3,8 @@
 // The menu that the title and game-over screens share: one layout, six buttons, sound toggle, share, shake.
 #pragma once
 
+#include "GameScene.h"
+
 #include "engine/LayoutButton.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
@@ -11,9 +13,7 @@
 #include <string>
 #include <vector>
 
-class MyApp;
-
-class Menu : public engine::Scene {
+class Menu : public GameScene {
 public:
     // The tags the screen gives the six buttons; the touch handler knows them by these alone.
     static constexpr int kRateTag = 1;
@@ -38,15 +38,17 @@ public:
 
     // A desktop key standing for a touch that begins on the button with this tag.
     void pressButton(int tag);
+    // Return or Start presses play, M the sound button.
+    bool onKey(const std::string& key) override;
+    void accept(SceneVisitor& visitor) override { visitor.visit(*this); }
 
     bool lock = false;
-    std::shared_ptr<engine::Node> _uiNode;
     engine::Node* uiNode = nullptr;  // the layout root
     std::vector<engine::LayoutButton*> arr_shake;
     engine::TimerHandle _shake = engine::kNoTimer;
 
 protected:
-    explicit Menu(const std::string& className);
+    Menu(const SceneContext& context, const std::string& className);
 
     // The shared construction steps; each screen calls them in its own order.
     void createUiRoot();
@@ -61,13 +63,9 @@ protected:
 
     engine::LayoutButton* button(int tag) const;
 
-    MyApp& app_;
     double W;
     double H;
 };
-
-// Switches the sound flag, stores the choice and shows it on the sound button (when there is one).
-void toggleSound(MyApp& app, engine::LayoutButton* soundButton);
 
 // What a menu layout must hold for a design area of `design`; a failure names the file and the widget
 // at fault. Returns an empty string when the layout meets the contract.

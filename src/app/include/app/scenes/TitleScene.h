@@ -7,5 +7,5 @@
 
 class TitleScene : public Menu {
 public:
-    TitleScene();
+    explicit TitleScene(const SceneContext& context);
 };

@@ -1,0 +1,15 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+// The application state: what outlives scenes, in memory only; it starts afresh at every launch.
+#pragma once
+
+#include <string>
+
+struct AppState {
+    bool _isPlayingMusic = true;
+    int _gameScore = 0;
+    bool _newRecord = false;
+    bool _isOver = false;
+    bool _first = true;
+    const std::string INSTANCE_HTTP = "http";
+};

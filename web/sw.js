@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+// Keeps one build's files so the game loads and plays with no network after the first visit. A new
+// build has a new worker (this file changes with the build), which fetches its own set, waits until
+// the next visit, takes over as that page starts and removes the older sets.
+"use strict";
+
+const BUILD = "@BORIN_BUILD@";
+const KEEP = "borin-" + BUILD;
+const VERSIONED = ["page.js", "game.js", "game.wasm", "game.data"].map((f) => f + "?v=" + BUILD);
+const FILES = ["./", "borin.webmanifest", "icons/borin-256.png", "icons/borin-512.png"].concat(VERSIONED);
+
+self.addEventListener("install", (event) => {
+  event.waitUntil(caches.open(KEEP).then((cache) =>
+    cache.addAll(FILES.map((f) => new Request(f, { cache: "no-cache" })))));
+});
+
+self.addEventListener("message", (event) => {
+  if (event.data === "take-over") self.skipWaiting();
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil(caches.keys().then((names) => Promise.all(
+    names.filter((n) => n.startsWith("borin-") && n !== KEEP).map((n) => caches.delete(n)))));
+});
+
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  const url = new URL(request.url);
+  // Only the page's own files; the promotion service and anything else go to the network as ever.
+  if (request.method !== "GET" || url.origin !== self.location.origin) return;
+  // The page itself, whatever its query (the game's options), is the one kept page.
+  const key = request.mode === "navigate" ? "./" : request;
+  event.respondWith(caches.open(KEEP).then((cache) => cache.match(key)).then(
+    (kept) => kept || fetch(request)));
+});
