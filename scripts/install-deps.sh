@@ -30,6 +30,7 @@ sets[test]="
   @run @package @web
   libgtest-dev libgmock-dev libbenchmark-dev xvfb
   default-jdk-headless gobjc++ libgnustep-base-dev
+  clang libblocksruntime-dev aapt android-framework-res
   chromium nodejs npm
 "
 sets[art]="

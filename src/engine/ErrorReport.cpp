@@ -11,7 +11,6 @@
 #include <execinfo.h>
 #endif
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -19,8 +18,6 @@
 namespace engine {
 
 namespace {
-Log* g_reportLog = nullptr;
-
 // A browser names its own frames.
 #ifndef __EMSCRIPTEN__
 std::string demangleFrame(const char* symbol) {
@@ -81,26 +78,15 @@ std::string formatErrorReport(const std::string& message, const std::string& cal
     return block;
 }
 
-void setErrorReportLog(Log* log) { g_reportLog = log; }
-
-static void report(const std::string& message, const std::string& trace) {
-    std::string block = formatErrorReport(message, trace);
-    if (g_reportLog) {
-        g_reportLog->error(block);
-    } else {
-        std::fprintf(stderr, "%s\n", block.c_str());
-    }
-}
-
-void runGuarded(const std::function<void()>& fn) {
+void runGuarded(Log& log, const std::function<void()>& fn) {
     try {
         fn();
     } catch (const GameError& e) {
-        report(e.what(), e.callTrace());
+        log.error(formatErrorReport(e.what(), e.callTrace()));
     } catch (const std::exception& e) {
-        report(e.what(), "");
+        log.error(formatErrorReport(e.what(), ""));
     } catch (...) {
-        report("unknown error", "");
+        log.error(formatErrorReport("unknown error", ""));
     }
 }
 

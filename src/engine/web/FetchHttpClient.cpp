@@ -234,7 +234,7 @@ void FetchHttpClient::deliverEvents() {
         if (event.last) t.handler = nullptr;
         if (!handler) continue;
         HttpEvent delivered{event.name, event.transfer};
-        runGuarded([&] { handler(delivered); });
+        runGuarded(log_, [&] { handler(delivered); });
     }
 }
 
