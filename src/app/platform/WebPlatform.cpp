@@ -3,7 +3,8 @@
 // The browser: an "other" target like the desktop, with no native host of its own. The store pages
 // open in a new tab through the URL opener; sharing hands the last share picture to the browser's
 // share sheet where it has one, else downloads it; the banner goes to the iOS host's calls, which
-// the simulated host records; the calls only a phone can answer do nothing.
+// the simulated host records, as does the share's call of the iOS host; the calls only a phone can
+// answer do nothing.
 #include "Targets.h"
 
 #include "app/scenes/MainScene.h"
@@ -28,7 +29,8 @@ public:
     void rate() override { urls_.open(settings_.STORE_URL_BORIN); }
     void showGameCenter() override {}
     void gotoMore() override { urls_.open(settings_.STORE_URL_MAKER); }
-    void share(int, engine::Language language) override {
+    void share(int score, engine::Language language) override {
+        shareThroughAppController(controller_, score, language);
         const bool chinese = language == engine::Language::Chinese;
         const std::string picture = engine_.files().writablePath() + MainScene::kShareFile;
         switch (engine::offerPicture(engine_.log(), picture, "borin.jpg")) {
