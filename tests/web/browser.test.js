@@ -81,13 +81,16 @@ describe("a phone's browser", () => {
     }
     await page.touchscreen.touchEnd();
     assert.ok(risen.redY < hovering.redY - 20, `held, the ball rises (${hovering.redY} -> ${risen.redY})`);
-    let lowest = risen;
-    for (let i = 0; i < 10 && !(lowest.redY > risen.redY + 20); ++i) {
-      await sleep(150);
+    // It goes on up for a moment, then turns: it falls once it is well below the top it reached.
+    let top = risen, fell = null;
+    for (let i = 0; i < 16 && !fell && !page.trace.some(gameOver); ++i) {
+      await sleep(100);
       const now = await look(page);
-      if (now.red > 50 && now.redY > lowest.redY) lowest = now;
+      if (now.red < 50) continue;
+      if (now.redY < top.redY) top = now;
+      else if (now.redY > top.redY + 20) fell = now;
     }
-    assert.ok(lowest.redY > risen.redY + 20, `let go, the ball falls (${risen.redY} -> ${lowest.redY})`);
+    assert.ok(fell, `let go, the ball falls (its top ${top.redY})`);
 
     const crash = await waitForEvent(page, gameOver, "crash", 20000);
     await waitForEvent(page, scene("GameOverScene"), "game-over screen");
