@@ -122,7 +122,6 @@ Engine::Engine(const EngineOptions& options)
     store_->open(files_->writablePath() + "settings.json");
 
     audio_ = std::make_unique<Audio>(log_, trace_, *files_);
-    if (!options_.headless && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_->openDevice();
 
     urls_ = std::make_unique<UrlOpener>(log_, trace_);
     urls_->setPlatform(options_.profile.platform);
@@ -226,6 +225,12 @@ void Engine::frame(double dt) {
         frameList_.clear();
         drawScreen(frameList_);
         window_->device().showFrame(designSize_, frameList_);
+        // The sound device takes a while to open and the first frame plays no sound: it opens once
+        // that frame is on the screen.
+        if (!audioStarted_) {
+            audioStarted_ = true;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_->openDevice();
+        }
     }
     if (replaced) returnFreedMemory();
 }

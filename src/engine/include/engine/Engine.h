@@ -164,6 +164,7 @@ private:
     // A scene was replaced this frame: what it alone used can go once the frame is drawn.
     bool sceneReplaced_ = false;
     bool sceneEntered_ = false;  // any scene yet
+    bool audioStarted_ = false;  // a window's sound device, opened after the first frame
 };
 
 }  // namespace engine
