@@ -5,10 +5,9 @@
 // share sheet where it has one, else downloads it; the banner goes to the iOS host's calls, which
 // the simulated host records, as does the share's call of the iOS host; the calls only a phone can
 // answer do nothing.
+#include "Notice.h"
 #include "Targets.h"
 
-#include "app/scenes/MainScene.h"
-#include "app/scenes/Notice.h"
 #include "engine/BrowserShare.h"
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"
@@ -32,7 +31,7 @@ public:
     void share(int score, engine::Language language) override {
         shareThroughAppController(controller_, score, language);
         const bool chinese = language == engine::Language::Chinese;
-        const std::string picture = engine_.files().writablePath() + MainScene::kShareFile;
+        const std::string picture = engine_.files().writablePath() + kShareFile;
         switch (engine::offerPicture(engine_.log(), picture, "borin.jpg")) {
             case engine::BrowserShareResult::Missing:
                 showNotice(engine_, chinese ? "还没有可以分享的图片" : "No picture to share yet");
