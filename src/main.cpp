@@ -251,7 +251,7 @@ bool configFrom(const Options& o, engine::Log& log, Config& config) {
 // when no scene runs after it: a window with no scene stays black.
 bool enterFirstScene(engine::Engine& engine, MyApp& app) {
     std::string failure;
-    engine::runGuarded([&] {
+    engine::runGuarded(engine.log(), [&] {
         try {
             app.run();
         } catch (const std::exception& e) {
@@ -269,9 +269,9 @@ bool enterFirstScene(engine::Engine& engine, MyApp& app) {
 // The frame loop with the game's keys and, when asked for, the built-in player.
 int runFrames(engine::Engine& engine, MyApp& app, const engine::RunOptions& run, bool autoplay) {
     engine::Runner runner(engine, run);
-    runner.setKeyHandler([&app](const std::string& key) {
+    runner.setKeyHandler([&app, &engine](const std::string& key) {
         bool used = false;
-        engine::runGuarded([&] { used = app.onKey(key); });
+        engine::runGuarded(engine.log(), [&] { used = app.onKey(key); });
         return used;
     });
     AutoPlayer autoplayer(engine, [&app] { return app.runningScene(); });

@@ -59,12 +59,12 @@ int main(int, char**) {
         std::unique_ptr<native::NativeHost> host = phoneHost(engine);
         MyApp app(engine, config, *host);
         if (!engine.openWindow("Borin", "")) return 1;
-        engine::runGuarded([&] { app.run(); });
+        engine::runGuarded(engine.log(), [&] { app.run(); });
 
         engine::Runner runner(engine, engine::RunOptions{});
-        runner.setKeyHandler([&app](const std::string& key) {
+        runner.setKeyHandler([&app, &engine](const std::string& key) {
             bool used = false;
-            engine::runGuarded([&] { used = app.onKey(key); });
+            engine::runGuarded(engine.log(), [&] { used = app.onKey(key); });
             return used;
         });
         status = runner.run();

@@ -23,7 +23,7 @@ class InputTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        scene = std::make_shared<Scene>("S");
+        scene = std::make_shared<Scene>("S", eng->designSize());
         scene->setContentSize(eng->designSize());
         scene->setTouchEnabled(true);
         scene->setFingersAsOne(true);

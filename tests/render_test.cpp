@@ -26,6 +26,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -289,6 +290,63 @@ TEST_F(RenderDeviceTest, WindowFramesLookLikeStretchedPictures) {
             worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
         }
     EXPECT_LE(worst, 1);  // a tint multiplied before the stretch rather than after it
+    EXPECT_TRUE(lines.empty());
+}
+
+// A spike-like picture (opaque inside, soft edges, transparent around) on the software renderer is
+// copied part by part, opaque rows without blending: the window shows exactly what blending it whole
+// gives, plain and tinted.
+TEST_F(RenderDeviceTest, CutPicturesLookExactlyLikeBlendedOnes) {
+    const int side = 96;
+    SurfacePtr spike(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            // A triangle with its apex at the top, an edge of partial alpha two pixels wide.
+            double inside = std::min(x - (side - y) / 2.0, (side + y) / 2.0 - x);
+            int a = inside >= 2 ? 255 : inside <= 0 ? 0 : static_cast<int>(inside * 127);
+            Uint32 c = SDL_MapRGBA(spike->format, 40 + x, 200 - y, 90, a);
+            std::memcpy(static_cast<Uint8*>(spike->pixels) + y * spike->pitch + x * 4, &c, 4);
+        }
+    Texture picture("spike", std::move(spike));
+    const Size design{128, 128};
+    auto draw = [&](Canvas& c) {
+        c.fillRect({0, 0, 128, 128}, kSky, 255);
+        c.fillRect({0, 0, 64, 128}, {90, 30, 10}, 255);
+        c.drawTexture(picture, {10, 20, side, side}, {255, 255, 255}, 255);
+        c.drawTexture(picture, {30, 5, side, side}, kInk, 255);
+    };
+    auto window = RenderDevice::createSoftware(log, 128, 128);
+    ASSERT_TRUE(window);
+    // The reference: each picture blended whole, surface onto surface, by SDL's own blitter.
+    SurfacePtr blended(SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGB888));
+    SDL_FillRect(blended.get(), nullptr, SDL_MapRGB(blended->format, kSky.r, kSky.g, kSky.b));
+    SDL_Rect left{0, 0, 64, 128};
+    SDL_FillRect(blended.get(), &left, SDL_MapRGB(blended->format, 90, 30, 10));
+    for (auto [x, top, tint] : {std::tuple{10, 128 - 20 - side, Color3B{255, 255, 255}}, std::tuple{30, 128 - 5 - side, kInk}}) {
+        SurfacePtr argb(SDL_ConvertSurfaceFormat(picture.surface(), SDL_PIXELFORMAT_ARGB8888, 0));
+        for (int y = 0; y < side; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+            for (int i = 0; i < side; ++i) {
+                Uint32 p = row[i];
+                row[i] = (p & 0xff000000u) | (((p >> 16) & 0xff) * tint.r / 255) << 16 |
+                         (((p >> 8) & 0xff) * tint.g / 255) << 8 | ((p & 0xff) * tint.b / 255);
+            }
+        }
+        SDL_SetSurfaceBlendMode(argb.get(), SDL_BLENDMODE_BLEND);
+        SDL_Rect to{x, top, side, side};
+        ASSERT_EQ(SDL_BlitSurface(argb.get(), nullptr, blended.get(), &to), 0);
+    }
+    window->beginFrame(design);
+    draw(*window);
+    window->present();
+    EXPECT_GT(window->counts().draws, 4u) << "the pictures went in parts";
+    SurfacePtr shown = newPictureForTest(128, 128);
+    ASSERT_EQ(SDL_RenderReadPixels(window->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, shown->pixels, shown->pitch), 0);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            Rgba a = pixelAt(shown.get(), x, y), b = pixelAt(blended.get(), x, y);
+            ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << x << "," << y << ": " << a << " against " << b;
+        }
     EXPECT_TRUE(lines.empty());
 }
 

@@ -286,7 +286,7 @@ void CurlHttpClient::deliverEvents() {
         if (event.last) t.handler = nullptr;
         if (!handler) continue;
         HttpEvent delivered{event.name, event.transfer};
-        runGuarded([&] { handler(delivered); });
+        runGuarded(log_, [&] { handler(delivered); });
     }
 }
 

@@ -30,8 +30,6 @@
 namespace engine {
 
 namespace {
-Engine* g_engine = nullptr;
-
 // Pictures a scene left behind that stay loaded: all of the game's, so the menu after a run and the
 // run after a menu find theirs without decoding them in their first frame.
 constexpr size_t kKeepUnusedPictureBytes = 16u << 20;
@@ -74,14 +72,13 @@ std::string Engine::playerDataDir() {
 #endif
 }
 
-Engine& Engine::get() {
-    if (!g_engine) throw std::logic_error("Engine::get() - no engine exists");
-    return *g_engine;
-}
-
 Engine::Engine(const EngineOptions& options)
-    : options_(options), log_(trace_), device_(wallClock_), director_(scheduler_, touches_) {
-    if (g_engine) throw std::logic_error("Engine - a second engine was created");
+    : options_(options),
+      log_(trace_),
+      device_(wallClock_),
+      scheduler_(log_),
+      touches_(log_),
+      director_(log_, scheduler_, touches_) {
     if (!trace_.open(options_.tracePath))
         throw std::runtime_error("cannot open the trace file " + options_.tracePath);
     log_.setLevel(options_.logLevel);
@@ -112,10 +109,6 @@ Engine::Engine(const EngineOptions& options)
 
     if (SDL_Init(0) != 0) throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    // Only after the checks that can refuse a start, so a refused engine leaves nothing registered.
-    g_engine = this;
-    setErrorReportLog(&log_);
-
     files_ = std::make_unique<FileUtils>(log_);
     files_->setResourceRoot(resources.root);
     log_.info("resources: " + resources.root);
@@ -129,7 +122,6 @@ Engine::Engine(const EngineOptions& options)
     store_->open(files_->writablePath() + "settings.json");
 
     audio_ = std::make_unique<Audio>(log_, trace_, *files_);
-    if (!options_.headless && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_->openDevice();
 
     urls_ = std::make_unique<UrlOpener>(log_, trace_);
     urls_->setPlatform(options_.profile.platform);
@@ -156,8 +148,6 @@ Engine::~Engine() {
     if (window_) saveWindowState(log_, windowStatePath(), window_->state());
     window_.reset();
     offscreen_.reset();
-    setErrorReportLog(nullptr);
-    g_engine = nullptr;
 }
 
 bool Engine::openWindow(const std::string& title, const std::string& icon) {
@@ -216,7 +206,7 @@ void Engine::frame(double dt) {
     const bool running = !isPaused();
     if (running) {
         scheduler_.beginFrame();
-        Action::beginFrame();
+        director_.beginFrame();
     }
     // Transfers go on while paused: one left standing would run into its time limits.
     http_->deliverEvents();
@@ -235,6 +225,12 @@ void Engine::frame(double dt) {
         frameList_.clear();
         drawScreen(frameList_);
         window_->device().showFrame(designSize_, frameList_);
+        // The sound device takes a while to open and the first frame plays no sound: it opens once
+        // that frame is on the screen.
+        if (!audioStarted_) {
+            audioStarted_ = true;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_->openDevice();
+        }
     }
     if (replaced) returnFreedMemory();
 }

@@ -21,7 +21,7 @@ void MainScene::screen() {
     if (!scene) return;
 
     eng.random().seed(clockSeed(eng.device().now()));
-    auto band = share_strip::create(W, eng.random().range(12500, 27896));
+    auto band = share_strip::create(eng.textures(), eng.fonts(), W, eng.random().range(12500, 27896));
     scene->addChild(band, kBandZ, 0);
 
     int pw = eng.device().screenWidth();

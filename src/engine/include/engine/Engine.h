@@ -49,9 +49,6 @@ struct EngineOptions {
 
 class Engine {
 public:
-    // The engine in use; exactly one exists while the game runs (tests make their own).
-    static Engine& get();
-
     // The player's data directory: $XDG_DATA_HOME/borin/ on Linux (~/.local/share/borin/ when it is
     // unset, empty or relative), the system's own place for a game's data elsewhere; empty when
     // there is no home folder either.
@@ -167,6 +164,7 @@ private:
     // A scene was replaced this frame: what it alone used can go once the frame is drawn.
     bool sceneReplaced_ = false;
     bool sceneEntered_ = false;  // any scene yet
+    bool audioStarted_ = false;  // a window's sound device, opened after the first frame
 };
 
 }  // namespace engine
