@@ -57,9 +57,11 @@ Controls:
                               hold to rise, let go to fall; several at once count as one
                               finger, which lifts only when the last of them does
   Return, controller Start    play, on a menu; Yes, on the rating prompt
-  Escape, controller B        No, on a dialog; otherwise Escape quits
+  Escape, controller B        No, on a dialog; in a run Escape pauses; otherwise, and on a
+                              pause, Escape quits
   P                           pause, and go on; the game also pauses while its window is
-                              in the background or minimised
+                              in the background or minimised, and stays paused when it
+                              comes back; on a pause a touch or any other key goes on
   M                           sound on and off
   F11, Alt+Return             full screen and back
 

@@ -113,8 +113,7 @@ const std::vector<ButtonCase>& buttonTable() {
                  return std::vector<json>{
                      click(), hostCall(c.chinese ? "BridgeJNI.sendMsgToTimeLine" : "BridgeJNI.sendMsgToFaceBook",
                                        json::array({c.score}))};
-             // The desktop copies the picture itself, with no host call.
-             if (c.kind == Kind::Other) return std::vector<json>{click()};
+             // The desktop as iOS: its side of the call copies the picture (desktop_share_test).
              return std::vector<json>{
                  click(), hostCall(c.chinese ? "AppController.sendImageContent" : "AppController.shareAction",
                                    {{"step", c.score}})};

@@ -11,6 +11,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Fonts.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Label.h"
 #include "engine/PictureWriter.h"
 #include "engine/RenderDevice.h"
 #include "engine/ScratchDir.h"
@@ -145,6 +146,7 @@ Engine::~Engine() {
     pictures_->finish();
     // Scenes hold textures and labels: let them go while the services they use still exist.
     director_.shutdown();
+    pauseHint_.reset();
     if (window_) saveWindowState(log_, windowStatePath(), window_->state());
     window_.reset();
     offscreen_.reset();
@@ -254,6 +256,26 @@ void Engine::drawScreen(Canvas& canvas) {
     const double x = d.width / 2 - gap / 2 - bar, y = d.height / 2 - tall / 2;
     canvas.fillRect({x, y, bar, tall}, {255, 255, 255}, 235);
     canvas.fillRect({x + bar + gap, y, bar, tall}, {255, 255, 255}, 235);
+    if (Node* hint = pauseHint()) hint->visit(canvas, Transform{}, 255);
+}
+
+void Engine::setPauseHint(const std::string& text) {
+    pauseHintText_ = text;
+    pauseHint_.reset();
+}
+
+Node* Engine::pauseHint() {
+    // Made at the first pause: most runs never pause, and need not load a face for the words.
+    if (pauseHint_ || pauseHintText_.empty()) return pauseHint_.get();
+    const Size d = designSize_;
+    auto label = Label::create(*fonts_, pauseHintText_, "Arial", 30);
+    label->setColor({255, 255, 255});
+    const double margin = d.width / 16, wide = label->contentSize().width;
+    if (wide > d.width - 2 * margin) label->setScale((d.width - 2 * margin) / wide);
+    // Under the pause sign, whose bars stand 3.5 sixteenths of the width tall about the middle.
+    label->setPosition(d.width / 2, d.height / 2 - d.width / 16 * 3.5);
+    pauseHint_ = label;
+    return pauseHint_.get();
 }
 
 RenderDevice* Engine::renderDevice() {

@@ -89,11 +89,11 @@ void Runner::applyScriptEvents(double upTo) {
         const ScriptEvent& ev = options_.script[nextScript_++];
         Vec2 at = ev.point.value_or(centre);
         switch (ev.kind) {
-            case ScriptEvent::Kind::Down: engine_.queueTouch(TouchPhase::Began, kScriptTouch, at); break;
-            case ScriptEvent::Kind::Up: engine_.queueTouch(TouchPhase::Ended, kScriptTouch, at); break;
+            case ScriptEvent::Kind::Down: touch(TouchPhase::Began, kScriptTouch, at); break;
+            case ScriptEvent::Kind::Up: touch(TouchPhase::Ended, kScriptTouch, at); break;
             case ScriptEvent::Kind::TapPoint:
-                engine_.queueTouch(TouchPhase::Began, kTapTouch, at);
-                engine_.queueTouch(TouchPhase::Ended, kTapTouch, at);
+                touch(TouchPhase::Began, kTapTouch, at);
+                touch(TouchPhase::Ended, kTapTouch, at);
                 break;
             case ScriptEvent::Kind::TapName: {
                 Node* node = scene ? scene->findByName(ev.name) : nullptr;
@@ -103,8 +103,8 @@ void Runner::applyScriptEvents(double upTo) {
                 }
                 Size s = node->contentSize();
                 Vec2 c = node->convertToWorldSpace({s.width / 2, s.height / 2});
-                engine_.queueTouch(TouchPhase::Began, kTapTouch, c);
-                engine_.queueTouch(TouchPhase::Ended, kTapTouch, c);
+                touch(TouchPhase::Began, kTapTouch, c);
+                touch(TouchPhase::Ended, kTapTouch, c);
                 break;
             }
             case ScriptEvent::Kind::Key:
@@ -140,8 +140,12 @@ void Runner::key(const std::string& name, bool down, int finger) {
         return;
     }
     if (engine_.isPaused()) {
-        // Nothing plays while paused; Escape still quits.
-        if (name == "Escape") quit_ = true;
+        // Escape quits from a pause; any other key goes on, and does nothing more.
+        if (name == "Escape") {
+            quit_ = true;
+        } else {
+            goOnFromPause();
+        }
         return;
     }
     // The game first: a dialog may take a key that otherwise is a finger or quits.
@@ -152,6 +156,20 @@ void Runner::key(const std::string& name, bool down, int finger) {
         return;
     }
     if (name == "Escape") quit_ = true;
+}
+
+bool Runner::goOnFromPause() {
+    // A window in the background cannot be played; only the player's own pause ends here.
+    if (!engine_.isPausedBy(Engine::PauseReason::Player) || engine_.isPausedBy(Engine::PauseReason::Background))
+        return false;
+    engine_.setPaused(Engine::PauseReason::Player, false);
+    return true;
+}
+
+void Runner::touch(TouchPhase phase, int id, Vec2 at) {
+    // A finger that lands on a pause ends it, and is no finger in the game.
+    if (phase == TouchPhase::Began && goOnFromPause()) return;
+    engine_.queueTouch(phase, id, at);
 }
 
 bool Runner::finish() {
@@ -220,7 +238,11 @@ void Runner::windowEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: engine_.setPaused(Engine::PauseReason::Background, true); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.setPaused(Engine::PauseReason::Background, false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // Back from the background still paused, until the player's hand is back: a touch or a key.
+            if (engine_.isPausedBy(Engine::PauseReason::Background)) engine_.setPaused(Engine::PauseReason::Player, true);
+            engine_.setPaused(Engine::PauseReason::Background, false);
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
             if (Window* window = engine_.window()) window->device().invalidate();
             break;
@@ -242,7 +264,7 @@ void Runner::mouseEvent(const SDL_Event& e) {
     if (e.type == SDL_MOUSEBUTTONDOWN) {
         if (!device.insideDesign(e.button.x, e.button.y)) return;
         mouseDown_ = true;
-        engine_.queueTouch(TouchPhase::Began, kMouseTouch, device.windowToDesign(e.button.x, e.button.y));
+        touch(TouchPhase::Began, kMouseTouch, device.windowToDesign(e.button.x, e.button.y));
     } else if (mouseDown_) {
         mouseDown_ = false;
         engine_.queueTouch(TouchPhase::Ended, kMouseTouch, device.windowToDesign(e.button.x, e.button.y));
@@ -261,7 +283,7 @@ void Runner::fingerEvent(const SDL_Event& e) {
     TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                        : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                 : TouchPhase::Moved;
-    engine_.queueTouch(phase, id, device.windowToDesign(px, py));
+    touch(phase, id, device.windowToDesign(px, py));
 }
 
 void Runner::keyboardEvent(const SDL_Event& e) {

@@ -59,7 +59,7 @@ void HTTP::createImg(const std::string& path) {
         eng.log().error("HTTP:createImg running scene is nil!");
         return;
     }
-    eng.log().info("##### " + scene->name());
+    eng.log().detail("##### " + scene->name());
     eng.scheduler().setScriptEntryPause(true);
     pause(*scene);
     ctx_.platform.hideAds();
@@ -148,10 +148,10 @@ void HTTP::openLink() {
     const std::string member = ctx_.platform.promotionLinkKey();
     const std::optional<std::string>& link = entry.link(member);
     if (!link) {
-        eng.log().info("promotion entry " + std::to_string(_id) + " has no " + member);
+        eng.log().detail("promotion entry " + std::to_string(_id) + " has no " + member);
         return;
     }
-    eng.log().info(printableText(*link, kMaxLoggedBytes));
+    eng.log().detail(printableText(*link, kMaxLoggedBytes));
     eng.urls().open(*link);
 }
 

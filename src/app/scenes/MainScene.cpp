@@ -28,6 +28,13 @@ uint32_t MainScene::clockSeed(double epochSeconds) {
     return static_cast<uint32_t>(std::stoul(reversed.substr(0, 6)));
 }
 
+bool MainScene::onKey(const std::string& key) {
+    if (key != "Escape") return GameScene::onKey(key);
+    // One key does not throw a run away: Escape pauses it, and Escape on the pause quits.
+    ctx_.engine.setPaused(engine::Engine::PauseReason::Player, true);
+    return true;
+}
+
 MainScene::MainScene(const SceneContext& context)
     : GameScene(context, "MainScene"),
       W(context.config.CONFIG_SCREEN_WIDTH),

@@ -34,6 +34,6 @@ void MainScene::screen() {
     std::string path = eng.files().writablePath() + kShareFile;
     Log& log = eng.log();
     eng.pictures().saveJpeg(std::move(full), pw / 2, ph / 2, 0.5, path, [&log, path](bool written) {
-        if (written) log.info(path);
+        if (written) log.detail(path);
     });
 }

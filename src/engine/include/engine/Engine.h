@@ -101,6 +101,8 @@ public:
     void setPaused(PauseReason reason, bool paused);
     bool isPaused() const { return pausedByPlayer_ || pausedByBackground_; }
     bool isPausedBy(PauseReason reason) const;
+    // The line under the pause sign: how to go on and how to quit, in the player's language.
+    void setPauseHint(const std::string& text);
 
     // One frame: HTTP events and saved pictures, input, timers, actions, a pending scene replacement, then drawing in a
     // window; a frame that would show the same picture as the one before is not drawn.
@@ -156,11 +158,14 @@ private:
     std::string windowStatePath() const;
     // The running scene, and the pause notice over it while paused.
     void drawScreen(Canvas& canvas);
+    Node* pauseHint();
 
     std::vector<QueuedTouch> pendingTouches_;
     DrawList frameList_;  // the frame being drawn; its room is used again
     bool pausedByPlayer_ = false;
     bool pausedByBackground_ = false;
+    std::string pauseHintText_;
+    std::shared_ptr<Node> pauseHint_;
     // A scene was replaced this frame: what it alone used can go once the frame is drawn.
     bool sceneReplaced_ = false;
     bool sceneEntered_ = false;  // any scene yet

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "FrameStats.h"
+#include "Geometry.h"
+#include "Node.h"
 #include "Script.h"
 
 #include <chrono>
@@ -65,6 +67,10 @@ private:
     // A key press or release from the keyboard, a controller or the script. `finger` is the touch
     // the key stands for when the game does not use it, or 0 for none.
     void key(const std::string& name, bool down, int finger);
+    // Ends the player's pause, when that is the only one; true when it did.
+    bool goOnFromPause();
+    // Every touch of the player's, from the mouse, a touch screen or the script.
+    void touch(TouchPhase phase, int id, Vec2 at);
     static int fingerForKey(const std::string& name);
     void pollEvents();
     // After a frame of a window: when nothing will change for longer than a display frame, waits
