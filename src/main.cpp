@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // Entry: the error report, the command line, the configuration and the start of the game.
 #include "app/MyApp.h"
-#include "app/scenes/AutoPlayer.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "config.h"
 #include "engine/Engine.h"
 #include "engine/ErrorReport.h"

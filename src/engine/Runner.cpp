@@ -32,6 +32,8 @@ constexpr int kSpaceTouch = 5;
 constexpr int kUpTouch = 6;
 constexpr int kPadTouchBase = 50;  // a controller's A, by its instance id
 constexpr int kFingerTouchBase = 100;
+// Frames after which a run counts as settled: its pictures are on the renderer.
+constexpr long long kSettledFrames = 60;
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -63,7 +65,22 @@ void Runner::frame(double dt) {
     if (frameHook_) frameHook_(dt);
     engine_.frame(dt);
     if (options_.stats && frames_ == 0) stats_.firstFrameShown(SteadyClock::now());
+    if (options_.stats && frames_ == kSettledFrames && engine_.window()) settled_ = engine_.window()->device().counts();
     ++frames_;
+}
+
+std::string Runner::renderReport() const {
+    const RenderDevice::Counts now = engine_.window()->device().counts();
+    auto perFrame = [](unsigned long long what, unsigned long long frames) {
+        return frames ? static_cast<double>(what) / static_cast<double>(frames) : 0.0;
+    };
+    const unsigned long long frames = now.frames - settled_.frames;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "render: %llu frames drawn, %.1f draw calls a drawn frame, %llu uploads, %.3f a drawn frame after "
+                  "the first second",
+                  now.frames, perFrame(now.draws, now.frames), now.uploads, perFrame(now.uploads - settled_.uploads, frames));
+    return line;
 }
 
 int Runner::runHeadless() {
@@ -174,6 +191,7 @@ void Runner::touch(TouchPhase phase, int id, Vec2 at) {
 
 bool Runner::finish() {
     if (options_.stats) engine_.log().info(stats_.report(SteadyClock::now()));
+    if (options_.stats && engine_.window()) engine_.log().info(renderReport());
     bool ok = true;
     if (!options_.dumpPath.empty()) {
         Scene* scene = engine_.director().runningScene();

@@ -6,6 +6,7 @@
 #include "FrameStats.h"
 #include "Geometry.h"
 #include "Node.h"
+#include "RenderDevice.h"
 #include "Script.h"
 
 #include <chrono>
@@ -64,6 +65,8 @@ private:
     // Writes what the run was asked to leave behind; false when any of it failed.
     bool finish();
     bool timeUp() const;
+    // One line for `stats`: frames drawn, draw calls and uploads to the renderer.
+    std::string renderReport() const;
     // A key press or release from the keyboard, a controller or the script. `finger` is the touch
     // the key stands for when the game does not use it, or 0 for none.
     void key(const std::string& name, bool down, int finger);
@@ -93,6 +96,7 @@ private:
     size_t nextScript_ = 0;
     long long frames_ = 0;
     FrameStats stats_;
+    RenderDevice::Counts settled_;  // the window's counts after the first second
     bool quit_ = false;
     bool mouseDown_ = false;
     std::set<int> keyFingers_;  // the keys and controller buttons held as fingers
