@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/ImageHeader.h"
 
+#ifdef BORIN_INFLATE_CHECK
 #include <zlib.h>
+#endif
 
 #include <array>
 #include <vector>
@@ -100,7 +102,8 @@ std::uint64_t inflatedSize(const PngLayout& png, int bits) {
 }
 
 // Inflates the IDAT chunks in turn, throwing the output away, and says whether they stay within
-// `expected` bytes. A stream cut short or broken is left for the decoder to report.
+// what the header implies. A stream cut short or broken is left for the decoder to report. Without
+// zlib (the browser's build) the header's limits alone hold.
 std::string pngDataProblem(const std::uint8_t* data, std::size_t length) {
     PngLayout png;
     png.width = bigEndian32(data + 16);
@@ -112,7 +115,10 @@ std::string pngDataProblem(const std::uint8_t* data, std::size_t length) {
     const int bits = bitsPerPixel(png.bitDepth, png.colourType);
     if (bits == 0 || png.interlace > 1) return "its PNG header names no valid pixel layout";
     const std::uint64_t expected = inflatedSize(png, bits);
-
+#ifndef BORIN_INFLATE_CHECK
+    (void)expected;
+    return "";
+#else
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return "";
     std::array<std::uint8_t, 64 * 1024> sink;
@@ -151,6 +157,7 @@ std::string pngDataProblem(const std::uint8_t* data, std::size_t length) {
     }
     inflateEnd(&z);
     return problem;
+#endif
 }
 
 }  // namespace
