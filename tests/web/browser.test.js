@@ -158,6 +158,32 @@ describe("a phone's browser", () => {
     assert.notEqual(shots.zh.brightness, shots.en.brightness, "the hint reads differently in Chinese");
   });
 
+  it("loads and plays from the kept files when the network is gone", async () => {
+    const page = await start("&no-promotion=1");
+    // The service worker keeps the build's files as the first visit installs it.
+    await page.waitForFunction(async () => {
+      await navigator.serviceWorker.ready;
+      for (const name of await caches.keys()) {
+        const kept = await (await caches.open(name)).keys();
+        if (kept.some((r) => r.url.includes("game.data"))) return true;
+      }
+      return false;
+    }, { timeout: 30000, polling: 250 });
+    server.offline(true);
+    try {
+      await page.reload();
+      page.trace.length = 0;
+      await waitForEvent(page, scene("TitleScene"), "title with no network");
+      await sleep(600);
+      await tap(page, play);
+      await waitForEvent(page, scene("MainScene"), "play scene with no network");
+      assert.deepEqual(errorLines(page), [], "the game logged no errors");
+    } finally {
+      server.offline(false);
+    }
+    await page.close();
+  });
+
   it("plays the same run as the desktop for the same options and clock", async () => {
     const options = { device: "iphone", seconds: 8, clock, fps: 60 };
     const desktop = execFileSync(path.join(desktopBuild, "borin"), ["--headless", "--autoplay", "--no-promotion",
