@@ -89,7 +89,7 @@ void DesktopPlatform::copySharePicture(engine::Language language) {
 
 }  // namespace
 
-std::unique_ptr<Platform> makeDesktopPlatform(const PlatformServices& services) {
-    if (!services.engine) throw std::logic_error("makeDesktopPlatform - the desktop platform needs the engine");
+std::unique_ptr<Platform> makeOtherPlatform(const PlatformServices& services) {
+    if (!services.engine) throw std::logic_error("makeOtherPlatform - the desktop platform needs the engine");
     return std::make_unique<DesktopPlatform>(services);
 }
