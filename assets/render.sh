@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: Zlib
 # Renders every image, sound and menu layout of the game from the sources beside this script
 # into res/ (play, share strip, splash, sounds) and res/UI/ (menus, dialogs, layouts), the desktop
-# icons into desktop/icons/, and the demo promotion catalogue's cards into tools/promo-catalogue/.
+# icons into desktop/icons/, the Android launcher icons into android/app/src/main/res/, and the
+# demo promotion catalogue's cards into tools/promo-catalogue/.
 # Deterministic: the same sources and tool versions give byte-identical files.
 set -euo pipefail
 
@@ -67,6 +68,18 @@ for size in 16 22 24 32 48 64 128 256 512; do
 done
 mkdir -p "$icons/scalable/apps"
 cp "$here/share/Icon-100.svg" "$icons/scalable/apps/com.borin.Borin.svg"
+
+# --- Android launcher icons: the legacy icon at each density, and the adaptive icon's front layer
+# (108 dp) for Android 8 and later, whose back layer is the colour in res/values/colors.xml
+android_res="$(cd "$here/.." && pwd)/android/app/src/main/res"
+for density in mdpi:1 hdpi:1.5 xhdpi:2 xxhdpi:3 xxxhdpi:4; do
+  name=${density%%:*} scale=${density#*:}
+  mkdir -p "$android_res/mipmap-$name"
+  svg share/Icon-100.svg "$android_res/mipmap-$name/ic_launcher.png" \
+    "$(awk "BEGIN { print 48 * $scale }")" "$(awk "BEGIN { print 48 * $scale }")"
+  svg android/ic_launcher_foreground.svg "$android_res/mipmap-$name/ic_launcher_foreground.png" \
+    "$(awk "BEGIN { print 108 * $scale }")" "$(awk "BEGIN { print 108 * $scale }")"
+done
 
 # --- demo promotion catalogue: each card in English and, through cn.css, in Chinese
 for n in borin penda marlo; do

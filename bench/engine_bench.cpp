@@ -11,7 +11,7 @@ using namespace engine;
 
 static void BM_DirectorFrame1000Nodes(benchmark::State& state) {
     BenchGame game(false);
-    auto scene = std::make_shared<Scene>("Bench");
+    auto scene = std::make_shared<Scene>("Bench", game.eng->designSize());
     game.eng->director().runWithScene(scene);
     for (int i = 0; i < 1000; ++i) {
         auto node = Node::create();

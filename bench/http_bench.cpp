@@ -11,7 +11,7 @@ using namespace engine;
 // Each frame has an empty scene, so the figures are the frame's fixed cost plus the transfer's.
 static void BM_FrameNoTransfer(benchmark::State& state) {
     BenchGame game(false);
-    game.eng->director().runWithScene(std::make_shared<Scene>("Bench"));
+    game.eng->director().runWithScene(std::make_shared<Scene>("Bench", game.eng->designSize()));
     for (auto _ : state) game.eng->frame(1.0 / 60);
 }
 BENCHMARK(BM_FrameNoTransfer)->Unit(benchmark::kMicrosecond);
@@ -19,7 +19,7 @@ BENCHMARK(BM_FrameNoTransfer)->Unit(benchmark::kMicrosecond);
 // Connected and waiting for an answer that does not come.
 static void BM_FrameOneTransferWaiting(benchmark::State& state) {
     BenchGame game(false);
-    game.eng->director().runWithScene(std::make_shared<Scene>("Bench"));
+    game.eng->director().runWithScene(std::make_shared<Scene>("Bench", game.eng->designSize()));
     testing_support::SilentPeer silent(testing_support::SilentPeer::Kind::NeverAnswers);
     game.eng->http().get(silent.url("/"), [](const HttpEvent&) {});
     for (auto _ : state) game.eng->frame(1.0 / 60);
@@ -31,7 +31,7 @@ BENCHMARK(BM_FrameOneTransferWaiting)->Unit(benchmark::kMicrosecond);
 static void BM_FrameOneTransferReceiving(benchmark::State& state) {
     const int pauseMs = static_cast<int>(state.range(0));
     BenchGame game(false);
-    game.eng->director().runWithScene(std::make_shared<Scene>("Bench"));
+    game.eng->director().runWithScene(std::make_shared<Scene>("Bench", game.eng->designSize()));
     testing_support::TestHttpServer server;
     server.routes().Get("/stream", [&server, pauseMs](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("application/octet-stream", [&server, pauseMs](size_t, httplib::DataSink& sink) {
@@ -59,7 +59,7 @@ BENCHMARK(BM_FrameOneTransferReceiving)->Arg(1)->Arg(0)->Unit(benchmark::kMicros
 // As a window runs it: 16 ms between frames, so each frame takes in what arrived meanwhile at full speed.
 static void BM_PacedFrameReceivingFullSpeed(benchmark::State& state) {
     BenchGame game(false);
-    game.eng->director().runWithScene(std::make_shared<Scene>("Bench"));
+    game.eng->director().runWithScene(std::make_shared<Scene>("Bench", game.eng->designSize()));
     testing_support::TestHttpServer server;
     server.routes().Get("/stream", [&server](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("application/octet-stream", [&server](size_t, httplib::DataSink& sink) {

@@ -34,3 +34,7 @@ target_compile_options(GNUstep::Base INTERFACE "$<$<COMPILE_LANGUAGE:OBJC,OBJCXX
 target_include_directories(GNUstep::Base SYSTEM INTERFACE ${include_dirs})
 target_link_options(GNUstep::Base INTERFACE ${link_flags})
 target_link_libraries(GNUstep::Base INTERFACE ${link_libraries})
+
+# The same switches and headers, for the sources that Clang compiles for GCC's runtime.
+set(GNUSTEP_OBJC_FLAGS ${compile_flags})
+set(GNUSTEP_INCLUDE_DIRS ${include_dirs})

@@ -7,7 +7,7 @@
 #import <GameKit/GameKit.h>
 #import <UIKit/UIKit.h>
 
-#include <SDL.h>
+#include "native/WritableDirectory.h"
 
 @interface AppController : NSObject
 @end
@@ -31,7 +31,7 @@ static UIViewController* topController(void) {
 /* "YES" when an app answering the game's URL scheme is installed, "NO" otherwise. */
 static NSString* installedAnswer(NSString* game) {
     NSDictionary* schemes = [[NSBundle mainBundle] objectForInfoDictionaryKey:@"BorinSiblingSchemes"];
-    NSString* scheme = [schemes isKindOfClass:[NSDictionary class]] ? schemes[game] : nil;
+    NSString* scheme = [schemes isKindOfClass:[NSDictionary class]] ? [schemes objectForKey:game] : nil;
     if (!scheme) {
         NSLog(@"Borin: no URL scheme for %@ in Info.plist's BorinSiblingSchemes", game);
         return @"NO";
@@ -42,15 +42,23 @@ static NSString* installedAnswer(NSString* game) {
 
 /* The score from a record of named values, 0 when it is missing or not a number. */
 static int intValue(NSDictionary* info, NSString* key) {
-    id value = info[key];
+    id value = [info objectForKey:key];
     return [value isKindOfClass:[NSNumber class]] ? [value intValue] : 0;
 }
 
 @implementation AppController
 
-/* Signs the player in to Game Center at the first call, which the game makes at start-up. */
-+ (void)initialize {
-    if (self != [AppController class]) return;
+/* Game Center signs the player in as the app starts, so the leaderboard and the first best score
+   find them signed in: UIKit posts the notification before SDL starts the game. */
++ (void)load {
+    [[NSNotificationCenter defaultCenter] addObserver:self
+                                             selector:@selector(applicationDidFinishLaunching:)
+                                                 name:UIApplicationDidFinishLaunchingNotification
+                                               object:nil];
+}
+
++ (void)applicationDidFinishLaunching:(NSNotification*)note {
+    (void)note;
     [GKLocalPlayer localPlayer].authenticateHandler = ^(UIViewController* signIn, NSError* error) {
         if (signIn) {
             [topController() presentViewController:signIn animated:YES completion:nil];
@@ -107,12 +115,10 @@ static int intValue(NSDictionary* info, NSString* key) {
 /* The share sheet with the score and the last crash's picture, when there is one. */
 + (void)shareScore:(int)score {
     NSMutableArray* items = [NSMutableArray arrayWithObject:[NSString stringWithFormat:@"I scored %d in Borin!", score]];
-    // The engine's writable directory, where the crash leaves share.jpg.
-    char* pref = SDL_GetPrefPath("borin", "borin");
-    if (pref) {
-        NSString* path = [[NSString stringWithUTF8String:pref] stringByAppendingPathComponent:@"share.jpg"];
-        SDL_free(pref);
-        UIImage* picture = [UIImage imageWithContentsOfFile:path];
+    // The crash leaves share.jpg in the engine's writable directory, which the game hands over.
+    NSString* folder = [NSString stringWithUTF8String:BorinWritableDirectory()];
+    if ([folder length] > 0) {
+        UIImage* picture = [UIImage imageWithContentsOfFile:[folder stringByAppendingPathComponent:@"share.jpg"]];
         if (picture) [items addObject:picture];
     }
     UIViewController* top = topController();

@@ -14,7 +14,7 @@ foreach(resource IN LISTS borin_resources)
 endforeach()
 
 add_executable(borin MACOSX_BUNDLE src/main_phone.cpp ios/AppController.m ${borin_resources})
-target_link_libraries(borin PRIVATE borin_app borin_native_objc PkgConfig::SDL2 SDL2main
+target_link_libraries(borin PRIVATE borin_app borin_phone_settings borin_native_objc PkgConfig::SDL2 SDL2main
   "-framework UIKit" "-framework GameKit" "-framework Foundation")
 set_source_files_properties(ios/AppController.m PROPERTIES COMPILE_OPTIONS "-fobjc-arc")
 set_target_properties(borin PROPERTIES

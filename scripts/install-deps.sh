@@ -29,6 +29,7 @@ sets[test]="
   @run @package
   libgtest-dev libgmock-dev libbenchmark-dev xvfb
   default-jdk-headless gobjc++ libgnustep-base-dev
+  clang libblocksruntime-dev aapt android-framework-res
 "
 sets[art]="
   librsvg2-bin sox libsox-fmt-all lame fonts-liberation2 fonts-wqy-microhei fontconfig

@@ -57,9 +57,11 @@ Controls:
                               hold to rise, let go to fall; several at once count as one
                               finger, which lifts only when the last of them does
   Return, controller Start    play, on a menu; Yes, on the rating prompt
-  Escape, controller B        No, on a dialog; otherwise Escape quits
+  Escape, controller B        No, on a dialog; in a run Escape pauses; otherwise, and on a
+                              pause, Escape quits
   P                           pause, and go on; the game also pauses while its window is
-                              in the background or minimised
+                              in the background or minimised, and stays paused when it
+                              comes back; on a pause a touch or any other key goes on
   M                           sound on and off
   F11, Alt+Return             full screen and back
 
@@ -251,7 +253,7 @@ bool configFrom(const Options& o, engine::Log& log, Config& config) {
 // when no scene runs after it: a window with no scene stays black.
 bool enterFirstScene(engine::Engine& engine, MyApp& app) {
     std::string failure;
-    engine::runGuarded([&] {
+    engine::runGuarded(engine.log(), [&] {
         try {
             app.run();
         } catch (const std::exception& e) {
@@ -269,9 +271,9 @@ bool enterFirstScene(engine::Engine& engine, MyApp& app) {
 // The frame loop with the game's keys and, when asked for, the built-in player.
 int runFrames(engine::Engine& engine, MyApp& app, const engine::RunOptions& run, bool autoplay) {
     engine::Runner runner(engine, run);
-    runner.setKeyHandler([&app](const std::string& key) {
+    runner.setKeyHandler([&app, &engine](const std::string& key) {
         bool used = false;
-        engine::runGuarded([&] { used = app.onKey(key); });
+        engine::runGuarded(engine.log(), [&] { used = app.onKey(key); });
         return used;
     });
     AutoPlayer autoplayer(engine, [&app] { return app.runningScene(); });

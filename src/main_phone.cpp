@@ -5,8 +5,10 @@
 #include "config.h"
 #include "engine/Engine.h"
 #include "engine/ErrorReport.h"
+#include "engine/FileUtils.h"
 #include "engine/PhoneSystem.h"
 #include "engine/Runner.h"
+#include "phone/PhoneSettings.h"
 
 // Only for SDL's renaming of main: SDL's start-up code calls SDL_main.
 #include <SDL_main.h>
@@ -22,7 +24,8 @@
 
 namespace {
 
-std::unique_ptr<native::NativeHost> phoneHost(engine::Log& log) {
+std::unique_ptr<native::NativeHost> phoneHost(engine::Engine& engine) {
+    engine::Log& log = engine.log();
 #if defined(__ANDROID__)
     // The Java package of the host classes (android/app/src/main/java/com/borin/game). They are
     // found through the activity's class loader: this thread's FindClass sees only the system's.
@@ -33,7 +36,8 @@ std::unique_ptr<native::NativeHost> phoneHost(engine::Log& log) {
     if (activity) env->DeleteLocalRef(activity);
     return host;
 #else
-    return std::make_unique<native::ObjcHost>(log);
+    // The host classes find share.jpg where the engine writes it.
+    return std::make_unique<native::ObjcHost>(log, engine.files().writablePath());
 #endif
 }
 
@@ -48,19 +52,19 @@ int main(int, char**) {
     try {
         engine::Engine engine(eo);
         engine.log().setSink(engine::writeSystemLog);
-        // No settings file on a phone: the settings keep the values built into the game.
-        Config config;
+        // No settings file on a phone: the settings are the build's (cmake/PhoneSettings.cmake).
+        Config config = phoneConfig(engine.log());
         engine.setDesignSize(fitDesignSize(config, eo.profile.screenWidth, eo.profile.screenHeight, eo.profile.model));
 
-        std::unique_ptr<native::NativeHost> host = phoneHost(engine.log());
+        std::unique_ptr<native::NativeHost> host = phoneHost(engine);
         MyApp app(engine, config, *host);
         if (!engine.openWindow("Borin", "")) return 1;
-        engine::runGuarded([&] { app.run(); });
+        engine::runGuarded(engine.log(), [&] { app.run(); });
 
         engine::Runner runner(engine, engine::RunOptions{});
-        runner.setKeyHandler([&app](const std::string& key) {
+        runner.setKeyHandler([&app, &engine](const std::string& key) {
             bool used = false;
-            engine::runGuarded([&] { used = app.onKey(key); });
+            engine::runGuarded(engine.log(), [&] { used = app.onKey(key); });
             return used;
         });
         status = runner.run();

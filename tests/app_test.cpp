@@ -140,7 +140,7 @@ TEST_F(RegistryTest, RegistryErrorsReachTheErrorReport) {
         SCOPED_TRACE(c.message);
         logLines.clear();
         bool after = false;
-        engine::runGuarded([&] {
+        engine::runGuarded(eng->log(), [&] {
             c.call();
             after = true;
         });
@@ -243,6 +243,30 @@ TEST_F(LogoTest, LogoIsCentredInTheDesignAreaWhateverItsSize) {
     app->enterScene("LogoScene");
     runFrames(1);
     expectLogoCentred(768, 1024);
+}
+
+// A scene needs only what it is handed: here no application object exists, and the flow it asks
+// for is recorded.
+TEST_F(LogoTest, ASceneRunsOnTheContextItIsHandedAlone) {
+    startEngine(on("android"));
+    eng->files().addSearchPath("res/");
+    struct RecordingFlow : SceneFlow {
+        void enterScene(const std::string& name) override { entered.push_back(name); }
+        void startPromotion() override { entered.push_back("promotion"); }
+        std::vector<std::string> entered;
+    } flow;
+    native::BridgeJNI bridge(host);
+    native::AppActivity activity(host);
+    native::AppController controller(host);
+    Config appConfig;
+    std::unique_ptr<Platform> platform = Platform::forTarget(
+        engine::TargetPlatform::Android, {bridge, activity, controller, eng->urls(), appConfig.settings, eng.get()});
+    AppState state;
+    eng->director().runWithScene(std::make_shared<LogoScene>(SceneContext{*eng, appConfig, state, *platform, flow}));
+    runFrames(29);
+    EXPECT_TRUE(flow.entered.empty());
+    runFrames(1);
+    EXPECT_THAT(flow.entered, testing::ElementsAre("TitleScene"));
 }
 
 // ---- sound at launch ----

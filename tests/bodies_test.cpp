@@ -39,7 +39,7 @@ TEST_F(BodiesTest, BallTakesVelocityFirstThenMovesWithIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Stone ball("bbb.png");
+        Stone ball(eng->textures(), "bbb.png");
         ball.setPosition(100, 300);
         ball.p = c.p;
         ball.p_acc = c.acc;
@@ -53,18 +53,18 @@ TEST_F(BodiesTest, BallTakesVelocityFirstThenMovesWithIt) {
 }
 
 TEST_F(BodiesTest, NewBodiesStartAtRest) {
-    Stone ball("bbb.png");
+    Stone ball(eng->textures(), "bbb.png");
     EXPECT_EQ(ball.p, Vec2{});
     EXPECT_EQ(ball.p_acc, Vec2{});
     EXPECT_EQ(ball.imageName(), "bbb.png");
 
-    Tailing particle("bbb.png");
+    Tailing particle(eng->textures(), "bbb.png");
     EXPECT_EQ(particle.p, Vec2{});
     EXPECT_EQ(particle.p_acc, (Vec2{0, -800}));
     EXPECT_EQ(particle.op, 255);
     EXPECT_EQ(particle.opacity(), 255);
 
-    Triangle spike("triangle01.png");
+    Triangle spike(eng->textures(), "triangle01.png");
     EXPECT_EQ(spike.vertex, 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(spike.arr_original[i], Vec2{});
@@ -89,7 +89,7 @@ TEST_F(BodiesTest, ParticleFadesToZeroInOneSecondAndNeverBelow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Tailing particle("bbb.png");
+        Tailing particle(eng->textures(), "bbb.png");
         stepAll(particle, c.steps);
         EXPECT_NEAR(particle.op, c.wantOp, 1e-9);
         EXPECT_GE(particle.op, 0);
@@ -99,7 +99,7 @@ TEST_F(BodiesTest, ParticleFadesToZeroInOneSecondAndNeverBelow) {
 }
 
 TEST_F(BodiesTest, ParticleFallsUnderItsOwnPullFromTheVelocityItWasGiven) {
-    Tailing particle("bbb.png");
+    Tailing particle(eng->textures(), "bbb.png");
     particle.setPosition(50, 500);
     particle.p = {0, 300};
     particle.onUpdate(0.5);
@@ -117,14 +117,14 @@ TEST_F(BodiesTest, ParticleFallsUnderItsOwnPullFromTheVelocityItWasGiven) {
 }
 
 TEST_F(BodiesTest, BodiesShareNoState) {
-    Stone a("bbb.png"), b("bbb.png");
+    Stone a(eng->textures(), "bbb.png"), b(eng->textures(), "bbb.png");
     a.p_acc = {0, 800};
     a.onUpdate(0.5);
     b.onUpdate(0.5);
     EXPECT_EQ(b.p, Vec2{});
     EXPECT_EQ(b.p_acc, Vec2{});
 
-    Tailing c("bbb.png"), d("bbb.png");
+    Tailing c(eng->textures(), "bbb.png"), d(eng->textures(), "bbb.png");
     c.p = {0, 600};
     c.onUpdate(0.25);
     d.onUpdate(0.25);
@@ -133,7 +133,7 @@ TEST_F(BodiesTest, BodiesShareNoState) {
     c.p_acc = {0, 0};  // never done in play; still only c's own
     EXPECT_EQ(d.p_acc, (Vec2{0, -800}));
 
-    Triangle e("triangle01.png"), f("triangle01.png");
+    Triangle e(eng->textures(), "triangle01.png"), f(eng->textures(), "triangle01.png");
     e.arr_original[2] = {120, 640};
     e.arr_reality[0] = {1, 2};
     EXPECT_EQ(f.arr_original[2], Vec2{});

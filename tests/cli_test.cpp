@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -418,16 +421,17 @@ TEST_F(CliTest, DumpToStandardOutput) {
 }
 
 TEST_F(CliTest, ConsoleLevels) {
-    // The share picture's path is an info line; a settings file that does not parse an error line.
+    // Where the resources are is an info line; the share picture's bare path a detail; a settings
+    // file that does not parse an error line; the data directory a debug line.
     std::string script = work + "input.txt";
     writeBytes(script, "0.1 tap Bt_NqKaiShi01\n0.2 down\n");
     std::string config = work + "broken.json";
     writeBytes(config, "{");
     struct Case {
         std::string flag;
-        bool info, debug;
+        bool info, detail, debug;
     };
-    const Case cases[] = {{"--quiet", false, false}, {"", true, false}, {"--verbose", true, true}};
+    const Case cases[] = {{"--quiet", false, false, false}, {"", true, false, false}, {"--verbose", true, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flag);
         std::vector<std::string> args = {"--seconds", "2.5",    "--script", script,          "--config",
@@ -435,7 +439,8 @@ TEST_F(CliTest, ConsoleLevels) {
         if (!c.flag.empty()) args.push_back(c.flag);
         Result r = run(args);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err.find(data + "share.jpg") != std::string::npos, c.info) << r.err;
+        EXPECT_EQ(r.err.find("resources: ") != std::string::npos, c.info) << r.err;
+        EXPECT_EQ(r.err.find(data + "share.jpg") != std::string::npos, c.detail) << r.err;
         EXPECT_THAT(r.err, HasSubstr(config));
         EXPECT_EQ(r.err.find("data directory: " + data) != std::string::npos, c.debug) << r.err;
         // The trace is the same whatever the console shows.
@@ -444,6 +449,44 @@ TEST_F(CliTest, ConsoleLevels) {
         EXPECT_THAT(traced, HasSubstr(data + "share.jpg"));
         EXPECT_THAT(traced, HasSubstr(config));
     }
+}
+
+// The usual case after installing: no promotion service runs. The console gets one line for it, at
+// the default level; the attempts and the protocol's lines show with --verbose, and are traced.
+TEST_F(CliTest, UnreachablePromotionServiceIsOneLine) {
+    // A port bound but not listening refuses every connection, whatever else runs on the machine.
+    int refuser = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(refuser, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(refuser, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(getsockname(refuser, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const std::string host = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    const std::string config = work + "config.json";
+    writeBytes(config, "{\"PROMO_HOST_IP\": \"" + host + "\", \"PROMO_HOST_DOMAIN\": \"" + host + "\"}");
+
+    for (const std::string level : {"", "--verbose"}) {
+        SCOPED_TRACE(level);
+        writeBytes(data + "settings.json", "{\"firstPush\": false}");  // not the first launch
+        std::vector<std::string> args = {"--seconds", "3", "--realtime", "--config", config, "--trace", work + "trace.jsonl"};
+        if (!level.empty()) args.push_back(level);
+        Result r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        size_t attempts = 0;
+        for (auto& j : readTrace(work + "trace.jsonl", "log")) attempts += j["text"] == "retry 93";
+        EXPECT_EQ(attempts, 21u) << "every attempt is traced";
+        const size_t lines = std::count(r.err.begin(), r.err.end(), '\n');
+        if (level.empty()) {
+            EXPECT_LE(lines, 3u) << r.err;
+            EXPECT_THAT(r.err, HasSubstr("promotion service " + host + " and " + host + " unreachable"));
+            EXPECT_THAT(r.err, Not(HasSubstr("retry 93")));
+        } else {
+            EXPECT_GT(lines, 21u * 3) << r.err;
+        }
+    }
+    close(refuser);
 }
 
 TEST_F(CliTest, HeadlessRunWithoutDataDirLeavesThePlayersSavesAlone) {

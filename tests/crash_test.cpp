@@ -278,7 +278,7 @@ class CrashCauseTest : public GameFixture, public testing::WithParamInterface<Ca
 // One floor spike, its outline (0,0) (100,0) (50,200) standing at x = 200, on a screen 1136 high.
 TEST_P(CrashCauseTest, BallAgainstOneSpikeAndTheScreenEdges) {
     startGame();
-    auto spike = std::make_shared<Triangle>("triangle01.png");
+    auto spike = std::make_shared<Triangle>(eng->textures(), "triangle01.png");
     spike->arr_original = {Vec2{0, 0}, Vec2{100, 0}, Vec2{50, 200}};
     spike->setPosition(200, 0);
     EXPECT_EQ(collision::crashCause(GetParam().ball, {spike}, 1136), GetParam().cause);

@@ -13,6 +13,8 @@
 
 #include <gmock/gmock.h>
 
+#include <vector>
+
 using engine::TouchPhase;
 using engine::Vec2;
 using testing_support::keyEvent;
@@ -54,6 +56,11 @@ protected:
         eng->store().setIntegerForKey("retryNum", 19);
         enterGameOver(3);
         ASSERT_TRUE(prompt()->isVisible());
+    }
+    // The game started again, on its title screen.
+    void restartOnTitle() {
+        TearDown();
+        start();
     }
     engine::Node* prompt() const { return dynamic_cast<GameOverScene*>(scene())->_uiNode->getChildByTag(1); }
 
@@ -174,7 +181,8 @@ TEST_F(DesktopKeysTest, AfterThePromptTheKeysAreTheMenusAgain) {
 
 struct PauseCase {
     const char* name;
-    SDL_Event stop, go;
+    SDL_Event stop;
+    std::vector<SDL_Event> go;  // the first leaves the game still paused, when there are two
 };
 
 void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
@@ -192,17 +200,47 @@ TEST_P(PauseTest, NoScoreTickIsMadeUpAfterAPause) {
     runFrames(60 * 20);
     EXPECT_EQ(run->score, 0);
     EXPECT_EQ(run->stone->position(), ballStopped);
-    send(c.go);
+    for (size_t i = 0; i < c.go.size(); ++i) {
+        EXPECT_TRUE(eng->isPaused()) << "before go " << i;
+        send(c.go[i]);
+    }
+    EXPECT_FALSE(eng->isPaused());
+    EXPECT_FALSE(runner->quitRequested());
     runFrames(60 - 2);  // the third second of play
     EXPECT_EQ(run->score, 1);
     runFrames(60 * 2);
     EXPECT_EQ(run->score, 1) << "ticks go on every three seconds of play";
+    EXPECT_EQ(run->stone->position().y, ballStopped.y) << "the key that went on was no finger";
 }
 
+// Back from the background the game stays paused until the player's hand is back; Escape in a run
+// pauses it as P does, and the pause goes on at any key but Escape.
 INSTANTIATE_TEST_SUITE_P(
     Pauses, PauseTest,
-    testing::Values(PauseCase{"Focus", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
-                    PauseCase{"P", keyEvent(SDLK_p, true), keyEvent(SDLK_p, true)}),
+    testing::Values(
+        PauseCase{"P", keyEvent(SDLK_p, true), {keyEvent(SDLK_p, true)}},
+        PauseCase{"FocusThenSpace", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+                  {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), keyEvent(SDLK_SPACE, true)}},
+        PauseCase{"FocusThenControllerA", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+                  {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), padButton(SDL_CONTROLLER_BUTTON_A, true)}},
+        PauseCase{"EscapeThenP", keyEvent(SDLK_ESCAPE, true), {keyEvent(SDLK_p, true)}},
+        PauseCase{"EscapeThenReturn", keyEvent(SDLK_ESCAPE, true), {keyEvent(SDLK_RETURN, true)}}),
     [](const testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
+
+// Escape does not throw a run away: it pauses, and Escape on that pause quits; on a menu it quits.
+TEST_F(DesktopKeysTest, EscapeInARunPausesAndOnThePauseQuits) {
+    start();
+    ASSERT_NE(play(), nullptr);
+    send(keyEvent(SDLK_ESCAPE, true));
+    EXPECT_TRUE(eng->isPausedBy(engine::Engine::PauseReason::Player));
+    EXPECT_FALSE(runner->quitRequested());
+    send(keyEvent(SDLK_ESCAPE, false));
+    send(keyEvent(SDLK_ESCAPE, true));
+    EXPECT_TRUE(runner->quitRequested());
+
+    restartOnTitle();
+    send(keyEvent(SDLK_ESCAPE, true));
+    EXPECT_TRUE(runner->quitRequested()) << "a menu has no run to lose";
+}
 
 }  // namespace

@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// The desktop's share button: the last share picture copied under a dated name, and a notice on
-// the screen that says where; a headless run keeps the copy in its data directory.
+// The desktop's share button: routed to AppController as on iOS, the last share picture copied under
+// a dated name, and a notice on the screen that says where; a headless run keeps the copy in its data
+// directory. The buttons that have nothing to call here say so.
 #include "CaseName.h"
 #include "TestEngine.h"
 
 #include "app/scenes/GameOverScene.h"
 #include "engine/Device.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 
 #include <gmock/gmock.h>
@@ -59,7 +61,7 @@ TEST_F(DesktopShareTest, CopiesTheLastPictureAndSaysWhere) {
     ASSERT_TRUE(std::filesystem::exists(copy));
     EXPECT_EQ(readBytes(copy), readBytes(dataDir + "share.jpg"));
     EXPECT_EQ(noticeText(), "Picture saved to " + copy);
-    EXPECT_THAT(host.methods(), testing::IsEmpty()) << "no host does it for the desktop";
+    EXPECT_THAT(host.methods(), testing::ElementsAre("AppController.shareAction")) << "routed as on iOS";
     EXPECT_THAT(logLines, testing::Contains("share picture copied to " + copy));
 
     // Pressed again within the same second: a second file, the first one kept.
@@ -97,5 +99,44 @@ TEST_P(NothingToCopyTest, BeforeAnyRun) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, NothingToCopyTest, testing::Values(Language::Other, Language::Chinese),
                          [](const testing::TestParamInfo<Language>& info) { return languageName(info.param); });
+
+// The leaderboard button and the rating prompt's Yes have nothing to call on the desktop: they say
+// so in the player's language, with no host call and no page opened.
+struct NoticeCase {
+    const char* what;
+    Language language;
+    bool prompt;  // Yes on the rating prompt, else the leaderboard button
+    const char* notice;
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.what; }
+
+class NothingHereTest : public DesktopShareTest, public testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(NothingHereTest, SaysSoInAShortNotice) {
+    const NoticeCase& c = GetParam();
+    startGame(on("desktop", c.language));
+    waitForTitle();
+    if (c.prompt) {
+        eng->store().setIntegerForKey("retryNum", 19);
+        enterGameOver(2);
+        runFrames(30);
+        tap("PingFenYes");
+        EXPECT_TRUE(eng->store().getBoolForKey("isPingFen", false));
+    } else {
+        press("Bt_NqPaiMing01");
+    }
+    EXPECT_EQ(noticeText(), c.notice);
+    EXPECT_THAT(host.methods(), testing::IsEmpty());
+    EXPECT_THAT(trace("url"), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, NothingHereTest,
+    testing::Values(NoticeCase{"Leaderboard", Language::Other, false, "No leaderboard in this version"},
+                    NoticeCase{"LeaderboardChinese", Language::Chinese, false, "此版本没有排行榜"},
+                    NoticeCase{"RatingYes", Language::Other, true, "No store rating in this version"},
+                    NoticeCase{"RatingYesChinese", Language::Chinese, true, "此版本不能在商店评分"}),
+    [](const testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 
 class RecordingScene : public Scene {
 public:
-    RecordingScene(std::string name, std::vector<std::string>& log) : Scene(name), log_(log) {
+    RecordingScene(std::string name, std::vector<std::string>& log) : Scene(name, {640, 1136}), log_(log) {
         log_.push_back(name + " built");
     }
     void onEnter() override { log_.push_back(className() + " enter"); }
@@ -61,32 +61,76 @@ TEST_F(CoreTest, ReplacementWaitsForTheEndOfTheFrame) {
     EXPECT_NEAR(scenes[1]["t"].get<double>(), 1.0 / 60, 1e-6);
 }
 
-// A scene's pictures leave the cache with it; one the next scene (or anyone else) still shows stays
-// loaded, and a name that failed to load is still not retried.
-TEST_F(CoreTest, AReplacedSceneTakesItsPicturesWithIt) {
+// A scene's pictures stay loaded after it for a scene that comes back (the cache's own test shows
+// them going beyond the bytes kept); one the next scene shows is the same picture, and a name that
+// failed to load is still not retried.
+TEST_F(CoreTest, AReplacedSceneLeavesItsPicturesForTheNext) {
     eng->files().addSearchPath("res/");
     Director& d = eng->director();
-    auto first = std::make_shared<Scene>("A");
-    first->addChild(Sprite::create("bbb.png"));
-    first->addChild(Sprite::create("Icon-100.png"));
-    first->addChild(Sprite::create("no-such-picture.png"));
+    auto first = std::make_shared<Scene>("A", eng->designSize());
+    first->addChild(Sprite::create(eng->textures(), "bbb.png"));
+    first->addChild(Sprite::create(eng->textures(), "Icon-100.png"));
+    first->addChild(Sprite::create(eng->textures(), "no-such-picture.png"));
     d.runWithScene(first);
     std::weak_ptr<Texture> onlyFirst = eng->textures().get("bbb.png");
     TexturePtr shared = eng->textures().get("Icon-100.png");
     ASSERT_TRUE(onlyFirst.lock() && shared);
     first.reset();
 
-    auto second = std::make_shared<Scene>("B");
-    second->addChild(Sprite::create("Icon-100.png"));
+    auto second = std::make_shared<Scene>("B", eng->designSize());
+    second->addChild(Sprite::create(eng->textures(), "Icon-100.png"));
     d.replaceScene(second);
     runFrames(1);
-    EXPECT_TRUE(onlyFirst.expired());
+    EXPECT_FALSE(onlyFirst.expired());
+    EXPECT_EQ(eng->textures().get("bbb.png"), onlyFirst.lock()) << "not decoded again";
     EXPECT_EQ(eng->textures().get("Icon-100.png"), shared);
     EXPECT_FALSE(eng->textures().get("no-such-picture.png"));
     auto missing = std::count_if(logLines.begin(), logLines.end(), [](const std::string& line) {
         return line.find("no-such-picture.png") != std::string::npos;
     });
     EXPECT_EQ(missing, 1);
+}
+
+// Nothing of an engine is the process's: a second one runs beside the first, its pictures, its
+// frames and its error reports its own.
+TEST_F(CoreTest, TwoEnginesRunSideBySideEachWithItsOwnFramesAndReports) {
+    testing_support::TempDir otherDir;
+    EngineOptions o;
+    o.dataDir = otherDir.path();
+    Engine other(o);
+    other.files().addSearchPath("res/");
+    std::vector<std::string> otherLines;
+    other.log().setSink([&](const std::string& line) { otherLines.push_back(line); });
+
+    auto scene = std::make_shared<Scene>("Other", other.designSize());
+    auto ball = Sprite::create(other.textures(), "bbb.png");
+    scene->addChild(ball);
+    other.director().runWithScene(scene);
+    EXPECT_GT(ball->contentSize().width, 0) << "the picture comes from the engine the sprite was made with";
+
+    // A move started in one of its timers waits for its next frame, whatever the first engine does.
+    bool started = false;
+    other.scheduler().scheduleEveryFrame([&](double) {
+        if (started) return;
+        started = true;
+        ball->runAction(actions::moveBy(1.0, {60, 0}));
+    });
+    other.frame(0.5);
+    EXPECT_EQ(ball->position().x, 0);
+    runFrames(3);
+    other.frame(0.5);
+    EXPECT_DOUBLE_EQ(ball->position().x, 30);
+
+    // An error in its timer is its own log's.
+    other.scheduler().scheduleEveryFrame([](double) { throw std::runtime_error("other engine's timer"); });
+    logLines.clear();
+    other.frame(0.5);
+    auto mentions = [](const std::vector<std::string>& lines) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.find("other engine's timer") != std::string::npos; });
+    };
+    EXPECT_TRUE(mentions(otherLines));
+    EXPECT_FALSE(mentions(logLines));
 }
 
 TEST_F(CoreTest, IntervalTimerKeepsItsRemainderAndFiresOnceAFrame) {
@@ -145,7 +189,7 @@ TEST_F(CoreTest, CancelledTimerStopsEvenWithinItsOwnFrame) {
 }
 
 TEST_F(CoreTest, SequenceTotalIsExactAndOvershootCarriesOn) {
-    auto scene = std::make_shared<Scene>("S");
+    auto scene = std::make_shared<Scene>("S", eng->designSize());
     eng->director().runWithScene(scene);
     auto node = Node::create();
     scene->addChild(node);
@@ -179,7 +223,7 @@ TEST_F(CoreTest, SequenceTotalIsExactAndOvershootCarriesOn) {
 }
 
 TEST_F(CoreTest, ParallelLastsAsLongAsItsLongestBranch) {
-    auto scene = std::make_shared<Scene>("S");
+    auto scene = std::make_shared<Scene>("S", eng->designSize());
     eng->director().runWithScene(scene);
     auto node = Node::create();
     scene->addChild(node);
@@ -203,7 +247,7 @@ TEST_F(CoreTest, ParallelLastsAsLongAsItsLongestBranch) {
 }
 
 TEST_F(CoreTest, RemovingANodeStopsItsActionsAndPausedNodesHold) {
-    auto scene = std::make_shared<Scene>("S");
+    auto scene = std::make_shared<Scene>("S", eng->designSize());
     eng->director().runWithScene(scene);
     auto parent = Node::create();
     auto child = Node::create();
@@ -225,7 +269,7 @@ TEST_F(CoreTest, RemovingANodeStopsItsActionsAndPausedNodesHold) {
 
 // Call-backs of one frame come in tree order: a parent before its children, siblings by z-order.
 TEST_F(CoreTest, ActionsStepInTreeOrder) {
-    auto scene = std::make_shared<Scene>("S");
+    auto scene = std::make_shared<Scene>("S", eng->designSize());
     eng->director().runWithScene(scene);
     std::vector<std::string> order;
     auto logs = [&order](const std::string& name) { return actions::callFunc([&order, name] { order.push_back(name); }); };
@@ -291,7 +335,7 @@ std::shared_ptr<TouchProbe> probe(Node& parent, int z, bool claims, bool swallow
 }
 
 TEST_F(CoreTest, TouchesGoTopmostFirstAndAreClaimedAndSwallowed) {
-    auto scene = std::make_shared<Scene>("S");
+    auto scene = std::make_shared<Scene>("S", eng->designSize());
     eng->director().runWithScene(scene);
     auto bottom = probe(*scene, 0, true, true);
     auto middle = probe(*scene, 1, true, false);  // claims, lets the touch go on
@@ -326,13 +370,13 @@ TEST_F(CoreTest, TouchesGoTopmostFirstAndAreClaimedAndSwallowed) {
                         {"hidden", [](Node& n) { n.setVisible(false); }},
                         {"disabled", [](Node& n) { n.setTouchEnabled(false); }}};
     for (const auto& off : offs) {
-        auto scene2 = std::make_shared<Scene>("S2");
+        auto scene2 = std::make_shared<Scene>("S2", eng->designSize());
         auto p = probe(*scene2, 0, true, true);
         off.apply(*p->node);
         t.dispatch(TouchPhase::Began, 3, {50, 50}, scene2.get());
         EXPECT_TRUE(p->seen.empty()) << off.what;
     }
-    auto scene3 = std::make_shared<Scene>("S3");
+    auto scene3 = std::make_shared<Scene>("S3", eng->designSize());
     auto p = probe(*scene3, 0, true, true);
     t.dispatch(TouchPhase::Began, 4, {150, 50}, scene3.get());
     EXPECT_TRUE(p->seen.empty());
@@ -370,25 +414,25 @@ TEST_F(CoreTest, SeveralTouchesOnANodeOfOneFingerAreOneTouch) {
          {"began", "ended"}},
     };
     for (const auto& c : cases) {
-        auto scene = std::make_shared<Scene>("S");
+        auto scene = std::make_shared<Scene>("S", eng->designSize());
         auto p = probe(*scene, 0, true, true);
         p->node->setFingersAsOne(true);
-        TouchDispatcher t;
+        TouchDispatcher t(eng->log());
         for (const auto& s : c.steps) t.dispatch(s.phase, s.id, {50, 50}, scene.get());
         EXPECT_EQ(p->seen, c.seen) << c.what;
     }
 
     // Without it, each touch is its own.
-    auto scene = std::make_shared<Scene>("S");
+    auto scene = std::make_shared<Scene>("S", eng->designSize());
     auto p = probe(*scene, 0, true, true);
-    TouchDispatcher t;
+    TouchDispatcher t(eng->log());
     for (int id : {1, 2}) t.dispatch(TouchPhase::Began, id, {50, 50}, scene.get());
     t.dispatch(TouchPhase::Ended, 1, {50, 50}, scene.get());
     EXPECT_THAT(p->seen, testing::ElementsAre("began", "began", "ended"));
 }
 
 TEST_F(CoreTest, PauseHoldsTimersActionsAndNewTouchesAndMakesNothingUp) {
-    auto scene = std::make_shared<Scene>("S");
+    auto scene = std::make_shared<Scene>("S", eng->designSize());
     eng->director().runWithScene(scene);
     auto p = probe(*scene, 0, true, true);
     int ticks = 0;
@@ -426,7 +470,7 @@ TEST_F(CoreTest, PauseHoldsTimersActionsAndNewTouchesAndMakesNothingUp) {
 // What a window may wait for after a frame: nothing while anything runs, the next interval timer
 // when only timers wait, and an event alone while paused or with no timer at all.
 TEST_F(CoreTest, QuietTimeIsTheNextTimerWhileNothingRuns) {
-    auto scene = std::make_shared<Scene>("S");
+    auto scene = std::make_shared<Scene>("S", eng->designSize());
     eng->director().runWithScene(scene);
     runFrames(1);
     EXPECT_EQ(eng->quietFor(), std::nullopt) << "no timer, no action";
@@ -460,7 +504,7 @@ TEST_F(CoreTest, QuietTimeIsTheNextTimerWhileNothingRuns) {
     EXPECT_EQ(eng->quietFor(), std::nullopt) << "paused";
     eng->setPaused(Engine::PauseReason::Player, false);
 
-    eng->director().replaceScene(std::make_shared<Scene>("T"));
+    eng->director().replaceScene(std::make_shared<Scene>("T", eng->designSize()));
     EXPECT_EQ(eng->quietFor(), std::optional<double>(0.0)) << "a replacement under way";
     eng->scheduler().unschedule(shake);
 }
@@ -523,6 +567,24 @@ TEST(DigestTest, Md5IsLowerCaseHexOfTheWholeText) {
     EXPECT_EQ(md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
     // Embedded zero bytes belong to the text.
     EXPECT_EQ(md5Hex(std::string("a\0b", 3)), "70350f6027bce3713f6b76473084309b");
+}
+
+// A window that waits for an event after a frame counts the wait as no frame's time; the longest
+// frame after the first leaves out the frame that loads what the run shows.
+TEST(FrameStatsTest, WaitsAreNoFramesAndTheFirstFrameStandsApart) {
+    using std::chrono::milliseconds;
+    FrameStats stats;
+    const auto start = FrameStats::Clock::now();
+    stats.frameStarted(start);
+    stats.frameStarted(start + milliseconds(30));
+    stats.frameStarted(start + milliseconds(40));
+    stats.waitBegan(start + milliseconds(45));
+    stats.frameStarted(start + milliseconds(1045));
+    stats.frameStarted(start + milliseconds(1055));
+    std::string line = stats.report(start + milliseconds(1060));
+    EXPECT_THAT(line, ::testing::HasSubstr("max 30.00 ms"));
+    EXPECT_THAT(line, ::testing::HasSubstr("longest after the first 10.00 ms"));
+    EXPECT_NEAR(stats.frameTimePercentile(1.0), 30, 1e-3) << "the second of waiting is in no frame";
 }
 
 // Frame time runs from one frame's start to the next, the last one to the report; a frame that

@@ -252,12 +252,10 @@ TEST_F(HttpClientTest, HandlersMayStartAndCancelTransfers) {
 TEST_F(HttpClientTest, AThrowingHandlerDoesNotStopTheOthers) {
     server.routes().Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     server.start();
-    setErrorReportLog(&log);
 
     client().get(server.url("/ok"), [](const HttpEvent&) { throw std::runtime_error("handler broke"); });
     client().get(server.url("/ok"), recorder());
     ASSERT_TRUE(driveUntilIdle(client()));
-    setErrorReportLog(nullptr);
     expectOnlyProgressThen("completed");
     bool reported = false;
     for (const auto& line : logLines) reported |= line.find("handler broke") != std::string::npos;
@@ -428,7 +426,7 @@ protected:
 TEST_F(EngineHttpTest, FramesDeliverEventsBeforeInput) {
     server.routes().Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     server.start();
-    eng->director().runWithScene(std::make_shared<Scene>("Test"));
+    eng->director().runWithScene(std::make_shared<Scene>("Test", eng->designSize()));
     std::vector<std::string> order;
     eng->touches().addFixedPriorityListener(0, [&](TouchPhase, Vec2) {
         order.push_back("touch");

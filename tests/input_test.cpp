@@ -23,7 +23,7 @@ class InputTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        scene = std::make_shared<Scene>("S");
+        scene = std::make_shared<Scene>("S", eng->designSize());
         scene->setContentSize(eng->designSize());
         scene->setTouchEnabled(true);
         scene->setFingersAsOne(true);
@@ -158,7 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
     Pauses, StillTest,
     testing::Values(
         StillCase{"focus lost", {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, true},
-        StillCase{"focus back", {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, false},
+        StillCase{"focus back waits for the player",
+                  {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, true},
+        StillCase{"focus back, then a key",
+                  {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
+                   keyEvent(SDLK_RETURN, true)},
+                  false},
+        StillCase{"focus that was never lost", {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, false},
+        StillCase{"no key plays a window in the background",
+                  {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), keyEvent(SDLK_SPACE, true)}, true},
         StillCase{"P", {keyEvent(SDLK_p, true)}, true},
         StillCase{"P twice", {keyEvent(SDLK_p, true), keyEvent(SDLK_p, false), keyEvent(SDLK_p, true)}, false},
         StillCase{"focus back does not undo P",
@@ -170,17 +178,41 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const testing::TestParamInfo<StillCase>& info) { return caseName(info.param.what); });
 
-// While paused no key reaches the game and no finger lands; a finger down before still lifts.
-TEST_F(InputTest, WhilePausedNoKeyOrFingerReachesTheGame) {
+// While paused no key reaches the game and no finger lands: the first key goes on and does nothing
+// more; a finger down before still lifts; Escape quits.
+TEST_F(InputTest, WhilePausedAKeyGoesOnAndReachesNothing) {
     using R = Engine::PauseReason;
     send({keyEvent(SDLK_SPACE, true)});
     send({keyEvent(SDLK_p, true), keyEvent(SDLK_p, false)});
     keys.clear();
-    send({keyEvent(SDLK_RETURN, true), keyEvent(SDLK_UP, true), keyEvent(SDLK_SPACE, false)});
-    EXPECT_TRUE(keys.empty());
-    send({keyEvent(SDLK_p, true)});
-    EXPECT_THAT(touches, testing::ElementsAre("began", "ended")) << "Up held through the pause is no finger";
+    send({keyEvent(SDLK_SPACE, false), keyEvent(SDLK_RETURN, true)});
+    EXPECT_TRUE(keys.empty()) << "Return went on, and no further";
     EXPECT_FALSE(eng->isPausedBy(R::Player));
+    EXPECT_THAT(touches, testing::ElementsAre("began", "ended")) << "Space held through the pause lifts";
+    send({keyEvent(SDLK_p, true), keyEvent(SDLK_UP, true), keyEvent(SDLK_UP, false)});
+    EXPECT_THAT(touches, testing::ElementsAre("began", "ended")) << "the Up that went on is no finger";
+    EXPECT_FALSE(eng->isPausedBy(R::Player));
+    send({keyEvent(SDLK_p, true), keyEvent(SDLK_ESCAPE, true)});
+    EXPECT_TRUE(runner->quitRequested());
+}
+
+// A script's touch on a pause goes on, as a finger on the screen does, and is no touch in the game.
+TEST_F(InputTest, ATouchOnAPauseGoesOnAndIsNoTouch) {
+    engine::RunOptions options;
+    options.seconds = 0.5;
+    using Kind = engine::ScriptEvent::Kind;
+    auto at = [](double t, Kind kind, const char* name = "") {
+        engine::ScriptEvent e;
+        e.time = t;
+        e.kind = kind;
+        e.name = name;
+        return e;
+    };
+    options.script = {at(0.1, Kind::Key, "P"), at(0.2, Kind::Down), at(0.3, Kind::Up), at(0.4, Kind::Down)};
+    runner = std::make_unique<Runner>(*eng, options);
+    EXPECT_EQ(runner->run(), 0);
+    EXPECT_FALSE(eng->isPaused());
+    EXPECT_THAT(touches, testing::ElementsAre("began")) << "only the touch after the pause";
 }
 
 // A controller that arrives while the game runs is opened, and closed when it goes; its A button

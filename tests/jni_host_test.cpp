@@ -19,6 +19,7 @@
 using nlohmann::json;
 using testing_support::FailedCall;
 using testing_support::HostOperation;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -114,10 +115,11 @@ protected:
         return checked(env_->NewObject(loaderClass, checked(env_->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;)V")), urls));
     }
 
-    jclass loadClass(const std::string& name) {
+    // A class of the host's package, or of `package` when one is given ("" for a full name).
+    jclass loadClass(const std::string& name, const std::string& package = kPackage) {
         jclass loaderClass = checked(env_->FindClass("java/lang/ClassLoader"));
         jmethodID load = checked(env_->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;"));
-        jstring dotted = checked(env_->NewStringUTF((std::string(kPackage) + "." + name).c_str()));
+        jstring dotted = checked(env_->NewStringUTF((package.empty() ? name : package + "." + name).c_str()));
         return static_cast<jclass>(checked(env_->CallObjectMethod(loader_, load, dotted)));
     }
 
@@ -195,15 +197,151 @@ TEST_P(JniOperation, ReachesItsJavaMethodWithItsArguments) {
 INSTANTIATE_TEST_SUITE_P(Android, JniOperation, ::testing::ValuesIn(testing_support::hostOperationsOf(true)),
                          [](const ::testing::TestParamInfo<HostOperation>& info) { return info.param.method; });
 
-// The Android project's own BridgeJNI and AppActivity, over stand-ins for the Android API and SDL
-// with no activity running yet: each operation must find its method by name and signature and
-// return without throwing, which a failed call would show as an error line.
+// The Android project's own BridgeJNI and AppActivity, compiled against stand-ins for the Android API
+// and SDL that record what the app asks of the system (standin.Device), with the app's own strings.
 class ShippedJavaHost : public JvmFixture {
 protected:
-    void SetUp() override { startHost(BORIN_ANDROID_JAVA_CLASSES); }
+    void SetUp() override {
+        startHost(BORIN_ANDROID_JAVA_CLASSES);
+        if (HasFatalFailure()) return;
+        device_ = loadClass("standin.Device", "");
+        ASSERT_NE(device_, nullptr);
+        callDevice("useStrings", "(Ljava/lang/String;)V", BORIN_ANDROID_RES "/values/strings.xml");
+        reset(true);
+    }
+
+    // A static method of standin.Device taking nothing, a boolean or a text; an int answer, if any.
+    int callDevice(const char* method, const char* signature, const char* text = nullptr, bool flag = false) {
+        jmethodID id = checked(env_->GetStaticMethodID(device_, method, signature));
+        int answer = 0;
+        if (text) {
+            jstring value = checked(env_->NewStringUTF(text));
+            env_->CallStaticVoidMethod(device_, id, value);
+            env_->DeleteLocalRef(value);
+        } else if (std::string(signature) == "(Z)V") {
+            env_->CallStaticVoidMethod(device_, id, static_cast<jboolean>(flag));
+        } else {
+            answer = env_->CallStaticIntMethod(device_, id);
+        }
+        checked(0);
+        return answer;
+    }
+    void reset(bool activityRunning) { callDevice("reset", "(Z)V", nullptr, activityRunning); }
+    void install(const char* package) { callDevice("install", "(Ljava/lang/String;)V", package); }
+    void nothingOpens(const char* scheme) { callDevice("nothingOpens", "(Ljava/lang/String;)V", scheme); }
+    int runUiThread() { return callDevice("runUiThread", "()I"); }
+
+    // What the app asked of the system since the last take.
+    std::vector<std::string> takeEvents() {
+        jmethodID take = checked(env_->GetStaticMethodID(device_, "take", "()Ljava/lang/String;"));
+        auto text = static_cast<jstring>(checked(env_->CallStaticObjectMethod(device_, take)));
+        const char* chars = checked(env_->GetStringUTFChars(text, nullptr));
+        std::string joined = chars;
+        env_->ReleaseStringUTFChars(text, chars);
+        env_->DeleteLocalRef(text);
+        return testing_support::splitCalls(joined);
+    }
+
+    jclass device_ = nullptr;
 };
 
-TEST_F(ShippedJavaHost, TakesEveryOperationWithItsSignature) {
+std::string storePage(const std::string& package) {
+    return "startActivity Intent{act=android.intent.action.VIEW dat=market://details?id=" + package + "}";
+}
+
+std::string scoreShare(const std::string& score) {
+    return "startActivity Intent{act=android.intent.action.CHOOSER extras{android.intent.extra.INTENT=Intent{"
+           "act=android.intent.action.SEND typ=text/plain extras{android.intent.extra.TEXT=I scored " +
+           score +
+           " in Borin! https://play.google.com/store/apps/details?id=com.borin.game}}, "
+           "android.intent.extra.TITLE=Share your score}}";
+}
+
+struct ShippedOperation {
+    std::string method;
+    std::vector<std::string> events;  // what reaches the system, on the UI thread
+};
+
+void PrintTo(const ShippedOperation& op, std::ostream* out) { *out << op.method; }
+
+// Every operation but the install queries (below), with what it must ask of Android.
+const ShippedOperation kShippedOperations[] = {
+    {"showInterstritial", {"log I Borin: adverts: no advert SDK yet, no interstitial"}},
+    {"hideAds", {"log I Borin: adverts: no advert SDK yet, no banner to hide"}},
+    {"showAds", {"log I Borin: adverts: no advert SDK yet, no banner to show"}},
+    {"rate", {storePage("com.borin.game")}},
+    {"gotoMore", {"startActivity Intent{act=android.intent.action.VIEW dat=market://search?q=pub:Borin%20Games}"}},
+    // The Chinese players' share and everyone else's: the system's share sheet with the score (the
+    // text's language comes from the device's locale, through values-zh).
+    {"sendMsgToTimeLine", {scoreShare("7")}},
+    {"sendMsgToFaceBook", {scoreShare("0")}},
+    {"rateMARLO", {storePage("com.borin.marlo")}},
+    {"ratePENDA", {storePage("com.borin.penda")}},
+    {"rateRUBIN", {storePage("com.borin.rubin")}},
+    {"rateVELTA", {storePage("com.borin.velta")}},
+    {"rateDACOR", {storePage("com.borin.dacor")}},
+};
+
+class ShippedJavaOperation : public ShippedJavaHost, public ::testing::WithParamInterface<ShippedOperation> {};
+
+// The game's thread only hands the work over: the system is asked on the UI thread.
+TEST_P(ShippedJavaOperation, AsksAndroidForWhatItsNameSays) {
+    const ShippedOperation& expected = GetParam();
+    bool found = false;
+    for (const HostOperation& op : testing_support::hostOperationsOf(true)) {
+        if (op.method != expected.method) continue;
+        found = true;
+        op.invoke(*host_);
+    }
+    ASSERT_TRUE(found);
+    EXPECT_THAT(lines_, IsEmpty());
+    const bool adverts = expected.method.find("Ads") != std::string::npos || expected.method == "showInterstritial";
+    if (!adverts) {
+        EXPECT_THAT(takeEvents(), IsEmpty()) << "nothing may happen on the game's thread";
+        EXPECT_EQ(runUiThread(), 1);
+    }
+    EXPECT_EQ(takeEvents(), expected.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Android, ShippedJavaOperation, ::testing::ValuesIn(kShippedOperations),
+                         [](const ::testing::TestParamInfo<ShippedOperation>& info) { return info.param.method; });
+
+TEST_F(ShippedJavaHost, StorePagesOpenInTheBrowserWithoutAStoreApp) {
+    nothingOpens("market");
+    native::BridgeJNI(*host_).rateVELTA();
+    native::BridgeJNI(*host_).gotoMore();
+    runUiThread();
+    EXPECT_THAT(takeEvents(),
+                ElementsAre(storePage("com.borin.velta"),
+                            "log W Borin: nothing on the device opens Intent{act=android.intent.action.VIEW "
+                            "dat=market://details?id=com.borin.velta}",
+                            "startActivity Intent{act=android.intent.action.VIEW "
+                            "dat=https://play.google.com/store/apps/details?id=com.borin.velta}",
+                            HasSubstr("market://search?q=pub:Borin%20Games"), HasSubstr("nothing on the device opens"),
+                            "startActivity Intent{act=android.intent.action.VIEW "
+                            "dat=https://play.google.com/store/apps/developer?id=Borin%20Games}"));
+    EXPECT_THAT(lines_, IsEmpty());
+}
+
+// Each install query asks the package manager for its own game, and only that game.
+TEST_F(ShippedJavaHost, InstallQueriesAskThePackageManagerForTheirGame) {
+    install("com.borin.rubin");
+    native::AppActivity activity(*host_);
+    EXPECT_EQ(activity.isAppInstalledMARLO(), std::optional<bool>(false));
+    EXPECT_EQ(activity.isAppInstalledRUBIN(), std::optional<bool>(true));
+    EXPECT_EQ(activity.isAppInstalledVELTA(), std::optional<bool>(false));
+    EXPECT_EQ(activity.isAppInstalledPENDA(), std::optional<bool>(false));
+    EXPECT_EQ(activity.isAppInstalledDACOR(), std::optional<bool>(false));
+    EXPECT_THAT(takeEvents(), ElementsAre("getPackageInfo com.borin.marlo 0", "getPackageInfo com.borin.rubin 0",
+                                          "getPackageInfo com.borin.velta 0", "getPackageInfo com.borin.penda 0",
+                                          "getPackageInfo com.borin.dacor 0"));
+    EXPECT_THAT(lines_, IsEmpty());
+}
+
+// Before SDL's activity runs there is nothing to ask: every operation returns, with a log line, and
+// the install queries answer "not installed".
+TEST_F(ShippedJavaHost, WithoutAnActivityEveryOperationReturns) {
+    reset(false);
     for (const HostOperation& op : testing_support::hostOperationsOf(true)) {
         SCOPED_TRACE(op.hostClass + "." + op.method + " " + op.signature);
         lines_.clear();
@@ -211,8 +349,9 @@ TEST_F(ShippedJavaHost, TakesEveryOperationWithItsSignature) {
         EXPECT_THAT(lines_, IsEmpty());
         EXPECT_FALSE(env_->ExceptionCheck());
     }
-    // With no activity there is nothing to ask, and the answer is "not installed".
+    EXPECT_EQ(runUiThread(), 0);
     EXPECT_EQ(native::AppActivity(*host_).isAppInstalledMARLO(), std::optional<bool>(false));
+    EXPECT_THAT(takeEvents(), Contains(HasSubstr("log E Borin: no activity")));
 }
 
 TEST_F(JniHostTest, HostClassesAreFoundOnlyThroughTheAnchorsLoader) {

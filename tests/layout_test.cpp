@@ -107,7 +107,7 @@ protected:
 };
 
 TEST_F(LayoutTest, SmallLayoutMeetsTheContract) {
-    auto parsed = engine::parseLayout(validLayout().dump(), "tiny.json");
+    auto parsed = engine::parseLayout(eng->textures(), validLayout().dump(), "tiny.json");
     ASSERT_TRUE(parsed.root) << parsed.error;
     EXPECT_EQ(checkMenuLayout(*parsed.root, "tiny.json", {640, 1136}), "");
 }
@@ -117,7 +117,7 @@ TEST_F(LayoutTest, BrokenLayoutsAreRefusedWithOneErrorNamingFileAndWidget) {
         SCOPED_TRACE(b.what);
         json layout = validLayout();
         b.apply(layout);
-        auto parsed = engine::parseLayout(layout.dump(), "tiny.json");
+        auto parsed = engine::parseLayout(eng->textures(), layout.dump(), "tiny.json");
         ASSERT_TRUE(parsed.root) << parsed.error;
         std::string error = checkMenuLayout(*parsed.root, "tiny.json", {640, 1136});
         EXPECT_THAT(error, HasSubstr("tiny.json"));
@@ -147,14 +147,14 @@ TEST_F(LayoutTest, DeepOrHugeLayoutsAreRefusedWithOneShortLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto parsed = engine::parseLayout(c.text, "deep.json");
+        auto parsed = engine::parseLayout(eng->textures(), c.text, "deep.json");
         EXPECT_FALSE(parsed.root);
         EXPECT_EQ(parsed.error.rfind("deep.json", 0), 0u) << parsed.error.substr(0, 80);
         EXPECT_THAT(parsed.error, HasSubstr(c.says));
         EXPECT_LT(parsed.error.size(), 600u);
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
     }
-    EXPECT_TRUE(engine::parseLayout(nested(10, image), "ten.json").root) << "ten levels are fine";
+    EXPECT_TRUE(engine::parseLayout(eng->textures(), nested(10, image), "ten.json").root) << "ten levels are fine";
 }
 
 TEST_F(LayoutTest, ShippedLayoutsMeetTheContract) {
@@ -165,7 +165,7 @@ TEST_F(LayoutTest, ShippedLayoutsMeetTheContract) {
         json doc = json::parse(*text);
         double W = doc["designSize"][0], H = doc["designSize"][1];
 
-        auto loaded = engine::loadLayout(eng->files(), file);
+        auto loaded = engine::loadLayout(eng->files(), eng->textures(), file);
         ASSERT_TRUE(loaded.root) << loaded.error;
         engine::Node& root = *loaded.root;
         EXPECT_EQ(checkMenuLayout(root, file, {W, H}), "");
@@ -252,7 +252,7 @@ TEST_P(BrokenMenuBuildTest, MenusFailToBuildOnABrokenLayout) {
 
     // Under the error report it becomes one report block in the log, and the game goes on.
     logLines.clear();
-    engine::runGuarded([&] { app->enterScene(sceneName); });
+    engine::runGuarded(eng->log(), [&] { app->enterScene(sceneName); });
     std::vector<std::string> reports;
     for (const auto& l : logLines)
         if (l.find("ERROR: ") != std::string::npos) reports.push_back(l);

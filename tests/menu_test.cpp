@@ -30,11 +30,16 @@ namespace {
 // Puts host calls on the trace, so one timeline holds clicks, stores, links and host calls in order.
 class TracingHost : public native::RecordingHost {
 public:
+    // The fixture's engine, made after this host.
+    explicit TracingHost(const std::unique_ptr<engine::Engine>& engine) : engine_(engine) {}
     std::optional<native::HostResult> call(const std::string& hostClass, const std::string& method,
                                            const std::string& signature, const native::HostArgs& args) override {
-        engine::Engine::get().trace().emit("host", {{"call", hostClass + "." + method}, {"args", args}});
+        engine_->trace().emit("host", {{"call", hostClass + "." + method}, {"args", args}});
         return RecordingHost::call(hostClass, method, signature, args);
     }
+
+private:
+    const std::unique_ptr<engine::Engine>& engine_;
 };
 
 json click() { return {{"ev", "sound"}, {"file", "anniu.mp3"}}; }
@@ -64,7 +69,7 @@ protected:
     Menu* menu() const { return dynamic_cast<Menu*>(scene()); }
     LayoutButton* widget(const std::string& name) const { return dynamic_cast<LayoutButton*>(menuNode(name)); }
 
-    TracingHost tracing;
+    TracingHost tracing{eng};
 };
 
 // ---- The button table on every target, on both screens, in both languages.
@@ -108,8 +113,7 @@ const std::vector<ButtonCase>& buttonTable() {
                  return std::vector<json>{
                      click(), hostCall(c.chinese ? "BridgeJNI.sendMsgToTimeLine" : "BridgeJNI.sendMsgToFaceBook",
                                        json::array({c.score}))};
-             // The desktop copies the picture itself, with no host call.
-             if (c.kind == Kind::Other) return std::vector<json>{click()};
+             // The desktop as iOS: its side of the call copies the picture (desktop_share_test).
              return std::vector<json>{
                  click(), hostCall(c.chinese ? "AppController.sendImageContent" : "AppController.shareAction",
                                    {{"step", c.score}})};

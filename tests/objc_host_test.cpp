@@ -46,7 +46,7 @@ protected:
     engine::Trace trace_;
     engine::Log log_{trace_};
     std::vector<std::string> lines_;
-    native::ObjcHost host_{log_};
+    native::ObjcHost host_{log_, ""};
 };
 
 // "AppController.shareAction({step=-1})": how the test's AppController records a call.
@@ -83,6 +83,15 @@ TEST_F(ObjcHostTest, GettersReturnTheHostsTextAsItIs) {
     EXPECT_EQ(controller.getPendaInfo(), std::nullopt) << "nil is no text";
     EXPECT_EQ(controller.getDacorInfo(), std::optional<std::string>(""));
     EXPECT_EQ(controller.getPackageName(), std::optional<std::string>("com.borin.game"));
+    EXPECT_THAT(lines_, IsEmpty());
+}
+
+// The bridge sends a message as Objective-C code does: a class that has not been used yet gets its
+// +initialize before the method runs, as on any app.
+TEST_F(ObjcHostTest, ClassIsInitializedBeforeItsFirstMethodRuns) {
+    auto result = host_.call("LateController", "ping", "", json::object());
+    ASSERT_TRUE(result);
+    EXPECT_THAT(takeCalls(), ElementsAre("LateController.initialize()", "LateController.ping()"));
     EXPECT_THAT(lines_, IsEmpty());
 }
 

@@ -401,7 +401,7 @@ TEST_F(PlayTest, CourseDropsOnlyTheOldestAndLaysOneWhenTheNewestComesOnScreen) {
     startGame();
     engine::Random random;
     random.seed(7);
-    SpikeCourse course({640, 1136}, random);
+    SpikeCourse course({640, 1136}, eng->textures(), random);
     for (int i = 0; i < 3; ++i) course.createTriangle();
     auto& spikes = course.spikes();
     auto oldest = spikes[0], middle = spikes[1], newest = spikes[2];

@@ -6,6 +6,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Picture.h"
+#include "engine/PictureWriter.h"
 #include "engine/RenderDevice.h"
 #include "engine/TextureCache.h"
 #include "engine/Trace.h"
@@ -22,8 +23,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -290,6 +293,63 @@ TEST_F(RenderDeviceTest, WindowFramesLookLikeStretchedPictures) {
     EXPECT_TRUE(lines.empty());
 }
 
+// A spike-like picture (opaque inside, soft edges, transparent around) on the software renderer is
+// copied part by part, opaque rows without blending: the window shows exactly what blending it whole
+// gives, plain and tinted.
+TEST_F(RenderDeviceTest, CutPicturesLookExactlyLikeBlendedOnes) {
+    const int side = 96;
+    SurfacePtr spike(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            // A triangle with its apex at the top, an edge of partial alpha two pixels wide.
+            double inside = std::min(x - (side - y) / 2.0, (side + y) / 2.0 - x);
+            int a = inside >= 2 ? 255 : inside <= 0 ? 0 : static_cast<int>(inside * 127);
+            Uint32 c = SDL_MapRGBA(spike->format, 40 + x, 200 - y, 90, a);
+            std::memcpy(static_cast<Uint8*>(spike->pixels) + y * spike->pitch + x * 4, &c, 4);
+        }
+    Texture picture("spike", std::move(spike));
+    const Size design{128, 128};
+    auto draw = [&](Canvas& c) {
+        c.fillRect({0, 0, 128, 128}, kSky, 255);
+        c.fillRect({0, 0, 64, 128}, {90, 30, 10}, 255);
+        c.drawTexture(picture, {10, 20, side, side}, {255, 255, 255}, 255);
+        c.drawTexture(picture, {30, 5, side, side}, kInk, 255);
+    };
+    auto window = RenderDevice::createSoftware(log, 128, 128);
+    ASSERT_TRUE(window);
+    // The reference: each picture blended whole, surface onto surface, by SDL's own blitter.
+    SurfacePtr blended(SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGB888));
+    SDL_FillRect(blended.get(), nullptr, SDL_MapRGB(blended->format, kSky.r, kSky.g, kSky.b));
+    SDL_Rect left{0, 0, 64, 128};
+    SDL_FillRect(blended.get(), &left, SDL_MapRGB(blended->format, 90, 30, 10));
+    for (auto [x, top, tint] : {std::tuple{10, 128 - 20 - side, Color3B{255, 255, 255}}, std::tuple{30, 128 - 5 - side, kInk}}) {
+        SurfacePtr argb(SDL_ConvertSurfaceFormat(picture.surface(), SDL_PIXELFORMAT_ARGB8888, 0));
+        for (int y = 0; y < side; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+            for (int i = 0; i < side; ++i) {
+                Uint32 p = row[i];
+                row[i] = (p & 0xff000000u) | (((p >> 16) & 0xff) * tint.r / 255) << 16 |
+                         (((p >> 8) & 0xff) * tint.g / 255) << 8 | ((p & 0xff) * tint.b / 255);
+            }
+        }
+        SDL_SetSurfaceBlendMode(argb.get(), SDL_BLENDMODE_BLEND);
+        SDL_Rect to{x, top, side, side};
+        ASSERT_EQ(SDL_BlitSurface(argb.get(), nullptr, blended.get(), &to), 0);
+    }
+    window->beginFrame(design);
+    draw(*window);
+    window->present();
+    EXPECT_GT(window->counts().draws, 4u) << "the pictures went in parts";
+    SurfacePtr shown = newPictureForTest(128, 128);
+    ASSERT_EQ(SDL_RenderReadPixels(window->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, shown->pixels, shown->pitch), 0);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            Rgba a = pixelAt(shown.get(), x, y), b = pixelAt(blended.get(), x, y);
+            ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << x << "," << y << ": " << a << " against " << b;
+        }
+    EXPECT_TRUE(lines.empty());
+}
+
 // A copy left undrawn for a while is let go and made again when the picture comes back: plain,
 // tinted and scaled alike, and the picture comes back as it was.
 TEST_F(RenderDeviceTest, CopiesLeftUndrawnAreMadeAgainWhenNeeded) {
@@ -411,6 +471,40 @@ TEST_F(PictureTest, SavedPicturesReadBack) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// Pictures written away from the frame: halved, whole, in the order they were asked for, each told
+// its result on the thread that asked, and a failure is one error line; at once when headless.
+TEST_F(PictureTest, WriterSavesInOrderAndTellsEachResult) {
+    for (bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "at once" : "on a thread");
+        lines.clear();
+        PictureWriter writer(log, atOnce);
+        const std::string path = (dir / "share.jpg").string();
+        std::vector<std::string> told;
+        auto tell = [&told](const char* what) {
+            return [&told, what](bool ok) { told.push_back(std::string(what) + (ok ? " written" : " failed")); };
+        };
+        writer.saveJpeg(solid(64, 48, {200, 40, 40, 255}), 32, 24, 0.5, path, tell("red"));
+        writer.saveJpeg(solid(64, 48, {40, 40, 200, 255}), 32, 24, 0.5, path, tell("blue"));
+        EXPECT_EQ(told.size(), atOnce ? 2u : 1u) << "the second waited for the first";
+        writer.saveJpeg(solid(64, 48, {40, 40, 200, 255}), 32, 24, 0.5, (dir / "none" / "x.jpg").string(),
+                        tell("lost"));
+        writer.finish();
+        EXPECT_FALSE(writer.inFlight());
+        EXPECT_EQ(told, (std::vector<std::string>{"red written", "blue written", "lost failed"}));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("x.jpg"), std::string::npos) << lines[0];
+
+        SurfacePtr back(IMG_Load(path.c_str()));
+        ASSERT_TRUE(back) << IMG_GetError();
+        EXPECT_EQ(back->w, 32);
+        EXPECT_EQ(back->h, 24);
+        EXPECT_GT(pixelAt(back.get(), 16, 12).b, 150) << "the last picture asked for";
+        writer.saveJpeg(solid(64, 48, {40, 200, 40, 255}), 32, 24, 0.5, path, tell("green"));
+        while (writer.inFlight()) writer.deliver();
+        EXPECT_EQ(told.back(), "green written") << "handed over by a frame's delivery";
+    }
+}
+
 class TextureCacheTest : public Headless {
 protected:
     void SetUp() override {
@@ -438,6 +532,25 @@ TEST_F(TextureCacheTest, LoadsOnceAndShares) {
     EXPECT_EQ(pixelAt(a->surface(), 2, 1), (Rgba{200, 10, 20, 255}));
     EXPECT_EQ(cache.get((dir / "ball.png").string())->width(), 6);  // a downloaded file by its path
     EXPECT_TRUE(lines.empty());
+}
+
+// Pictures nobody holds stay up to the bytes kept; beyond them those held longest ago go first.
+TEST_F(TextureCacheTest, UnusedPicturesStayWithinTheBytesKept) {
+    for (const char* name : {"old.png", "mid.png", "new.png"}) fs::copy_file(dir / "ball.png", dir / name);
+    const size_t picture = 6 * 3 * 4;
+    TextureCache keeping(log, files, 2 * picture);
+    std::map<std::string, TexturePtr> held;
+    std::map<std::string, std::weak_ptr<Texture>> seen;
+    for (const char* name : {"old.png", "mid.png", "new.png"}) seen[name] = held[name] = keeping.get(name);
+    held.erase("old.png");
+    keeping.dropUnused();
+    EXPECT_FALSE(seen["old.png"].expired()) << "one unused picture fits";
+    held.clear();
+    keeping.dropUnused();
+    EXPECT_TRUE(seen["old.png"].expired()) << "held longest ago";
+    EXPECT_FALSE(seen["mid.png"].expired());
+    EXPECT_FALSE(seen["new.png"].expired());
+    EXPECT_EQ(keeping.get("mid.png"), seen["mid.png"].lock());
 }
 
 TEST_F(TextureCacheTest, FailuresAreOneLineAndNotRetried) {

@@ -166,7 +166,7 @@ TEST_F(ShareTest, EveryCrashDrawsAFreshNumberFromTheClock) {
     };
     EXPECT_LE(diff(0, 150, 0, 508), 24) << "above the strip";
     // The number starts 15 units past the first image, which starts at 185; the picture is at half scale.
-    const double firstImage = engine::Sprite::create("Sp_WxBeiJing02.png")->contentSize().width;
+    const double firstImage = engine::Sprite::create(eng->textures(), "Sp_WxBeiJing02.png")->contentSize().width;
     const int numberX = static_cast<int>((185 + firstImage + 15) / 2);
     EXPECT_LE(diff(0, numberX - 3, 516, 568), 24) << "icon, name and first image";
     EXPECT_GT(diff(numberX, numberX + 85, 525, 560), 100) << "the number";
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, HintTest,
 // The strip on its own: full width along the bottom, naming the game and the number it is given.
 TEST_F(ShareTest, StripNamesTheGameAndShowsTheNumber) {
     startGame();
-    auto strip = share_strip::create(640, 12500);
+    auto strip = share_strip::create(eng->textures(), eng->fonts(), 640, 12500);
     EXPECT_EQ(strip->position(), (engine::Vec2{0, 0}));
     EXPECT_EQ(strip->contentSize(), (engine::Size{640, 120}));
     std::set<std::string> texts;

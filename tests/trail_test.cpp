@@ -261,7 +261,7 @@ TEST_F(TrailTest, OnItsOwnLaysRidesAwayAndIsCulled) {
     startGame();
     engine::Random random;
     random.seed(3);
-    Trail trail(random);
+    Trail trail(eng->textures(), random);
     trail.startAt({100, 500});
     trail.drawStone({100, 530});
     EXPECT_TRUE(trail.layer()->children().empty()) << "30 units is not yet a gap";

@@ -4,6 +4,7 @@
 // the image is missing or none is named.
 #include "EngineFixture.h"
 
+#include "engine/Audio.h"
 #include "engine/RenderDevice.h"
 #include "engine/Runner.h"
 #include "engine/Window.h"
@@ -55,7 +56,8 @@ TEST(WindowTest, AStillWindowDrawsOnceAndItsTimersFireOnTime) {
     engine::Engine eng(o);
     eng.log().setSink([](const std::string&) {});
     ASSERT_TRUE(eng.openWindow("Borin", ""));
-    eng.director().runWithScene(std::make_shared<engine::Scene>("Still"));
+    eng.director().runWithScene(std::make_shared<engine::Scene>("Still", eng.designSize()));
+    EXPECT_FALSE(eng.audio().deviceOpen()) << "the sound device waits for the first frame";
     std::vector<double> fired;
     eng.scheduler().scheduleInterval([&](double) { fired.push_back(eng.gameTime()); }, 0.25);
     engine::RunOptions run;
@@ -68,6 +70,7 @@ TEST(WindowTest, AStillWindowDrawsOnceAndItsTimersFireOnTime) {
         EXPECT_LT(fired[i], 0.25 * static_cast<double>(i + 1) + 0.1) << "woken for the timer";
     }
     EXPECT_EQ(eng.window()->device().counts().frames, 1u);
+    EXPECT_TRUE(eng.audio().deviceOpen());
 }
 
 }  // namespace

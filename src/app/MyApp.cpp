@@ -30,6 +30,13 @@ MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
         {"MainScene", [this] { return std::make_shared<MainScene>(sceneContext()); }},
         {"GameOverScene", [this] { return std::make_shared<GameOverScene>(sceneContext()); }},
     };
+    // The pause says how to go on and how to quit; a phone has no keys and is left by its own means.
+    const bool chinese = engine.device().language() == engine::Language::Chinese;
+    if (engine.device().targetPlatform() == engine::TargetPlatform::Other) {
+        engine_.setPauseHint(chinese ? "轻触或按任意键继续，Esc 键退出" : "Touch or press a key to go on, Escape to quit");
+    } else {
+        engine_.setPauseHint(chinese ? "轻触继续" : "Touch to go on");
+    }
 }
 
 MyApp::~MyApp() {

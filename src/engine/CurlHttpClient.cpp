@@ -279,14 +279,14 @@ void CurlHttpClient::deliverEvents() {
         Transfer& t = *event.transfer;
         if (generation != cancelGeneration_) break;
         if (event.last && t.errorCode() != 0)
-            log_.error(std::string("HTTP ") + methodName(t.method()) + " " + printableText(t.url()) +
-                       " failed: " + printableText(t.errorMessage()));
+            log_.detail(std::string("HTTP ") + methodName(t.method()) + " " + printableText(t.url()) +
+                        " failed: " + printableText(t.errorMessage()));
         // The handler is held here: the call may drop the transfer's own copy.
         HttpHandler handler = event.last ? std::move(t.handler) : t.handler;
         if (event.last) t.handler = nullptr;
         if (!handler) continue;
         HttpEvent delivered{event.name, event.transfer};
-        runGuarded([&] { handler(delivered); });
+        runGuarded(log_, [&] { handler(delivered); });
     }
 }
 

@@ -19,7 +19,9 @@ void Director::runWithScene(std::shared_ptr<Scene> scene) {
 }
 
 void Director::replaceScene(std::shared_ptr<Scene> scene) {
-    if (scene) next_ = std::move(scene);
+    if (!scene) return;
+    scene->useClock(clock_);
+    next_ = std::move(scene);
 }
 
 void Director::update(double dt) {
@@ -30,16 +32,17 @@ void Director::update(double dt) {
     if (next_) {
         auto old = std::move(running_);
         auto next = std::move(next_);
-        if (old) runGuarded([&] { old->onExit(); });
+        if (old) runGuarded(log_, [&] { old->onExit(); });
         touches_.cancelAll();
         makeRunning(std::move(next));
     }
 }
 
 void Director::makeRunning(std::shared_ptr<Scene> scene) {
+    if (scene) scene->useClock(clock_);
     running_ = std::move(scene);
     if (sceneListener_) sceneListener_(*running_);
-    runGuarded([&] { running_->onEnter(); });
+    runGuarded(log_, [&] { running_->onEnter(); });
 }
 
 namespace {
@@ -77,7 +80,7 @@ void Director::stepActions(double dt) {
     collectActive(*running_, pending_, active);
     for (auto& node : active) {
         if (node->isPaused()) continue;
-        runGuarded([&] { node->stepActions(dt); });
+        runGuarded(log_, [&] { node->stepActions(dt); });
     }
     active.clear();  // a node dropped from the tree while it stepped goes now, not a frame later
     active_ = std::move(active);

@@ -11,6 +11,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Fonts.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Label.h"
+#include "engine/PictureWriter.h"
 #include "engine/RenderDevice.h"
 #include "engine/ScratchDir.h"
 #include "engine/System.h"
@@ -29,7 +31,9 @@
 namespace engine {
 
 namespace {
-Engine* g_engine = nullptr;
+// Pictures a scene left behind that stay loaded: all of the game's, so the menu after a run and the
+// run after a menu find theirs without decoding them in their first frame.
+constexpr size_t kKeepUnusedPictureBytes = 16u << 20;
 
 std::string noResourcesMessage(const std::vector<std::string>& looked) {
     if (looked.empty()) return "cannot find the game's resources: the program's own path is unknown";
@@ -69,14 +73,13 @@ std::string Engine::playerDataDir() {
 #endif
 }
 
-Engine& Engine::get() {
-    if (!g_engine) throw std::logic_error("Engine::get() - no engine exists");
-    return *g_engine;
-}
-
 Engine::Engine(const EngineOptions& options)
-    : options_(options), log_(trace_), device_(wallClock_), director_(scheduler_, touches_) {
-    if (g_engine) throw std::logic_error("Engine - a second engine was created");
+    : options_(options),
+      log_(trace_),
+      device_(wallClock_),
+      scheduler_(log_),
+      touches_(log_),
+      director_(log_, scheduler_, touches_) {
     if (!trace_.open(options_.tracePath))
         throw std::runtime_error("cannot open the trace file " + options_.tracePath);
     log_.setLevel(options_.logLevel);
@@ -107,10 +110,6 @@ Engine::Engine(const EngineOptions& options)
 
     if (SDL_Init(0) != 0) throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    // Only after the checks that can refuse a start, so a refused engine leaves nothing registered.
-    g_engine = this;
-    setErrorReportLog(&log_);
-
     files_ = std::make_unique<FileUtils>(log_);
     files_->setResourceRoot(resources.root);
     log_.info("resources: " + resources.root);
@@ -124,15 +123,15 @@ Engine::Engine(const EngineOptions& options)
     store_->open(files_->writablePath() + "settings.json");
 
     audio_ = std::make_unique<Audio>(log_, trace_, *files_);
-    if (!options_.headless && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_->openDevice();
 
     urls_ = std::make_unique<UrlOpener>(log_, trace_);
     urls_->setPlatform(options_.profile.platform);
     urls_->setHeadless(options_.headless);
 
-    textures_ = std::make_unique<TextureCache>(log_, *files_);
+    textures_ = std::make_unique<TextureCache>(log_, *files_, kKeepUnusedPictureBytes);
     fonts_ = std::make_unique<Fonts>(log_);
     http_ = makeHttpClient(log_, trace_, options_.httpLimits);
+    pictures_ = std::make_unique<PictureWriter>(log_, options_.headless);
 
     director_.setSceneListener([this](Scene& scene) {
         trace_.emit("scene", {{"name", scene.className()}});
@@ -144,13 +143,13 @@ Engine::Engine(const EngineOptions& options)
 Engine::~Engine() {
     // Handlers of transfers in flight belong to the game: none may run once it is going away.
     http_->cancelAll();
+    pictures_->finish();
     // Scenes hold textures and labels: let them go while the services they use still exist.
     director_.shutdown();
+    pauseHint_.reset();
     if (window_) saveWindowState(log_, windowStatePath(), window_->state());
     window_.reset();
     offscreen_.reset();
-    setErrorReportLog(nullptr);
-    g_engine = nullptr;
 }
 
 bool Engine::openWindow(const std::string& title, const std::string& icon) {
@@ -209,10 +208,11 @@ void Engine::frame(double dt) {
     const bool running = !isPaused();
     if (running) {
         scheduler_.beginFrame();
-        Action::beginFrame();
+        director_.beginFrame();
     }
     // Transfers go on while paused: one left standing would run into its time limits.
     http_->deliverEvents();
+    pictures_->deliver();
     if (running) {
         dispatchTouches();
         director_.update(dt);
@@ -227,12 +227,19 @@ void Engine::frame(double dt) {
         frameList_.clear();
         drawScreen(frameList_);
         window_->device().showFrame(designSize_, frameList_);
+        // The sound device takes a while to open and the first frame plays no sound: it opens once
+        // that frame is on the screen.
+        if (!audioStarted_) {
+            audioStarted_ = true;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_->openDevice();
+        }
     }
     if (replaced) returnFreedMemory();
 }
 
 std::optional<double> Engine::quietFor() const {
-    if (!pendingTouches_.empty() || director_.getReplaceStatue() || http_->inFlight() > 0) return 0.0;
+    if (!pendingTouches_.empty() || director_.getReplaceStatue() || http_->inFlight() > 0 || pictures_->inFlight())
+        return 0.0;
     // Paused, nothing runs by itself: only an event can change the picture.
     if (isPaused() || director_.isPaused()) return std::nullopt;
     if (director_.hasRunningActions()) return 0.0;
@@ -249,6 +256,26 @@ void Engine::drawScreen(Canvas& canvas) {
     const double x = d.width / 2 - gap / 2 - bar, y = d.height / 2 - tall / 2;
     canvas.fillRect({x, y, bar, tall}, {255, 255, 255}, 235);
     canvas.fillRect({x + bar + gap, y, bar, tall}, {255, 255, 255}, 235);
+    if (Node* hint = pauseHint()) hint->visit(canvas, Transform{}, 255);
+}
+
+void Engine::setPauseHint(const std::string& text) {
+    pauseHintText_ = text;
+    pauseHint_.reset();
+}
+
+Node* Engine::pauseHint() {
+    // Made at the first pause: most runs never pause, and need not load a face for the words.
+    if (pauseHint_ || pauseHintText_.empty()) return pauseHint_.get();
+    const Size d = designSize_;
+    auto label = Label::create(*fonts_, pauseHintText_, "Arial", 30);
+    label->setColor({255, 255, 255});
+    const double margin = d.width / 16, wide = label->contentSize().width;
+    if (wide > d.width - 2 * margin) label->setScale((d.width - 2 * margin) / wide);
+    // Under the pause sign, whose bars stand 3.5 sixteenths of the width tall about the middle.
+    label->setPosition(d.width / 2, d.height / 2 - d.width / 16 * 3.5);
+    pauseHint_ = label;
+    return pauseHint_.get();
 }
 
 RenderDevice* Engine::renderDevice() {

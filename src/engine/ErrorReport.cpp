@@ -7,15 +7,12 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace engine {
 
 namespace {
-Log* g_reportLog = nullptr;
-
 std::string demangleFrame(const char* symbol) {
     // glibc prints "binary(mangled+0x1f) [0xaddr]"; show the readable function name where there is one.
     std::string text = symbol;
@@ -56,26 +53,15 @@ std::string formatErrorReport(const std::string& message, const std::string& cal
     return block;
 }
 
-void setErrorReportLog(Log* log) { g_reportLog = log; }
-
-static void report(const std::string& message, const std::string& trace) {
-    std::string block = formatErrorReport(message, trace);
-    if (g_reportLog) {
-        g_reportLog->error(block);
-    } else {
-        std::fprintf(stderr, "%s\n", block.c_str());
-    }
-}
-
-void runGuarded(const std::function<void()>& fn) {
+void runGuarded(Log& log, const std::function<void()>& fn) {
     try {
         fn();
     } catch (const GameError& e) {
-        report(e.what(), e.callTrace());
+        log.error(formatErrorReport(e.what(), e.callTrace()));
     } catch (const std::exception& e) {
-        report(e.what(), "");
+        log.error(formatErrorReport(e.what(), ""));
     } catch (...) {
-        report("unknown error", "");
+        log.error(formatErrorReport("unknown error", ""));
     }
 }
 

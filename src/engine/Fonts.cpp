@@ -123,17 +123,23 @@ struct Fonts::OpenFaces {
     std::map<std::tuple<std::string, int, int>, FontPtr> byKey;  // (file, index, size)
 };
 
-Fonts::Fonts(Log& log) : log_(log), open_(std::make_unique<OpenFaces>()) {
+Fonts::Fonts(Log& log) : log_(log), open_(std::make_unique<OpenFaces>()) {}
+
+bool Fonts::start() {
+    // At the first text, not at start-up: fontconfig reads dozens of files before it answers.
+    if (started_) return ready_;
+    started_ = true;
     if (TTF_Init() != 0) {
         log_.error(std::string("cannot start the font renderer: ") + TTF_GetError());
-        return;
+        return false;
     }
     if (!FcInit()) {
         log_.error("cannot read the font configuration");
         TTF_Quit();
-        return;
+        return false;
     }
     ready_ = true;
+    return true;
 }
 
 Fonts::~Fonts() {
@@ -226,13 +232,13 @@ const Fonts::Face* Fonts::faceFor(const std::string& fontName, const std::string
 }
 
 std::string Fonts::facePathFor(const std::string& fontName, const std::string& text) {
-    if (!ready_) return {};
+    if (!start()) return {};
     const Face* face = faceFor(fontName, text, 32);
     return face ? face->file : std::string();
 }
 
 SurfacePtr Fonts::render(const std::string& fontName, double pixelSize, const std::string& utf8Text) {
-    if (!ready_) {
+    if (!start()) {
         errorOnce("cannot draw text: the font renderer did not start");
         return nullptr;
     }

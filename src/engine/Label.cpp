@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/Label.h"
 
-#include "engine/Engine.h"
 #include "engine/Fonts.h"
 #include "engine/Sprite.h"
 
@@ -15,12 +14,13 @@ namespace {
 constexpr double kTextOversample = 2.0;
 }  // namespace
 
-std::shared_ptr<Label> Label::create(const std::string& text, const std::string& fontName, double fontSize) {
-    return std::make_shared<Label>(text, fontName, fontSize);
+std::shared_ptr<Label> Label::create(Fonts& fonts, const std::string& text, const std::string& fontName,
+                                     double fontSize) {
+    return std::make_shared<Label>(fonts, text, fontName, fontSize);
 }
 
-Label::Label(const std::string& text, const std::string& fontName, double fontSize)
-    : text_(text), fontName_(fontName), fontSize_(fontSize) {
+Label::Label(Fonts& fonts, const std::string& text, const std::string& fontName, double fontSize)
+    : fonts_(fonts), text_(text), fontName_(fontName), fontSize_(fontSize) {
     setAnchor({0.5, 0.5});
     renderText();
 }
@@ -32,7 +32,7 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::renderText() {
-    SurfacePtr surface = Engine::get().fonts().render(fontName_, fontSize_ * kTextOversample, text_);
+    SurfacePtr surface = fonts_.render(fontName_, fontSize_ * kTextOversample, text_);
     if (!surface) {
         texture_.reset();
         setContentSize({0, 0});

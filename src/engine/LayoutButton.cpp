@@ -4,8 +4,8 @@
 
 namespace engine {
 
-LayoutButton::LayoutButton(const std::string& normal, const std::string& pressed)
-    : Sprite(normal), normal_(normal), pressed_(pressed.empty() ? normal : pressed) {
+LayoutButton::LayoutButton(TextureCache& textures, const std::string& normal, const std::string& pressed)
+    : Sprite(textures, normal), normal_(normal), pressed_(pressed.empty() ? normal : pressed) {
     setTouchEnabled(true);
     setTouchHandler([this](TouchPhase phase, Vec2 location) { return onTouch(phase, location); });
 }

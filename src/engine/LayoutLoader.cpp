@@ -37,7 +37,7 @@ std::string stringOr(const json& w, const char* key, const std::string& fallback
     return w[key].get<std::string>();
 }
 
-std::shared_ptr<Node> build(const json& w, const std::string& path, int depth) {
+std::shared_ptr<Node> build(TextureCache& textures, const json& w, const std::string& path, int depth) {
     if (depth > kMaxWidgetDepth)
         throw BadWidget{path + ": widgets nested deeper than " + std::to_string(kMaxWidgetDepth) + " levels"};
     if (!w.is_object()) throw BadWidget{path + ": a widget must be a JSON object"};
@@ -53,10 +53,10 @@ std::shared_ptr<Node> build(const json& w, const std::string& path, int depth) {
         node->setContentSize({size.x, size.y});
         node->setAnchor({0, 0});
     } else if (kind == "image") {
-        node = Sprite::create(stringOr(w, "image", "", where));
+        node = Sprite::create(textures, stringOr(w, "image", "", where));
     } else if (kind == "button") {
         std::string normal = stringOr(w, "normal", "", where);
-        node = std::make_shared<LayoutButton>(normal, stringOr(w, "pressed", normal, where));
+        node = std::make_shared<LayoutButton>(textures, normal, stringOr(w, "pressed", normal, where));
     } else {
         throw BadWidget{where + ": unknown widget kind \"" + printableText(kind, 64) + "\" (panel, image or button)"};
     }
@@ -75,7 +75,7 @@ std::shared_ptr<Node> build(const json& w, const std::string& path, int depth) {
     if (w.contains("children")) {
         if (!w["children"].is_array()) throw BadWidget{where + ": \"children\" must be an array"};
         for (const json& c : w["children"]) {
-            auto child = build(c, where, depth + 1);
+            auto child = build(textures, c, where, depth + 1);
             int z = c.contains("z") && c["z"].is_number_integer() ? c["z"].get<int>() : 0;
             node->addChild(child, z);
         }
@@ -84,7 +84,7 @@ std::shared_ptr<Node> build(const json& w, const std::string& path, int depth) {
 }
 }  // namespace
 
-LayoutResult parseLayout(const std::string& text, const std::string& fileName) {
+LayoutResult parseLayout(TextureCache& textures, const std::string& text, const std::string& fileName) {
     std::string why;
     std::optional<json> parsed = parseLimitedJson(text, why);
     if (!parsed) return {nullptr, fileName + ": " + why};
@@ -92,18 +92,18 @@ LayoutResult parseLayout(const std::string& text, const std::string& fileName) {
     if (!doc.is_object()) return {nullptr, fileName + ": not a JSON object"};
     if (!doc.contains("root")) return {nullptr, fileName + ": no \"root\" widget"};
     try {
-        return {build(doc["root"], fileName, 1), ""};
+        return {build(textures, doc["root"], fileName, 1), ""};
     } catch (const BadWidget& bad) {
         return {nullptr, bad.message};
     }
 }
 
-LayoutResult loadLayout(FileUtils& files, const std::string& fileName) {
+LayoutResult loadLayout(FileUtils& files, TextureCache& textures, const std::string& fileName) {
     std::string path = files.fullPathForFilename(fileName);
     if (path.empty()) return {nullptr, fileName + ": layout file not found"};
     auto text = files.readFile(path);
     if (!text) return {nullptr, fileName + ": cannot read the layout file"};
-    return parseLayout(*text, fileName);
+    return parseLayout(textures, *text, fileName);
 }
 
 }  // namespace engine

@@ -22,17 +22,32 @@ void Log::debug(const std::string& text) {
     if (level_ == LogLevel::Verbose) write("debug", text, true);
 }
 
-void Log::printf(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+std::string Log::format(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     std::vector<char> buffer(n > 0 ? n + 1 : 1);
     std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    return buffer.data();
+}
+
+void Log::printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = Log::format(format, args);
     va_end(args);
-    info(buffer.data());
+    info(text);
+}
+
+void Log::detail(const std::string& text) { write("info", text, level_ == LogLevel::Verbose); }
+
+void Log::detailf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = Log::format(format, args);
+    va_end(args);
+    detail(text);
 }
 
 void Log::write(const std::string& level, const std::string& text, bool toConsole) {
@@ -43,10 +58,9 @@ void Log::write(const std::string& level, const std::string& text, bool toConsol
         trace_.emit("log", {{"level", level}, {"text", line}});
     }
     if (text.empty()) trace_.emit("log", {{"level", level}, {"text", ""}});
-    if (!toConsole) return;
     if (sink_) {
         sink_(text);
-    } else {
+    } else if (toConsole) {
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);
     }

@@ -4,7 +4,6 @@
 
 #include "engine/Action.h"
 #include "engine/Canvas.h"
-#include "engine/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +28,7 @@ void Node::addChild(const Ptr& child, int z, int tag) {
     if (!child || child.get() == this) return;
     if (child->parent_) child->removeFromParent();
     child->parent_ = this;
+    if (clock_ && !child->clock_) child->useClock(*clock_);
     child->z_ = z;
     if (tag != kNoTag) child->tag_ = tag;
     child->arrival_ = nextArrival_++;
@@ -120,8 +120,17 @@ Rect Node::boundingBox() const {
 
 void Node::runAction(std::shared_ptr<Action> action) {
     if (!action) return;
-    action->stampStart();
+    if (clock_) action->stampStart(clock_->frame);
     actions_.push_back(std::move(action));
+}
+
+void Node::useClock(const ActionClock& clock) {
+    clock_ = &clock;
+    // Actions run before the node joined the tree count from the frame it joined in.
+    for (auto& a : actions_)
+        if (!a->isStamped()) a->stampStart(clock.frame);
+    for (auto& c : children_)
+        if (!c->clock_) c->useClock(clock);
 }
 
 void Node::stopAllActions() { actions_.clear(); }
@@ -133,7 +142,7 @@ void Node::stepActions(double dt) {
     Ptr self = shared_from_this();
     for (size_t i = 0; i < actions_.size(); ++i) {
         std::shared_ptr<Action> a = actions_[i];
-        if (!a->startedThisFrame()) a->advance(this, dt);
+        if (!clock_ || !a->startedIn(clock_->frame)) a->advance(this, dt);
     }
     actions_.erase(std::remove_if(actions_.begin(), actions_.end(), [](const auto& a) { return a->isDone(); }),
                    actions_.end());
@@ -185,8 +194,6 @@ nlohmann::json Node::dump() const {
     return j;
 }
 
-Scene::Scene(std::string className) : className_(std::move(className)) {
-    setContentSize(Engine::get().designSize());
-}
+Scene::Scene(std::string className, Size size) : className_(std::move(className)) { setContentSize(size); }
 
 }  // namespace engine

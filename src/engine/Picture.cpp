@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -79,24 +80,38 @@ RWPtr openBuffer(Buffer& buffer) {
     return rw;
 }
 
-bool save(Log& log, SDL_Surface* picture, const std::string& path, const char* kind,
-          const std::function<int(SDL_Surface*, SDL_RWops*)>& encode) {
+using Encoder = std::function<int(SDL_Surface*, SDL_RWops*)>;
+
+bool write(SDL_Surface* picture, const std::string& path, const char* kind, const Encoder& encode,
+           std::string& why) {
     if (!picture) {
-        log.error(std::string("cannot save ") + kind + " " + path + ": no picture");
+        why = std::string("cannot save ") + kind + " " + path + ": no picture";
         return false;
     }
     Buffer buffer;
     RWPtr rw = openBuffer(buffer);
     if (!rw || encode(picture, rw.get()) != 0 || buffer.bytes.empty()) {
-        log.error(std::string("cannot encode ") + kind + " " + path + ": " + IMG_GetError());
+        why = std::string("cannot encode ") + kind + " " + path + ": " + IMG_GetError();
         return false;
     }
-    std::string why;
-    if (!writeFileAtomically(path, std::string_view(buffer.bytes.data(), buffer.bytes.size()), &why)) {
-        log.error("cannot write " + path + ": " + why);
+    std::string reason;
+    if (!writeFileAtomically(path, std::string_view(buffer.bytes.data(), buffer.bytes.size()), &reason)) {
+        why = "cannot write " + path + ": " + reason;
         return false;
     }
     return true;
+}
+
+bool save(Log& log, SDL_Surface* picture, const std::string& path, const char* kind, const Encoder& encode) {
+    std::string why;
+    if (write(picture, path, kind, encode, why)) return true;
+    log.error(why);
+    return false;
+}
+
+Encoder jpegEncoder(int quality) {
+    quality = std::clamp(quality, 1, 100);
+    return [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, quality); };
 }
 
 }  // namespace
@@ -106,9 +121,29 @@ bool savePng(Log& log, SDL_Surface* picture, const std::string& path) {
 }
 
 bool saveJpeg(Log& log, SDL_Surface* picture, const std::string& path, int quality) {
-    quality = std::clamp(quality, 1, 100);
-    return save(log, picture, path, "JPEG",
-                [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, quality); });
+    return save(log, picture, path, "JPEG", jpegEncoder(quality));
+}
+
+bool writeJpeg(SDL_Surface* picture, const std::string& path, int quality, std::string& why) {
+    return write(picture, path, "JPEG", jpegEncoder(quality), why);
+}
+
+SurfacePtr scaledInto(SDL_Surface* picture, int w, int h, double scale) {
+    if (!picture || picture->format->format != SDL_PIXELFORMAT_RGBA32 || w <= 0 || h <= 0 || !(scale > 0))
+        return nullptr;
+    auto round = [](double v) { return static_cast<int>(std::floor(std::min(v, 1e8) + 0.5)); };
+    int dw = round(picture->w * scale);
+    int dh = round(picture->h * scale);
+    // Half of an odd size rounds up a pixel past the half-size picture: that pixel is left out.
+    if (dw == w + 1) dw = w;
+    if (dh == h + 1) dh = h;
+    if (dw <= 0 || dh <= 0 || dw > w || dh > h) return nullptr;
+    SurfacePtr result(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!result) return nullptr;
+    SDL_FillRect(result.get(), nullptr, 0);
+    SDL_Rect dst{0, h - dh, dw, dh};
+    if (SDL_SoftStretchLinear(picture, nullptr, result.get(), &dst) != 0) return nullptr;
+    return result;
 }
 
 }  // namespace engine

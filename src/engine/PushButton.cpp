@@ -4,13 +4,14 @@
 
 namespace engine {
 
-std::shared_ptr<PushButton> PushButton::create(const std::string& normal, const std::string& pressed,
-                                               ClickHandler onClick) {
-    return std::make_shared<PushButton>(normal, pressed, std::move(onClick));
+std::shared_ptr<PushButton> PushButton::create(TextureCache& textures, const std::string& normal,
+                                               const std::string& pressed, ClickHandler onClick) {
+    return std::make_shared<PushButton>(textures, normal, pressed, std::move(onClick));
 }
 
-PushButton::PushButton(const std::string& normal, const std::string& pressed, ClickHandler onClick)
-    : Sprite(normal), normal_(normal), pressed_(pressed), onClick_(std::move(onClick)) {
+PushButton::PushButton(TextureCache& textures, const std::string& normal, const std::string& pressed,
+                       ClickHandler onClick)
+    : Sprite(textures, normal), normal_(normal), pressed_(pressed), onClick_(std::move(onClick)) {
     setTouchEnabled(true);
     setTouchHandler([this](TouchPhase phase, Vec2 location) { return onTouch(phase, location); });
 }

@@ -4,6 +4,7 @@
 
 #include "TextureCopies.h"
 #include "engine/Log.h"
+#include "engine/Picture.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -292,6 +293,19 @@ void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B 
         SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
     }
     SDL_SetTextureAlphaMod(copy.texture, opacity);
+    // A cut picture copied 1:1 at full opacity with its tint baked in: its opaque rows are copied,
+    // its transparent rows skipped, and only the rest is blended: the same pixels, a fraction of the work.
+    if (copy.cut && !opaque && opacity == 255 && (copy.tinted || tint == Color3B{255, 255, 255}) &&
+        copy.w == px.w && copy.h == px.h) {
+        for (const TextureCopies::Part& part : *copy.cut) {
+            const SDL_Rect from{part.x, part.y, part.w, part.h};
+            const SDL_Rect to{px.x + part.x, px.y + part.y, part.w, part.h};
+            SDL_SetTextureBlendMode(copy.texture, part.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(renderer_.get(), copy.texture, &from, &to);
+            ++counts_.draws;
+        }
+        return;
+    }
     SDL_RenderCopy(renderer_.get(), copy.texture, nullptr, &px);
     ++counts_.draws;
 }
@@ -408,9 +422,7 @@ SurfacePtr RenderDevice::scalePicture(SDL_Surface* picture, int w, int h, double
     if (dw > 0 && dh > 0 && dw <= w && dh <= h && picture->format->format == SDL_PIXELFORMAT_RGBA32) {
         // Wholly inside the result (the share image): stretched surface to surface, as the renderer
         // would, without its two extra full-size copies.
-        SurfacePtr result = newPicture(w, h);
-        if (result) SDL_FillRect(result.get(), nullptr, 0);
-        if (result && SDL_SoftStretchLinear(picture, nullptr, result.get(), &dst) == 0) return result;
+        if (SurfacePtr result = scaledInto(picture, w, h, scale)) return result;
         log_.error(std::string("cannot scale a picture: ") + SDL_GetError());
         return nullptr;
     }

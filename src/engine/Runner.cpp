@@ -32,6 +32,8 @@ constexpr int kSpaceTouch = 5;
 constexpr int kUpTouch = 6;
 constexpr int kPadTouchBase = 50;  // a controller's A, by its instance id
 constexpr int kFingerTouchBase = 100;
+// Frames after which a run counts as settled: its pictures are on the renderer.
+constexpr long long kSettledFrames = 60;
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -63,7 +65,22 @@ void Runner::frame(double dt) {
     if (frameHook_) frameHook_(dt);
     engine_.frame(dt);
     if (options_.stats && frames_ == 0) stats_.firstFrameShown(SteadyClock::now());
+    if (options_.stats && frames_ == kSettledFrames && engine_.window()) settled_ = engine_.window()->device().counts();
     ++frames_;
+}
+
+std::string Runner::renderReport() const {
+    const RenderDevice::Counts now = engine_.window()->device().counts();
+    auto perFrame = [](unsigned long long what, unsigned long long frames) {
+        return frames ? static_cast<double>(what) / static_cast<double>(frames) : 0.0;
+    };
+    const unsigned long long frames = now.frames - settled_.frames;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "render: %llu frames drawn, %.1f draw calls a drawn frame, %llu uploads, %.3f a drawn frame after "
+                  "the first second",
+                  now.frames, perFrame(now.draws, now.frames), now.uploads, perFrame(now.uploads - settled_.uploads, frames));
+    return line;
 }
 
 int Runner::runHeadless() {
@@ -89,11 +106,11 @@ void Runner::applyScriptEvents(double upTo) {
         const ScriptEvent& ev = options_.script[nextScript_++];
         Vec2 at = ev.point.value_or(centre);
         switch (ev.kind) {
-            case ScriptEvent::Kind::Down: engine_.queueTouch(TouchPhase::Began, kScriptTouch, at); break;
-            case ScriptEvent::Kind::Up: engine_.queueTouch(TouchPhase::Ended, kScriptTouch, at); break;
+            case ScriptEvent::Kind::Down: touch(TouchPhase::Began, kScriptTouch, at); break;
+            case ScriptEvent::Kind::Up: touch(TouchPhase::Ended, kScriptTouch, at); break;
             case ScriptEvent::Kind::TapPoint:
-                engine_.queueTouch(TouchPhase::Began, kTapTouch, at);
-                engine_.queueTouch(TouchPhase::Ended, kTapTouch, at);
+                touch(TouchPhase::Began, kTapTouch, at);
+                touch(TouchPhase::Ended, kTapTouch, at);
                 break;
             case ScriptEvent::Kind::TapName: {
                 Node* node = scene ? scene->findByName(ev.name) : nullptr;
@@ -103,8 +120,8 @@ void Runner::applyScriptEvents(double upTo) {
                 }
                 Size s = node->contentSize();
                 Vec2 c = node->convertToWorldSpace({s.width / 2, s.height / 2});
-                engine_.queueTouch(TouchPhase::Began, kTapTouch, c);
-                engine_.queueTouch(TouchPhase::Ended, kTapTouch, c);
+                touch(TouchPhase::Began, kTapTouch, c);
+                touch(TouchPhase::Ended, kTapTouch, c);
                 break;
             }
             case ScriptEvent::Kind::Key:
@@ -140,8 +157,12 @@ void Runner::key(const std::string& name, bool down, int finger) {
         return;
     }
     if (engine_.isPaused()) {
-        // Nothing plays while paused; Escape still quits.
-        if (name == "Escape") quit_ = true;
+        // Escape quits from a pause; any other key goes on, and does nothing more.
+        if (name == "Escape") {
+            quit_ = true;
+        } else {
+            goOnFromPause();
+        }
         return;
     }
     // The game first: a dialog may take a key that otherwise is a finger or quits.
@@ -154,8 +175,23 @@ void Runner::key(const std::string& name, bool down, int finger) {
     if (name == "Escape") quit_ = true;
 }
 
+bool Runner::goOnFromPause() {
+    // A window in the background cannot be played; only the player's own pause ends here.
+    if (!engine_.isPausedBy(Engine::PauseReason::Player) || engine_.isPausedBy(Engine::PauseReason::Background))
+        return false;
+    engine_.setPaused(Engine::PauseReason::Player, false);
+    return true;
+}
+
+void Runner::touch(TouchPhase phase, int id, Vec2 at) {
+    // A finger that lands on a pause ends it, and is no finger in the game.
+    if (phase == TouchPhase::Began && goOnFromPause()) return;
+    engine_.queueTouch(phase, id, at);
+}
+
 bool Runner::finish() {
     if (options_.stats) engine_.log().info(stats_.report(SteadyClock::now()));
+    if (options_.stats && engine_.window()) engine_.log().info(renderReport());
     bool ok = true;
     if (!options_.dumpPath.empty()) {
         Scene* scene = engine_.director().runningScene();
@@ -220,7 +256,11 @@ void Runner::windowEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: engine_.setPaused(Engine::PauseReason::Background, true); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.setPaused(Engine::PauseReason::Background, false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // Back from the background still paused, until the player's hand is back: a touch or a key.
+            if (engine_.isPausedBy(Engine::PauseReason::Background)) engine_.setPaused(Engine::PauseReason::Player, true);
+            engine_.setPaused(Engine::PauseReason::Background, false);
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
             if (Window* window = engine_.window()) window->device().invalidate();
             break;
@@ -242,7 +282,7 @@ void Runner::mouseEvent(const SDL_Event& e) {
     if (e.type == SDL_MOUSEBUTTONDOWN) {
         if (!device.insideDesign(e.button.x, e.button.y)) return;
         mouseDown_ = true;
-        engine_.queueTouch(TouchPhase::Began, kMouseTouch, device.windowToDesign(e.button.x, e.button.y));
+        touch(TouchPhase::Began, kMouseTouch, device.windowToDesign(e.button.x, e.button.y));
     } else if (mouseDown_) {
         mouseDown_ = false;
         engine_.queueTouch(TouchPhase::Ended, kMouseTouch, device.windowToDesign(e.button.x, e.button.y));
@@ -261,7 +301,7 @@ void Runner::fingerEvent(const SDL_Event& e) {
     TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                        : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                 : TouchPhase::Moved;
-    engine_.queueTouch(phase, id, device.windowToDesign(px, py));
+    touch(phase, id, device.windowToDesign(px, py));
 }
 
 void Runner::keyboardEvent(const SDL_Event& e) {

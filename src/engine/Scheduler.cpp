@@ -56,7 +56,7 @@ void Scheduler::tick(double dt) {
             }
             // Copy: the callback may start timers, which can move the vector.
             Callback callback = timers_[i].callback;
-            runGuarded([&] { callback(fireDt); });
+            runGuarded(log_, [&] { callback(fireDt); });
         }
     }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),

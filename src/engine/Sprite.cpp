@@ -3,7 +3,6 @@
 #include "engine/Sprite.h"
 
 #include "engine/Canvas.h"
-#include "engine/Engine.h"
 #include "engine/TextureCache.h"
 
 #include <algorithm>
@@ -11,16 +10,18 @@
 
 namespace engine {
 
-std::shared_ptr<Sprite> Sprite::create(const std::string& imageName) { return std::make_shared<Sprite>(imageName); }
+std::shared_ptr<Sprite> Sprite::create(TextureCache& textures, const std::string& imageName) {
+    return std::make_shared<Sprite>(textures, imageName);
+}
 
-Sprite::Sprite(const std::string& imageName) {
+Sprite::Sprite(TextureCache& textures, const std::string& imageName) : textures_(textures) {
     setAnchor({0.5, 0.5});
     setImage(imageName);
 }
 
 void Sprite::setImage(const std::string& imageName) {
     imageName_ = imageName;
-    texture_ = Engine::get().textures().get(imageName);
+    texture_ = textures_.get(imageName);
     if (texture_) setContentSize({static_cast<double>(texture_->width()), static_cast<double>(texture_->height())});
 }
 

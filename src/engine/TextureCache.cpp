@@ -9,30 +9,46 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
-TextureCache::TextureCache(Log& log, FileUtils& files) : log_(log), files_(files) {}
+TextureCache::TextureCache(Log& log, FileUtils& files, size_t keepUnusedBytes)
+    : log_(log), files_(files), keepUnusedBytes_(keepUnusedBytes) {}
 
 TexturePtr TextureCache::get(const std::string& name) {
     auto found = loaded_.find(name);
-    if (found != loaded_.end()) return found->second;
+    if (found != loaded_.end()) return found->second.texture;
     TexturePtr texture = load(name);
-    loaded_.emplace(name, texture);
+    loaded_.emplace(name, Entry{texture, drops_});
     return texture;
 }
 
 void TextureCache::forget(const std::string& name) { loaded_.erase(name); }
 
 void TextureCache::dropUnused() {
-    for (auto it = loaded_.begin(); it != loaded_.end();) {
-        if (it->second && it->second.use_count() == 1) {
-            it = loaded_.erase(it);
-        } else {
-            ++it;
+    ++drops_;
+    std::vector<std::pair<unsigned long long, std::string>> unused;  // (last held, name)
+    size_t unusedBytes = 0;
+    for (auto& [name, entry] : loaded_) {
+        if (!entry.texture) continue;
+        if (entry.texture.use_count() > 1) {
+            entry.lastHeld = drops_;
+            continue;
         }
+        unused.emplace_back(entry.lastHeld, name);
+        unusedBytes += static_cast<size_t>(entry.texture->width()) * static_cast<size_t>(entry.texture->height()) * 4;
+    }
+    std::sort(unused.begin(), unused.end());
+    for (const auto& [lastHeld, name] : unused) {
+        if (unusedBytes <= keepUnusedBytes_) break;
+        const Texture& texture = *loaded_[name].texture;
+        unusedBytes -= static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) * 4;
+        loaded_.erase(name);
     }
 }
 

@@ -22,15 +22,24 @@ namespace engine {
 // that reference is the last one, the Texture is gone and the copy can go too.
 class TextureCopies {
 public:
-    explicit TextureCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit TextureCopies(SDL_Renderer* renderer);
     // Must go before the renderer does.
     ~TextureCopies();
     TextureCopies(const TextureCopies&) = delete;
     TextureCopies& operator=(const TextureCopies&) = delete;
 
+    // A picture cut into the parts a CPU renderer draws differently: rows of pixels that are all
+    // opaque are copied without blending, wholly transparent ones are skipped, the rest is blended.
+    struct Part {
+        int x, y, w, h;  // in the copy's pixels
+        bool opaque;
+    };
+    using Cut = std::vector<Part>;
     struct Copy {
         SDL_Texture* texture = nullptr;
         bool tinted = false;  // the tint is baked in
+        int w = 0, h = 0;     // its pixel size
+        const Cut* cut = nullptr;  // on a CPU renderer, for a picture with enough opaque pixels
     };
     // The copy of `texture` to draw, made on first use. A tint other than white comes baked into a
     // copy of its own (the same arithmetic as SDL's colour modulation, paid once instead of every
@@ -45,9 +54,16 @@ public:
     unsigned long long made() const { return made_; }
 
 private:
+    // A texture made from a picture, with its size and cut.
+    struct Made {
+        SdlTexturePtr texture;  // null when it could not be made
+        int w = 0, h = 0;
+        Cut cut;
+        explicit operator bool() const { return texture != nullptr; }
+    };
     struct TintedCopy {
         Color3B tint;
-        SdlTexturePtr texture;  // null when it could not be made
+        Made made;
         unsigned long long lastAsked = 0;  // frame number
     };
     // A size a picture is drawn at; its copy is made once the size is asked for a second time.
@@ -57,22 +73,24 @@ private:
         int h = 0;
         unsigned long long lastAsked = 0;  // frame number
         bool tried = false;
-        SdlTexturePtr texture;
+        Made made;
     };
     struct Entry {
         SDL_Surface* surface = nullptr;  // one reference held
-        SdlTexturePtr plain;             // null when it could not be made: not retried every frame
+        Made plain;                      // none when it could not be made: not retried every frame
         bool plainTried = false;
         unsigned long long plainAsked = 0;  // frame number
         std::vector<TintedCopy> tinted;
         std::vector<ScaledCopy> scaled;
     };
 
-    SdlTexturePtr make(SDL_Surface* surface, Color3B tint, int w = 0, int h = 0);
-    SDL_Texture* scaled(Entry& entry, Color3B tint, int w, int h);
+    Made make(SDL_Surface* surface, Color3B tint, int w = 0, int h = 0);
+    const Made* scaled(Entry& entry, Color3B tint, int w, int h);
+    static Copy copyOf(const Made& made, bool tinted);
     static void drop(Entry& entry);
 
     SDL_Renderer* renderer_;
+    bool cpu_;  // SDL's software renderer
     std::unordered_map<SDL_Surface*, Entry> map_;
     unsigned long long frame_ = 1;
     unsigned long long made_ = 0;

@@ -39,7 +39,7 @@ void TouchDispatcher::began(int touchId, Vec2 location, Node* root) {
     auto fixed = fixed_;
     for (const auto& f : fixed) {
         bool claimed = false;
-        runGuarded([&] { claimed = f.handler(TouchPhase::Began, location); });
+        runGuarded(log_, [&] { claimed = f.handler(TouchPhase::Began, location); });
         if (!claimed) continue;
         claims_[touchId].push_back(Claim{f.id, {}});
         if (f.swallow) return;
@@ -60,7 +60,7 @@ void TouchDispatcher::began(int touchId, Vec2 location, Node* root) {
         }
         bool claimed = false;
         auto handler = node->touchHandler();
-        runGuarded([&] { claimed = handler(TouchPhase::Began, location); });
+        runGuarded(log_, [&] { claimed = handler(TouchPhase::Began, location); });
         if (!claimed) continue;
         claims_[touchId].push_back(Claim{0, node});
         if (node->swallowsTouches()) return;
@@ -90,13 +90,13 @@ void TouchDispatcher::dispatch(TouchPhase phase, int touchId, Vec2 location, Nod
             auto f = std::find_if(fixed_.begin(), fixed_.end(), [&](const Fixed& x) { return x.id == c.fixedId; });
             if (f == fixed_.end()) continue;
             auto handler = f->handler;
-            runGuarded([&] { handler(phase, location); });
+            runGuarded(log_, [&] { handler(phase, location); });
         } else if (auto node = c.node.lock()) {
             if (node->isPaused() || !node->touchHandler()) continue;
             bool lifting = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
             if (lifting && node->fingersAsOne() && heldByAnother(node.get(), touchId)) continue;
             auto handler = node->touchHandler();
-            runGuarded([&] { handler(phase, location); });
+            runGuarded(log_, [&] { handler(phase, location); });
         }
     }
 }

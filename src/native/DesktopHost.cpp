@@ -136,7 +136,7 @@ std::optional<HostResult> DesktopHost::call(const std::string& hostClass, const 
                    expected);
         return std::nullopt;
     }
-    log_.info("host: " + shown);
+    log_.detail("host: " + shown);
     return answer(method);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 #include "native/ObjcHost.h"
+#include "native/WritableDirectory.h"
 
 #include "ObjcInvoke.h"
 #include "engine/Log.h"
@@ -15,6 +16,13 @@
 
 // Not under ARC: the same file builds with GCC against GNUstep, which has no ARC, and with Clang
 // for iOS (with -fno-objc-arc), so autorelease pools are managed by hand.
+
+namespace {
+// Set once at start-up, on the main thread, before the first host call.
+std::string g_writableDirectory;
+}  // namespace
+
+extern "C" const char* BorinWritableDirectory(void) { return g_writableDirectory.c_str(); }
 
 namespace native {
 
@@ -62,6 +70,10 @@ NSDictionary* makeRecord(const HostArgs& args, std::string& bad) {
 
 }  // namespace
 
+ObjcHost::ObjcHost(engine::Log& log, const std::string& writableDirectory) : log_(log) {
+    g_writableDirectory = writableDirectory;
+}
+
 std::optional<HostResult> ObjcHost::call(const std::string& hostClass, const std::string& method,
                                          const std::string& signature, const HostArgs& args) {
     const std::string shown = hostClass + "." + method;
@@ -102,8 +114,7 @@ std::optional<HostResult> ObjcHost::call(const std::string& hostClass, const std
         failure = "the value of \"" + bad + "\" cannot be passed";
     } else {
         id answer = nil;
-        char* thrown = borinInvokeClassMethod(cls, method_getName(found), method_getImplementation(found),
-                                              returnsObject, record, &answer);
+        char* thrown = borinSendClassMessage(cls, method_getName(found), encoding, returnsObject, record, &answer);
         if (thrown) {
             failure = std::string("threw ") + thrown;
             std::free(thrown);

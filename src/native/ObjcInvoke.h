@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-/* One class method called under an exception guard. Plain Objective-C, because GCC's Objective-C++
-   cannot catch an Objective-C exception: the unwinder would crash in the C++ frames. */
+/* One class method sent as a message under an exception guard. Plain Objective-C, because GCC's
+   Objective-C++ cannot catch an Objective-C exception: the unwinder would crash in the C++ frames. */
 #pragma once
 
 #include <objc/objc.h>
@@ -10,9 +10,10 @@
 extern "C" {
 #endif
 
-/* Calls `imp` as +[cls sel] or, with a `record`, +[cls sel:record]; `returnsObject` says whether
-   it answers an object, which lands in *answer. NULL on success, else what was thrown (free() it). */
-char* borinInvokeClassMethod(Class cls, SEL sel, IMP imp, int returnsObject, id record, id* answer);
+/* Sends +[cls sel] or, with a `record`, +[cls sel:record], typed by the method's own `types`
+   encoding; `returnsObject` says whether it answers an object, which lands in *answer. NULL on
+   success, else what was thrown (free() it). */
+char* borinSendClassMessage(Class cls, SEL sel, const char* types, int returnsObject, id record, id* answer);
 
 #ifdef __cplusplus
 }

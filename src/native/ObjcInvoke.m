@@ -7,21 +7,20 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* IMP's declared type differs between runtimes; each call goes through a pointer of the method's own. */
-typedef void (*AnyFunction)(void);
-
-char* borinInvokeClassMethod(Class cls, SEL sel, IMP imp, int returnsObject, id record, id* answer) {
-    AnyFunction function = (AnyFunction)imp;
+char* borinSendClassMessage(Class cls, SEL sel, const char* types, int returnsObject, id record, id* answer) {
     *answer = nil;
     @try {
-        if (returnsObject && record) {
-            *answer = ((id (*)(id, SEL, id))function)((id)cls, sel, record);
-        } else if (returnsObject) {
-            *answer = ((id (*)(id, SEL))function)((id)cls, sel);
-        } else if (record) {
-            ((void (*)(id, SEL, id))function)((id)cls, sel, record);
-        } else {
-            ((void (*)(id, SEL))function)((id)cls, sel);
+        // A real message send, as Objective-C code makes one: the class gets its +initialize first,
+        // and forwarding and swizzled methods behave as they do for any other caller.
+        NSInvocation* message = [NSInvocation invocationWithMethodSignature:[NSMethodSignature signatureWithObjCTypes:types]];
+        [message setTarget:(id)cls];
+        [message setSelector:sel];
+        if (record) [message setArgument:&record atIndex:2];
+        [message invoke];
+        if (returnsObject) {
+            id value = nil;
+            [message getReturnValue:&value];
+            *answer = value;
         }
     } @catch (NSException* e) {
         NSString* text = [NSString stringWithFormat:@"%@: %@", [e name], [e reason]];

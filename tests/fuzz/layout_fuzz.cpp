@@ -30,8 +30,7 @@ engine::Engine& fuzzEngine() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzEngine();
-    engine::LayoutResult result = engine::parseLayout(std::string(fuzzing::textOf(data, size)), "fuzz.json");
+    engine::LayoutResult result = engine::parseLayout(fuzzEngine().textures(), std::string(fuzzing::textOf(data, size)), "fuzz.json");
     fuzzing::require((result.root != nullptr) == result.error.empty());
     fuzzing::require(result.error.size() < 1024 && result.error.find('\n') == std::string::npos);
     return 0;

@@ -15,6 +15,10 @@ static NSString* failIn = @"";
 @interface AppController : NSObject
 @end
 
+/* A host class that sets itself up in +initialize, as iOS code often does. */
+@interface LateController : NSObject
+@end
+
 /* A test-only host whose methods the bridge must refuse by their types. */
 @interface OddController : NSObject
 @end
@@ -38,14 +42,16 @@ static NSString* describeRecord(NSDictionary* record) {
     return [NSString stringWithFormat:@"{%@}", [parts componentsJoinedByString:@","]];
 }
 
-static void called(NSString* method, NSDictionary* record) {
+static void calledOn(NSString* host, NSString* method, NSDictionary* record) {
     if (!calls) calls = [[NSMutableArray alloc] init];
     NSString* values = record ? describeRecord(record) : @"";
-    [calls addObject:[NSString stringWithFormat:@"AppController.%@(%@)", method, values]];
+    [calls addObject:[NSString stringWithFormat:@"%@.%@(%@)", host, method, values]];
     if ([method isEqualToString:failIn]) {
         [NSException raise:NSInternalInconsistencyException format:@"told to fail in %@", method];
     }
 }
+
+static void called(NSString* method, NSDictionary* record) { calledOn(@"AppController", method, record); }
 
 static NSString* answerFor(NSString* method) {
     called(method, nil);
@@ -68,6 +74,13 @@ static NSString* answerFor(NSString* method) {
 + (NSString*)getPendaInfo { return answerFor(@"getPendaInfo"); }
 + (NSString*)getDacorInfo { return answerFor(@"getDacorInfo"); }
 + (NSString*)getPackageName { return answerFor(@"getPackageName"); }
+@end
+
+@implementation LateController
++ (void)initialize {
+    if (self == [LateController class]) calledOn(@"LateController", @"initialize", nil);
+}
++ (void)ping { calledOn(@"LateController", @"ping", nil); }
 @end
 
 @implementation OddController

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // The desktop and every target other than Android and iOS: no native host of its own. The store
-// pages open through the URL opener; sharing copies the last share picture into the user's
-// pictures folder; the banner goes to the iOS host's calls, which the desktop simulation records;
-// the calls only a phone can answer do nothing.
+// pages open through the URL opener; the share goes to the iOS host's calls, as on a phone, and
+// the desktop's side of them copies the last share picture into the user's pictures folder; the
+// banner goes to the iOS host's calls, which the desktop simulation records; the leaderboard and
+// the store rating, which only a phone has, say so in a notice.
 #include "Targets.h"
 
 #include "app/scenes/MainScene.h"
@@ -13,9 +14,9 @@
 #include "engine/Log.h"
 #include "engine/PicturesFolder.h"
 #include "engine/UrlOpener.h"
+#include "engine/UserFolders.h"
 #include "native/AppController.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -28,13 +29,13 @@ public:
     std::string firstSceneName() const override { return "TitleScene"; }
 
     void rate() override { urls_.open(settings_.STORE_URL_BORIN); }
-    void showGameCenter() override {}
+    void showGameCenter() override { notice("No leaderboard in this version", "此版本没有排行榜"); }
     void gotoMore() override { urls_.open(settings_.STORE_URL_MAKER); }
     void share(int score, engine::Language language) override;
 
     void showInterstitial() override {}
     void submitLeaderboard1(int) override {}
-    void rateFromPrompt() override {}
+    void rateFromPrompt() override { notice("No store rating in this version", "此版本不能在商店评分"); }
     // Nothing here can tell which games are installed, so no sibling icon is offered.
     bool siblingNotInstalled(Sibling) override { return false; }
     void openSibling(Sibling sibling) override { urls_.open(siblingStoreLink(settings_, sibling)); }
@@ -47,6 +48,12 @@ public:
     void showAds() override { controller_.showAds(); }
 
 private:
+    void notice(const std::string& english, const std::string& chinese) {
+        showNotice(engine_, engine_.device().language() == engine::Language::Chinese ? chinese : english);
+    }
+    // What the desktop does for AppController's two share calls.
+    void copySharePicture(engine::Language language);
+
     native::AppController& controller_;
     engine::UrlOpener& urls_;
     const Settings& settings_;
@@ -55,14 +62,18 @@ private:
 
 // The home folder as "~", so the notice stays short.
 std::string shortPath(const std::string& path) {
-    const char* home = std::getenv("HOME");
-    std::string h = home ? home : "";
+    std::string h = engine::homeFolder();
     while (h.size() > 1 && h.back() == '/') h.pop_back();
     if (h.size() > 1 && path.compare(0, h.size() + 1, h + "/") == 0) return "~" + path.substr(h.size());
     return path;
 }
 
-void DesktopPlatform::share(int, engine::Language language) {
+void DesktopPlatform::share(int score, engine::Language language) {
+    shareThroughAppController(controller_, score, language);
+    copySharePicture(language);
+}
+
+void DesktopPlatform::copySharePicture(engine::Language language) {
     const bool chinese = language == engine::Language::Chinese;
     const std::string writable = engine_.files().writablePath();
     // A scripted run keeps to its data directory.

@@ -8,15 +8,6 @@
 
 namespace {
 
-// The iOS host's share: a picture with the score in Chinese, else a text.
-void shareThroughAppController(native::AppController& controller, int score, engine::Language language) {
-    if (language == engine::Language::Chinese) {
-        controller.sendImageContent(score);
-    } else {
-        controller.shareAction(score);
-    }
-}
-
 class IosPlatform : public Platform {
 public:
     explicit IosPlatform(const PlatformServices& s)

@@ -4,6 +4,8 @@
 
 #include "Targets.h"
 
+#include "native/AppController.h"
+
 const std::string& siblingStoreLink(const Settings& settings, Sibling sibling) {
     switch (sibling) {
         case Sibling::Marlo: return settings.STORE_URL_MARLO;
@@ -13,6 +15,14 @@ const std::string& siblingStoreLink(const Settings& settings, Sibling sibling) {
         case Sibling::Dacor: return settings.STORE_URL_DACOR;
     }
     return settings.STORE_URL_MARLO;
+}
+
+void shareThroughAppController(native::AppController& controller, int score, engine::Language language) {
+    if (language == engine::Language::Chinese) {
+        controller.sendImageContent(score);
+    } else {
+        controller.shareAction(score);
+    }
 }
 
 std::unique_ptr<Platform> Platform::forTarget(engine::TargetPlatform target, const PlatformServices& services) {

@@ -8,3 +8,7 @@
 std::unique_ptr<Platform> makeAndroidPlatform(const PlatformServices& services);
 std::unique_ptr<Platform> makeIosPlatform(const PlatformServices& services);
 std::unique_ptr<Platform> makeDesktopPlatform(const PlatformServices& services);
+
+// The share of every target but Android: AppController's picture with the score in Chinese, else its
+// text.
+void shareThroughAppController(native::AppController& controller, int score, engine::Language language);

@@ -59,7 +59,7 @@ void HTTP::createImg(const std::string& path) {
         eng.log().error("HTTP:createImg running scene is nil!");
         return;
     }
-    eng.log().info("##### " + scene->name());
+    eng.log().detail("##### " + scene->name());
     eng.scheduler().setScriptEntryPause(true);
     pause(*scene);
     ctx_.platform.hideAds();
@@ -88,7 +88,7 @@ void HTTP::addOverlayChildren(const std::string& path) {
         return;
     }
     Size design = eng.designSize();
-    auto image = Sprite::create(path);
+    auto image = Sprite::create(eng.textures(), path);
     image->setName("PromoImage");
     image->setPosition(design.width / 2, design.height / 2);
     image->setTouchEnabled(true);
@@ -102,13 +102,13 @@ void HTTP::addOverlayChildren(const std::string& path) {
     _curShowImg->addChild(image);
 
     Rect box = image->boundingBox();
-    auto no = PushButton::create("buttonNo.png", "buttonNo.png", guarded([](HTTP& http) { http.RemoveLy(false); }));
+    auto no = PushButton::create(eng.textures(), "buttonNo.png", "buttonNo.png", guarded([](HTTP& http) { http.RemoveLy(false); }));
     no->setName("PromoNo");
     no->setScale(kButtonScale);
     no->setPosition(box.x + kButtonInset, box.y + kButtonInset);
     _curShowImg->addChild(no);
 
-    auto yes = PushButton::create("buttonYes.png", "buttonYes.png", guarded([](HTTP& http) { http.RemoveLy(true); }));
+    auto yes = PushButton::create(eng.textures(), "buttonYes.png", "buttonYes.png", guarded([](HTTP& http) { http.RemoveLy(true); }));
     yes->setName("PromoYes");
     yes->setScale(kButtonScale);
     yes->setPosition(box.x + box.width - kButtonInset, box.y + kButtonInset);
@@ -148,10 +148,10 @@ void HTTP::openLink() {
     const std::string member = ctx_.platform.promotionLinkKey();
     const std::optional<std::string>& link = entry.link(member);
     if (!link) {
-        eng.log().info("promotion entry " + std::to_string(_id) + " has no " + member);
+        eng.log().detail("promotion entry " + std::to_string(_id) + " has no " + member);
         return;
     }
-    eng.log().info(printableText(*link, kMaxLoggedBytes));
+    eng.log().detail(printableText(*link, kMaxLoggedBytes));
     eng.urls().open(*link);
 }
 

@@ -76,12 +76,12 @@ void HTTP::resolveHttpResult(const std::string& mode, const engine::HttpEvent& e
     engine::Log& log = ctx_.engine.log();
     const engine::HttpRequest& request = *event.request;
     if (event.name != "completed") {
-        log.info("发起请求失败：" + std::to_string(request.errorCode()) + "," + request.errorMessage());
+        log.detail("发起请求失败：" + std::to_string(request.errorCode()) + "," + request.errorMessage());
         callback(HttpResult(failureRecord(kNoResponse)));
         return;
     }
     if (request.statusCode() != 200) {
-        log.info("请求结束，但没有返回 200 响应代码，错误码为：" + std::to_string(request.statusCode()));
+        log.detail("请求结束，但没有返回 200 响应代码，错误码为：" + std::to_string(request.statusCode()));
         callback(HttpResult(failureRecord(kNotOk)));
         return;
     }
@@ -90,7 +90,7 @@ void HTTP::resolveHttpResult(const std::string& mode, const engine::HttpEvent& e
     std::string why;
     std::optional<nlohmann::json> answer = engine::parseLimitedJson(body, why);
     if (!answer) {
-        log.info(engine::printableText(body, kMaxLoggedBytes));
+        log.detail(engine::printableText(body, kMaxLoggedBytes));
         callback(HttpResult(failureRecord(kNotJson)));
         return;
     }

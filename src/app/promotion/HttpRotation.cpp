@@ -22,6 +22,12 @@ nlohmann::json dateRecord(const engine::LocalDateTime& t) {
             {"sec", t.sec},   {"wday", t.wday},   {"yday", t.yday}, {"isdst", t.isdst}};
 }
 
+// A failure record of a request that got no response at all.
+bool answeredNothing(const nlohmann::json& result) {
+    auto code = result.is_object() ? result.find("statusCode") : result.end();
+    return code != result.end() && *code == HTTP::kNoResponse;
+}
+
 bool sameDayOfYear(const nlohmann::json& stored, int yday) {
     if (!stored.is_object()) return false;
     auto it = stored.find("yday");
@@ -68,7 +74,7 @@ void HTTP::sendAppListAttempt() {
     nlohmann::json info = {{"reqestId", REQ_GETAPPLIST},
                            {"phonemodel", DeviceInfo::getDeviceId(ctx_.engine.device().platformName())},
                            {"sig", signature(REQ_GETAPPLIST, HTTP_SIG)}};
-    ctx_.engine.log().info("send GetAppList");
+    ctx_.engine.log().detail("send GetAppList");
     std::weak_ptr<HTTP> self = weak_from_this();
     sendRequest("POST", _url_post, info, [self](const HttpResult& result) {
         auto http = self.lock();
@@ -80,7 +86,7 @@ void HTTP::sendAppListAttempt() {
 void HTTP::onAppList(const nlohmann::json& result) {
     engine::Log& log = ctx_.engine.log();
     auto msg = result.is_object() ? result.find("msg") : result.end();
-    if (result.is_object() && msg != result.end()) log.info(describeForLog(*msg, kMaxLoggedBytes));
+    if (result.is_object() && msg != result.end()) log.detail(describeForLog(*msg, kMaxLoggedBytes));
     if (isSuccessAnswer(result)) {
         std::vector<std::string> problems;
         _appList = msg != result.end() ? decodeAppList(*msg, &problems) : std::vector<PromoEntry>{};
@@ -89,8 +95,14 @@ void HTTP::onAppList(const nlohmann::json& result) {
         showPush();
         return;
     }
-    log.info("retry 93");
-    if (_retryTimes >= 2 * REQ_RETRY_TIMES) return;
+    log.detail("retry 93");
+    if (_retryTimes >= 2 * REQ_RETRY_TIMES) {
+        // The usual case on a machine without the service: one line, not a screenful of attempts.
+        log.info("promotion service " + ctx_.settings.PROMO_HOST_IP + " and " + ctx_.settings.PROMO_HOST_DOMAIN +
+                 (answeredNothing(result) ? " unreachable" : " gave no list") +
+                 "; no promotion this time, the next launch tries again (details with --verbose)");
+        return;
+    }
     ++_retryTimes;
     if (_retryTimes > REQ_RETRY_TIMES) _url_post = HTTP_URL_POST_DOMAIN;
     sendAppListAttempt();
@@ -122,20 +134,20 @@ void HTTP::showPush() {
     const PromoEntry* entry = choose(moveCursor(1));
     if (entry->appName && *entry->appName == _curAppName) {
         entry = choose(moveCursor(1));
-        eng.log().info(nameOf(entry) + "\t" + _curAppName);
+        eng.log().detail(nameOf(entry) + "\t" + _curAppName);
     }
-    eng.log().info(nameOf(entry) + "\t" + _curAppName);
+    eng.log().detail(nameOf(entry) + "\t" + _curAppName);
 
     std::optional<std::string> name = entry->imgName ? getName(*entry->imgName) : std::nullopt;
     if (!name || !isUsableFileName(*name)) return;
 
     std::string path = eng.files().writablePath() + *name;
-    eng.log().info(std::to_string(_id) + " \t " + path);
+    eng.log().detail(std::to_string(_id) + " \t " + path);
     if (eng.files().isFileExist(path)) {
         createImg(path);
         return;
     }
-    eng.log().info("retry 250");
+    eng.log().detail("retry 250");
     if (_retryTimes >= REQ_RETRY_TIMES) return;
     if (!entry->downFileLink) {
         eng.log().error("promotion entry " + std::to_string(_id) + " has no download link");
@@ -185,14 +197,14 @@ void HTTP::callback1(const engine::HttpEvent& event, const std::string& url, con
     const engine::HttpRequest& request = *event.request;
     if (event.name == "progress") {
         if (request.errorCode() != 0)
-            log.printf("REQUEST - getErrorCode() = %d, getErrorMessage() = %s", request.errorCode(),
+            log.detailf("REQUEST - getErrorCode() = %d, getErrorMessage() = %s", request.errorCode(),
                        request.errorMessage().c_str());
         return;
     }
     if (event.name != "completed") return;
     if (request.statusCode() != 200) {
-        log.printf("REQUEST - getResponseStatusCode() = %ld", request.statusCode());
-        log.printf("REQUEST - getResponseHeadersString() =\n%s", engine::printableText(request.headers(), kMaxLoggedBytes).c_str());
+        log.detailf("REQUEST - getResponseStatusCode() = %ld", request.statusCode());
+        log.detailf("REQUEST - getResponseHeadersString() =\n%s", engine::printableText(request.headers(), kMaxLoggedBytes).c_str());
         if (_retryTimes >= REQ_RETRY_TIMES) return;
         ++_retryTimes;
         getFile(url, filename, callback);
@@ -202,7 +214,7 @@ void HTTP::callback1(const engine::HttpEvent& event, const std::string& url, con
     if (body.size() > kSmallestImage) {
         cacheImage(filename, body);
     } else if (body.size() < kSmallestImage) {
-        log.info(engine::printableText(request.bodyText(), kMaxLoggedBytes));
+        log.detail(engine::printableText(request.bodyText(), kMaxLoggedBytes));
     }
     if (callback) callback();
 }

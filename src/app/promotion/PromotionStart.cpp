@@ -11,7 +11,7 @@ void startPromotion(AppState& state, ObjectRegistry& registry, const PromotionCo
     engine::Engine& eng = context.engine;
     if (!registry.isObjectExists(state.INSTANCE_HTTP)) {
         registry.setObject(state.INSTANCE_HTTP, HTTP::create(context, eng.http()));
-        eng.log().info("create " + state.INSTANCE_HTTP);
+        eng.log().detail("create " + state.INSTANCE_HTTP);
     }
     engine::KeyValueStore& store = eng.store();
     bool firstPush = store.getBoolForKey("firstPush", true);

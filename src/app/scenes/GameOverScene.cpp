@@ -46,7 +46,7 @@ GameOverScene::GameOverScene(const SceneContext& context) : Menu(context, "GameO
     Node* title = uiNode->getChildByName("Sp_NqBiaoTi01");
     Vec2 at = title->position();
     title->setVisible(false);
-    auto gameOverTitle = Sprite::create("Sp_NqBeiJing03.png");
+    auto gameOverTitle = Sprite::create(ctx_.engine.textures(), "Sp_NqBeiJing03.png");
     gameOverTitle->setPosition(at);
     title->parent()->addChild(gameOverTitle, kTitleZ);
 
@@ -90,14 +90,14 @@ void GameOverScene::PingFen() {
         auto mask = LayerColor::create({0, 0, 0}, {W, H}, kMaskOpacity);
         _uiNode->addChild(mask, kMaskZ, MASK_LAYER_TAG);
 
-        auto yes = PushButton::create(cn ? "button_yesCN.png" : "button_yes.png",
+        auto yes = PushButton::create(ctx_.engine.textures(), cn ? "button_yesCN.png" : "button_yes.png",
                                       cn ? "button_yesCN_P.png" : "button_yes_P.png", [this] { onPingFenOK(); });
         yes->setName("PingFenYes");
-        auto no = PushButton::create(cn ? "button_noCN.png" : "button_no.png",
+        auto no = PushButton::create(ctx_.engine.textures(), cn ? "button_noCN.png" : "button_no.png",
                                      cn ? "button_noCN_P.png" : "button_no_P.png", [this] { onPingFenCancel(); });
         no->setName("PingFenNo");
 
-        auto dialog = Sprite::create(cn ? "pinfenBgCN.png" : "pinfenBg.png");
+        auto dialog = Sprite::create(ctx_.engine.textures(), cn ? "pinfenBgCN.png" : "pinfenBg.png");
         dialog->setPosition(W / 2, H / 2 + H / 16);
         // The dialog takes the touches that land on it, so nothing beneath reacts.
         dialog->setTouchEnabled(true);
@@ -176,7 +176,7 @@ void GameOverScene::adIconShow() {
     for (const SiblingIcon& s : siblings) {
         if (!ctx_.platform.siblingNotInstalled(s.sibling)) continue;
         auto kick = s.kick;
-        candidates.push_back(PushButton::create(s.icon, s.icon, [this, kick] { (this->*kick)(); }));
+        candidates.push_back(PushButton::create(ctx_.engine.textures(), s.icon, s.icon, [this, kick] { (this->*kick)(); }));
     }
     if (candidates.empty()) return;
 

@@ -11,7 +11,7 @@ void SceneContext::playEffect(const std::string& file) const {
 }
 
 GameScene::GameScene(const SceneContext& context, std::string className)
-    : Scene(std::move(className)), ctx_(context) {}
+    : Scene(std::move(className), context.engine.designSize()), ctx_(context) {}
 
 bool GameScene::onKey(const std::string& key) {
     if (key != "M") return false;

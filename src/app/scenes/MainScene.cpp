@@ -28,12 +28,19 @@ uint32_t MainScene::clockSeed(double epochSeconds) {
     return static_cast<uint32_t>(std::stoul(reversed.substr(0, 6)));
 }
 
+bool MainScene::onKey(const std::string& key) {
+    if (key != "Escape") return GameScene::onKey(key);
+    // One key does not throw a run away: Escape pauses it, and Escape on the pause quits.
+    ctx_.engine.setPaused(engine::Engine::PauseReason::Player, true);
+    return true;
+}
+
 MainScene::MainScene(const SceneContext& context)
     : GameScene(context, "MainScene"),
       W(context.config.CONFIG_SCREEN_WIDTH),
       H(context.config.CONFIG_SCREEN_HEIGHT),
-      course_({W, H}, context.engine.random()),
-      trail_(context.engine.random()) {
+      course_({W, H}, context.engine.textures(), context.engine.random()),
+      trail_(context.engine.textures(), context.engine.random()) {
     Engine& eng = ctx_.engine;
     reset();
 
@@ -49,17 +56,17 @@ MainScene::MainScene(const SceneContext& context)
     _uiNode->addChild(centerNode, 1);
     _uiNode->addChild(stoneNode, 1);
 
-    auto panel = Sprite::create("Sp_NqZhangAi02.png");
+    auto panel = Sprite::create(eng.textures(), "Sp_NqZhangAi02.png");
     panel->setAnchor({1, 1});
     panel->setPosition(W - 12, H - 12);
     _uiNode->addChild(panel, 1);
-    scoreLab = Label::create("0", "Arial-BoldMT", 38);
+    scoreLab = Label::create(eng.fonts(), "0", "Arial-BoldMT", 38);
     scoreLab->setColor({0, 0, 0});
     scoreLab->setPosition(panel->contentSize().width / 2, panel->contentSize().height / 2);
     panel->addChild(scoreLab, 1);
 
     bool chinese = eng.device().language() == Language::Chinese;
-    _explain = Label::create(chinese ? "点击或长按" : "TAP&HOLD", "Arial-BoldMT", 30);
+    _explain = Label::create(eng.fonts(), chinese ? "点击或长按" : "TAP&HOLD", "Arial-BoldMT", 30);
     _explain->setColor(kHintInk);
     _explain->setPosition(W / 2, H / 2 + H / 8);
     _uiNode->addChild(_explain, 1, kHintTag);
@@ -130,7 +137,7 @@ void MainScene::rushScore() {
 }
 
 void MainScene::createStone() {
-    stone = std::make_shared<Stone>("bbb.png");
+    stone = std::make_shared<Stone>(ctx_.engine.textures(), "bbb.png");
     stone->setScale(0.5);
     stone->setPosition(3 * W / 8, H / 2);
     _uiNode->addChild(stone, 1);

@@ -11,6 +11,7 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/LayoutLoader.h"
+#include "engine/PictureWriter.h"
 #include "engine/Sprite.h"
 
 using namespace engine;
@@ -86,7 +87,7 @@ void Menu::createUiRoot() {
 
 std::shared_ptr<Node> Menu::addLayout() {
     std::string file = layoutFileFor(static_cast<int>(H));
-    LayoutResult layout = loadLayout(ctx_.engine.files(), file);
+    LayoutResult layout = loadLayout(ctx_.engine.files(), ctx_.engine.textures(), file);
     if (!layout.root) throw GameError("menu layout " + layout.error);
     std::string broken = checkMenuLayout(*layout.root, file, {W, H});
     if (!broken.empty()) throw GameError("menu layout " + broken);
@@ -148,6 +149,8 @@ void Menu::onOK(LayoutButton& button, TouchPhase type) {
 }
 
 void Menu::shareButtonPressed(int steps) {
+    // Every share reads the last share picture: one still being written goes first.
+    ctx_.engine.pictures().finish();
     ctx_.platform.share(steps, ctx_.engine.device().language());
 }
 
@@ -163,7 +166,7 @@ void Menu::iconShake() {
 void Menu::setScore(int score) {
     auto makeLabel = [this](const char* plateName, int value) {
         Node* plate = uiNode->getChildByName(plateName);
-        auto label = Label::create(std::to_string(value), "Arial-BoldMT", 38);
+        auto label = Label::create(ctx_.engine.fonts(), std::to_string(value), "Arial-BoldMT", 38);
         label->setScale(0.7);
         label->setColor({0, 0, 0});
         label->setAnchor({1, 0});

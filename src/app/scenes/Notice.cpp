@@ -28,7 +28,7 @@ void showNotice(Engine& engine, const std::string& text) {
     auto band = LayerColor::create({35, 36, 90}, {d.width, kHeight}, 225);
     band->setName(kNoticeName);
     band->setPosition(0, d.height - kHeight - kMargin);
-    auto label = Label::create(text, "Arial", 24);
+    auto label = Label::create(engine.fonts(), text, "Arial", 24);
     label->setColor({255, 255, 255});
     label->setPosition(d.width / 2, kHeight / 2);
     double wide = label->contentSize().width;

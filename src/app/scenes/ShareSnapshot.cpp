@@ -6,8 +6,8 @@
 #include "engine/Engine.h"
 #include "app/scenes/ShareStrip.h"
 #include "engine/FileUtils.h"
-#include "engine/Picture.h"
-#include "engine/RenderDevice.h"
+#include "engine/Log.h"
+#include "engine/PictureWriter.h"
 
 using namespace engine;
 
@@ -21,17 +21,19 @@ void MainScene::screen() {
     if (!scene) return;
 
     eng.random().seed(clockSeed(eng.device().now()));
-    auto band = share_strip::create(W, eng.random().range(12500, 27896));
+    auto band = share_strip::create(eng.textures(), eng.fonts(), W, eng.random().range(12500, 27896));
     scene->addChild(band, kBandZ, 0);
 
     int pw = eng.device().screenWidth();
     int ph = eng.device().screenHeight();
     SurfacePtr full = eng.renderRunningScene(pw, ph);
-    SurfacePtr half;
-    if (full) half = eng.renderDevice()->scalePicture(full.get(), pw / 2, ph / 2, 0.5);
-
     scene->removeChild(band.get());
+    if (!full) return;
 
+    // Halved, encoded and written away from the frame; the next share waits for it.
     std::string path = eng.files().writablePath() + kShareFile;
-    if (half && saveJpeg(eng.log(), half.get(), path)) eng.log().info(path);
+    Log& log = eng.log();
+    eng.pictures().saveJpeg(std::move(full), pw / 2, ph / 2, 0.5, path, [&log, path](bool written) {
+        if (written) log.detail(path);
+    });
 }

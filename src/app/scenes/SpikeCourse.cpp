@@ -10,7 +10,8 @@ namespace {
 const Color3B kSpikeTint{11, 12, 42};
 }
 
-SpikeCourse::SpikeCourse(Size design, Random& random) : design_(design), random_(random) {}
+SpikeCourse::SpikeCourse(Size design, TextureCache& textures, Random& random)
+    : design_(design), textures_(textures), random_(random) {}
 
 void SpikeCourse::clear() {
     for (auto& spike : spikes_) layer_->removeChild(spike.get());
@@ -26,7 +27,7 @@ void SpikeCourse::createTriangle() {
     bool floor = side_ == 1;
     std::string image = floor ? (shortScreen ? "triangle11.png" : "triangle01.png")
                               : (shortScreen ? "triangle12.png" : "triangle02.png");
-    auto tri = std::make_shared<Triangle>(image);
+    auto tri = std::make_shared<Triangle>(textures_, image);
     tri->setTag(side_);
 
     double x = spikes_.empty() ? 1.5 * W : spikes_.back()->position().x + random_.range(400, 500);

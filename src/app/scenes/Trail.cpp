@@ -8,7 +8,7 @@
 
 using namespace engine;
 
-Trail::Trail(Random& random) : random_(random) {}
+Trail::Trail(TextureCache& textures, Random& random) : textures_(textures), random_(random) {}
 
 void Trail::clear() {
     for (auto& particle : slots_) {
@@ -48,7 +48,7 @@ void Trail::drawStone(Vec2 ball) {
         while (slot <= kSlots && slots_[slot]) ++slot;
         // Play never fills the table; were it full, an untracked particle could never be culled.
         if (slot > kSlots) break;
-        auto particle = std::make_shared<Tailing>("bbb.png");
+        auto particle = std::make_shared<Tailing>(textures_, "bbb.png");
         particle->setScale(0.5);
         particle->runAction(actions::scaleBy(1.5, 0.2));
         particle->setPosition(start + (ball - start) * (static_cast<double>(j) / k) - origin);

@@ -14,6 +14,11 @@ namespace engine {
 
 class Node;
 
+// Frames as the engine's frame loop numbers them, for the actions of one engine.
+struct ActionClock {
+    unsigned long long frame = 0;
+};
+
 // Every action is linear in time. `update` takes the frame's dt and returns the part of it left over
 // once the action is done, so a sequence hands the overshoot on and its total duration is exact.
 class Action {
@@ -32,11 +37,14 @@ public:
     // Starts the action without stepping it, so it reads its start values now.
     void ensureStarted(Node* target);
 
-    // Frames are numbered by the engine's frame loop. An action started during a frame first steps in the next:
-    // the time of the frame it was started in had passed before it existed.
-    static void beginFrame() { ++currentFrame_; }
-    void stampStart() { startFrame_ = currentFrame_; }
-    bool startedThisFrame() const { return startFrame_ == currentFrame_; }
+    // An action started during a frame first steps in the next: the time of the frame it was started
+    // in had passed before it existed.
+    void stampStart(unsigned long long frame) {
+        startFrame_ = frame;
+        stamped_ = true;
+    }
+    bool isStamped() const { return stamped_; }
+    bool startedIn(unsigned long long frame) const { return stamped_ && startFrame_ == frame; }
 
 protected:
     Node* target_ = nullptr;
@@ -44,8 +52,8 @@ protected:
     bool started_ = false;
 
 private:
-    static inline unsigned long long currentFrame_ = 0;
     unsigned long long startFrame_ = 0;
+    bool stamped_ = false;
 };
 
 // A linear change of one property from its value at the start to a target derived from that value.

@@ -3,6 +3,7 @@
 // The director: one running scene, replaced as a whole at a frame boundary; steps timers and actions.
 #pragma once
 
+#include "Action.h"
 #include "Node.h"
 
 #include <functional>
@@ -12,11 +13,17 @@
 namespace engine {
 
 class Scheduler;
+class Log;
 class TouchDispatcher;
 
 class Director {
 public:
-    Director(Scheduler& scheduler, TouchDispatcher& touches) : scheduler_(scheduler), touches_(touches) {}
+    // An error escaping a scene's entry or exit or an action goes to the error report in `log`.
+    Director(Log& log, Scheduler& scheduler, TouchDispatcher& touches)
+        : log_(log), scheduler_(scheduler), touches_(touches) {}
+
+    // A new frame for the actions: those started from now on first step in the next one.
+    void beginFrame() { ++clock_.frame; }
 
     // At start-up the first scene becomes the running scene at once.
     void runWithScene(std::shared_ptr<Scene> scene);
@@ -52,11 +59,13 @@ private:
     void stepActions(double dt);
     void makeRunning(std::shared_ptr<Scene> scene);
 
+    Log& log_;
     Scheduler& scheduler_;
     TouchDispatcher& touches_;
     std::shared_ptr<Scene> running_;
     std::shared_ptr<Scene> next_;
     bool paused_ = false;
+    ActionClock clock_;
     std::function<void(Scene&)> sceneListener_;
     // Kept between frames for the walk over the tree in stepActions.
     std::vector<std::shared_ptr<Node>> active_;

@@ -27,6 +27,7 @@ class FileSystem;
 class FileUtils;
 class Fonts;
 class KeyValueStore;
+class PictureWriter;
 class RenderDevice;
 class ScratchDir;
 class TextureCache;
@@ -48,9 +49,6 @@ struct EngineOptions {
 
 class Engine {
 public:
-    // The engine in use; exactly one exists while the game runs (tests make their own).
-    static Engine& get();
-
     // The player's data directory: $XDG_DATA_HOME/borin/ on Linux (~/.local/share/borin/ when it is
     // unset, empty or relative), the system's own place for a game's data elsewhere; empty when
     // there is no home folder either.
@@ -78,6 +76,8 @@ public:
     TouchDispatcher& touches() { return touches_; }
     Director& director() { return director_; }
     HttpClient& http() { return *http_; }
+    // Saves pictures away from the frame in a window, at once when headless.
+    PictureWriter& pictures() { return *pictures_; }
 
     // The design area, fixed once at start-up before any scene exists.
     void setDesignSize(Size size) { designSize_ = size; }
@@ -101,8 +101,10 @@ public:
     void setPaused(PauseReason reason, bool paused);
     bool isPaused() const { return pausedByPlayer_ || pausedByBackground_; }
     bool isPausedBy(PauseReason reason) const;
+    // The line under the pause sign: how to go on and how to quit, in the player's language.
+    void setPauseHint(const std::string& text);
 
-    // One frame: HTTP events, input, timers, actions, a pending scene replacement, then drawing in a
+    // One frame: HTTP events and saved pictures, input, timers, actions, a pending scene replacement, then drawing in a
     // window; a frame that would show the same picture as the one before is not drawn.
     void frame(double dt);
     // After a frame: how long from now nothing changes by itself, so a window can wait that long for
@@ -147,6 +149,7 @@ private:
     TouchDispatcher touches_;
     Director director_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<PictureWriter> pictures_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderDevice> offscreen_;
     Size designSize_{640, 1136};
@@ -155,14 +158,18 @@ private:
     std::string windowStatePath() const;
     // The running scene, and the pause notice over it while paused.
     void drawScreen(Canvas& canvas);
+    Node* pauseHint();
 
     std::vector<QueuedTouch> pendingTouches_;
     DrawList frameList_;  // the frame being drawn; its room is used again
     bool pausedByPlayer_ = false;
     bool pausedByBackground_ = false;
+    std::string pauseHintText_;
+    std::shared_ptr<Node> pauseHint_;
     // A scene was replaced this frame: what it alone used can go once the frame is drawn.
     bool sceneReplaced_ = false;
     bool sceneEntered_ = false;  // any scene yet
+    bool audioStarted_ = false;  // a window's sound device, opened after the first frame
 };
 
 }  // namespace engine

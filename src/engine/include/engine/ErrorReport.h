@@ -24,11 +24,8 @@ private:
 // The block the console receives: a rule of 40 hyphens, the error line and an empty line, the trace, a rule.
 std::string formatErrorReport(const std::string& message, const std::string& callTrace);
 
-// Where reports go; the engine points it at its log when it starts.
-void setErrorReportLog(Log* log);
-
-// Runs `fn`; an error escaping it is reported and swallowed, so the next event runs as usual.
-void runGuarded(const std::function<void()>& fn);
+// Runs `fn`; an error escaping it is reported to `log` and swallowed, so the next event runs as usual.
+void runGuarded(Log& log, const std::function<void()>& fn);
 
 // The current call stack, one frame a line, innermost first.
 std::string captureCallTrace(int skipFrames = 1);

@@ -45,8 +45,11 @@ private:
     const Face* primary(const std::string& fontName);
     const Face* covering(const std::string& fontName, const std::vector<uint32_t>& codepoints);
     void errorOnce(const std::string& line);
+    // Starts SDL_ttf and fontconfig on first use; false when they cannot start.
+    bool start();
 
     Log& log_;
+    bool started_ = false;
     bool ready_ = false;
     std::map<std::string, Face> primaries_;   // font name -> face ("" file: none found)
     std::map<std::string, Face> coverings_;   // font name and code points -> face

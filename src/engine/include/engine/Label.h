@@ -8,10 +8,14 @@
 
 namespace engine {
 
+class Fonts;
+
 class Label : public Node {
 public:
-    static std::shared_ptr<Label> create(const std::string& text, const std::string& fontName, double fontSize);
-    Label(const std::string& text, const std::string& fontName, double fontSize);
+    // The label keeps the fonts it is made with for the texts it shows later.
+    static std::shared_ptr<Label> create(Fonts& fonts, const std::string& text, const std::string& fontName,
+                                         double fontSize);
+    Label(Fonts& fonts, const std::string& text, const std::string& fontName, double fontSize);
     const char* typeName() const override { return "Label"; }
 
     void setString(const std::string& text);
@@ -25,6 +29,7 @@ protected:
 private:
     void renderText();
 
+    Fonts& fonts_;
     std::string text_;
     std::string fontName_;
     double fontSize_;

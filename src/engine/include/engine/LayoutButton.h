@@ -12,7 +12,7 @@ namespace engine {
 class LayoutButton : public Sprite {
 public:
     using Listener = std::function<void(LayoutButton& button, TouchPhase phase)>;
-    LayoutButton(const std::string& normal, const std::string& pressed);
+    LayoutButton(TextureCache& textures, const std::string& normal, const std::string& pressed);
     const char* typeName() const override { return "LayoutButton"; }
 
     void setTouchListener(Listener listener) { listener_ = std::move(listener); }

@@ -11,15 +11,17 @@
 namespace engine {
 
 class FileUtils;
+class TextureCache;
 
 struct LayoutResult {
     std::shared_ptr<Node> root;  // null when the file could not be read or parsed
     std::string error;           // names the file and the widget at fault
 };
 
-// `fileName` is looked up through the resource search paths. The format is documented in docs/layout.md.
-LayoutResult loadLayout(FileUtils& files, const std::string& fileName);
+// `fileName` is looked up through the resource search paths, the images through `textures`. The
+// format is documented in docs/layout.md.
+LayoutResult loadLayout(FileUtils& files, TextureCache& textures, const std::string& fileName);
 // The same from the text of a layout file; `fileName` only names it in errors.
-LayoutResult parseLayout(const std::string& text, const std::string& fileName);
+LayoutResult parseLayout(TextureCache& textures, const std::string& text, const std::string& fileName);
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 namespace engine {
 
 class Action;
+struct ActionClock;
 class Canvas;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
@@ -99,6 +100,8 @@ public:
     size_t numberOfRunningActions() const { return actions_.size(); }
     // Called once a frame by the director for nodes of the running scene that are not paused.
     void stepActions(double dt);
+    // The frame count actions go by, from the director; a node added to a tree takes its tree's.
+    void useClock(const ActionClock& clock);
 
     // Touch. A node gets touches only while enabled, visible (with its ancestors) and not paused.
     void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
@@ -157,6 +160,7 @@ private:
     bool paused_ = false;
 
     std::vector<std::shared_ptr<Action>> actions_;
+    const ActionClock* clock_ = nullptr;
 
     bool touchEnabled_ = false;
     bool swallowTouches_ = true;
@@ -167,7 +171,8 @@ private:
 // The root of a running tree; entered by the director. Touches anywhere on the screen land on it.
 class Scene : public Node {
 public:
-    explicit Scene(std::string className);
+    // A scene covers the design area of `size`.
+    Scene(std::string className, Size size);
     const char* typeName() const override { return "Scene"; }
     const std::string& className() const { return className_; }
     bool hitTest(Vec2) const override { return true; }

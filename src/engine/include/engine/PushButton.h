@@ -12,9 +12,9 @@ namespace engine {
 class PushButton : public Sprite {
 public:
     using ClickHandler = std::function<void()>;
-    static std::shared_ptr<PushButton> create(const std::string& normal, const std::string& pressed,
-                                              ClickHandler onClick);
-    PushButton(const std::string& normal, const std::string& pressed, ClickHandler onClick);
+    static std::shared_ptr<PushButton> create(TextureCache& textures, const std::string& normal,
+                                              const std::string& pressed, ClickHandler onClick);
+    PushButton(TextureCache& textures, const std::string& normal, const std::string& pressed, ClickHandler onClick);
     const char* typeName() const override { return "PushButton"; }
 
 private:

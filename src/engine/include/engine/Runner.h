@@ -4,6 +4,9 @@
 #pragma once
 
 #include "FrameStats.h"
+#include "Geometry.h"
+#include "Node.h"
+#include "RenderDevice.h"
 #include "Script.h"
 
 #include <chrono>
@@ -62,9 +65,15 @@ private:
     // Writes what the run was asked to leave behind; false when any of it failed.
     bool finish();
     bool timeUp() const;
+    // One line for `stats`: frames drawn, draw calls and uploads to the renderer.
+    std::string renderReport() const;
     // A key press or release from the keyboard, a controller or the script. `finger` is the touch
     // the key stands for when the game does not use it, or 0 for none.
     void key(const std::string& name, bool down, int finger);
+    // Ends the player's pause, when that is the only one; true when it did.
+    bool goOnFromPause();
+    // Every touch of the player's, from the mouse, a touch screen or the script.
+    void touch(TouchPhase phase, int id, Vec2 at);
     static int fingerForKey(const std::string& name);
     void pollEvents();
     // After a frame of a window: when nothing will change for longer than a display frame, waits
@@ -87,6 +96,7 @@ private:
     size_t nextScript_ = 0;
     long long frames_ = 0;
     FrameStats stats_;
+    RenderDevice::Counts settled_;  // the window's counts after the first second
     bool quit_ = false;
     bool mouseDown_ = false;
     std::set<int> keyFingers_;  // the keys and controller buttons held as fingers

@@ -12,9 +12,14 @@ namespace engine {
 using TimerHandle = int;
 constexpr TimerHandle kNoTimer = 0;
 
+class Log;
+
 class Scheduler {
 public:
     using Callback = std::function<void(double dt)>;
+
+    // An error escaping a timer goes to the error report in `log`.
+    explicit Scheduler(Log& log) : log_(log) {}
 
     // Called every frame with the frame's dt, from the next frame on.
     TimerHandle scheduleEveryFrame(Callback callback);
@@ -36,6 +41,7 @@ public:
     std::optional<double> nextDue() const;
 
 private:
+    Log& log_;
     struct Timer {
         TimerHandle handle;
         Callback callback;

@@ -8,11 +8,14 @@
 
 namespace engine {
 
+class TextureCache;
+
 class Sprite : public Node {
 public:
-    // A missing image leaves an empty sprite of size zero (the cache has logged the error).
-    static std::shared_ptr<Sprite> create(const std::string& imageName);
-    explicit Sprite(const std::string& imageName);
+    // A missing image leaves an empty sprite of size zero (the cache has logged the error). The
+    // sprite keeps the cache it is made with for the images it shows later.
+    static std::shared_ptr<Sprite> create(TextureCache& textures, const std::string& imageName);
+    Sprite(TextureCache& textures, const std::string& imageName);
     const char* typeName() const override { return "Sprite"; }
 
     void setImage(const std::string& imageName);
@@ -23,6 +26,7 @@ protected:
     std::optional<std::string> dumpImage() const override { return imageName_; }
 
 private:
+    TextureCache& textures_;
     std::string imageName_;
     TexturePtr texture_;
 };

@@ -5,6 +5,7 @@
 
 #include "Texture.h"
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 
@@ -15,7 +16,10 @@ class Log;
 
 class TextureCache {
 public:
-    TextureCache(Log& log, FileUtils& files);
+    // Pictures nothing holds any more stay loaded up to `keepUnusedBytes` of pixels, those held
+    // longest ago going first, so a scene that comes back (the menus after every run) finds them
+    // without decoding them again.
+    TextureCache(Log& log, FileUtils& files, size_t keepUnusedBytes = 0);
 
     // The image found by FileUtils for a plain name, or an absolute path (downloaded images in the
     // data directory). nullptr when missing or unreadable, with one error line; a failure is
@@ -23,8 +27,8 @@ public:
     TexturePtr get(const std::string& name);
     // Drops what is known about `name`, so the next get() loads the file again.
     void forget(const std::string& name);
-    // Drops every image nothing else holds, so a scene left behind takes its pictures with it; a
-    // name that failed to load stays remembered.
+    // Drops the images nothing else holds beyond the bytes kept, so a scene left behind takes its
+    // pictures with it; a name that failed to load stays remembered.
     void dropUnused();
 
 private:
@@ -32,7 +36,13 @@ private:
 
     Log& log_;
     FileUtils& files_;
-    std::unordered_map<std::string, TexturePtr> loaded_;  // nullptr: failed before
+    struct Entry {
+        TexturePtr texture;  // nullptr: failed before
+        unsigned long long lastHeld = 0;  // the last dropUnused that found it in use
+    };
+    size_t keepUnusedBytes_;
+    unsigned long long drops_ = 0;
+    std::unordered_map<std::string, Entry> loaded_;
 };
 
 }  // namespace engine

@@ -12,10 +12,15 @@
 
 namespace engine {
 
+class Log;
+
 class TouchDispatcher {
 public:
     using Handler = std::function<bool(TouchPhase phase, Vec2 location)>;
     using ListenerId = int;
+
+    // An error escaping a handler goes to the error report in `log`.
+    explicit TouchDispatcher(Log& log) : log_(log) {}
 
     // A screen-wide listener; it claims a touch by returning true for its "began".
     ListenerId addFixedPriorityListener(int priority, Handler handler, bool swallow = true);
@@ -28,6 +33,7 @@ public:
     void cancelAll();
 
 private:
+    Log& log_;
     struct Fixed {
         ListenerId id;
         int priority;

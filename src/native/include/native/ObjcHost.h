@@ -13,7 +13,9 @@ namespace native {
 
 class ObjcHost : public NativeHost {
 public:
-    explicit ObjcHost(engine::Log& log) : log_(log) {}
+    // `writableDirectory` is the engine's, where the game leaves share.jpg; the host classes read
+    // it through BorinWritableDirectory() (native/WritableDirectory.h).
+    ObjcHost(engine::Log& log, const std::string& writableDirectory);
 
     // Calls +[hostClass method] when `args` is empty and +[hostClass method:] with an NSDictionary of
     // the named values otherwise; the method's own type encoding must agree, and its NSString answer

@@ -37,6 +37,9 @@ public:
     ~MainScene() override;
     void accept(SceneVisitor& visitor) override { visitor.visit(*this); }
 
+    // Escape pauses a run rather than quit it; the rest as every scene has them.
+    bool onKey(const std::string& key) override;
+
     void reset();
     bool onTouch(engine::TouchPhase phase, double x, double y);
     void Update(double dt);

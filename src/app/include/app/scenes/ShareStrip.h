@@ -8,11 +8,16 @@
 
 #include <memory>
 
+namespace engine {
+class Fonts;
+class TextureCache;
+}  // namespace engine
+
 namespace share_strip {
 
 constexpr double kHeight = 120;
 
 // A strip `width` units wide, its lower-left corner at the origin, showing "(number)".
-std::shared_ptr<engine::LayerColor> create(double width, int number);
+std::shared_ptr<engine::LayerColor> create(engine::TextureCache& textures, engine::Fonts& fonts, double width, int number);
 
 }  // namespace share_strip

@@ -15,7 +15,7 @@
 class SpikeCourse {
 public:
     // `design` is the design area; the spikes hang under a layer of their own.
-    SpikeCourse(engine::Size design, engine::Random& random);
+    SpikeCourse(engine::Size design, engine::TextureCache& textures, engine::Random& random);
 
     // Lays the next spike on the side whose turn it is: the first 1.5 W in, each later one 400 to
     // 500 units past the newest.
@@ -34,6 +34,7 @@ public:
 
 private:
     engine::Size design_;
+    engine::TextureCache& textures_;
     engine::Random& random_;
     std::shared_ptr<engine::Node> layer_ = engine::Node::create();
     std::vector<std::shared_ptr<Triangle>> spikes_;

@@ -7,7 +7,7 @@
 
 class Stone : public engine::Sprite {
 public:
-    explicit Stone(const std::string& imageName) : engine::Sprite(imageName) {}
+    Stone(engine::TextureCache& textures, const std::string& imageName) : engine::Sprite(textures, imageName) {}
 
     // Velocity first, then position with the new velocity.
     void onUpdate(double dt);

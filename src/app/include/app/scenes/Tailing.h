@@ -7,7 +7,7 @@
 
 class Tailing : public engine::Sprite {
 public:
-    explicit Tailing(const std::string& imageName) : engine::Sprite(imageName) {}
+    Tailing(engine::TextureCache& textures, const std::string& imageName) : engine::Sprite(textures, imageName) {}
 
     // Fade, then velocity, then position.
     void onUpdate(double dt);

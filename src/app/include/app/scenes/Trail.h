@@ -21,7 +21,7 @@ public:
     // Slot 0 is never used, so slot numbers count from 1 as the particle numbering does.
     using Slots = std::array<std::shared_ptr<Tailing>, kSlots + 1>;
 
-    explicit Trail(engine::Random& random);
+    Trail(engine::TextureCache& textures, engine::Random& random);
 
     // The ball stands at `ball`: the next particle is laid from here.
     void startAt(engine::Vec2 ball) { startPos_ = ball; }
@@ -44,6 +44,7 @@ public:
     engine::Vec2& startPos() { return startPos_; }
 
 private:
+    engine::TextureCache& textures_;
     engine::Random& random_;
     std::shared_ptr<engine::Node> layer_ = engine::Node::create();
     Slots slots_{};

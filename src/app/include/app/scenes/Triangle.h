@@ -9,7 +9,7 @@
 
 class Triangle : public engine::Sprite {
 public:
-    explicit Triangle(const std::string& imageName) : engine::Sprite(imageName) {}
+    Triangle(engine::TextureCache& textures, const std::string& imageName) : engine::Sprite(textures, imageName) {}
 
     // Shifts the outline by the spike's position, vertex by vertex.
     void updateReality();

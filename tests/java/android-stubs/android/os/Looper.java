@@ -4,5 +4,7 @@ package android.os;
 
 /** Stand-in for the Android API. */
 public class Looper {
-    public static Looper getMainLooper() { return null; }
+    private static final Looper main = new Looper();
+
+    public static Looper getMainLooper() { return main; }
 }

@@ -2,11 +2,15 @@
 // SPDX-License-Identifier: Zlib
 package android.content.pm;
 
-/** Stand-in for the Android API. */
-public abstract class PackageManager {
+/** Stand-in for the Android API: answers for the device's installed packages. */
+public class PackageManager {
     public static class NameNotFoundException extends Exception {
         private static final long serialVersionUID = 1L;
     }
 
-    public abstract PackageInfo getPackageInfo(String packageName, int flags) throws NameNotFoundException;
+    public PackageInfo getPackageInfo(String packageName, int flags) throws NameNotFoundException {
+        standin.Device.record("getPackageInfo " + packageName + " " + flags);
+        if (!standin.Device.isInstalled(packageName)) throw new NameNotFoundException();
+        return new PackageInfo();
+    }
 }

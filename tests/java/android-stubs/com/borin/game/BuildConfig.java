@@ -9,8 +9,6 @@ public final class BuildConfig {
     public static final String PACKAGE_VELTA = "com.borin.velta";
     public static final String PACKAGE_PENDA = "com.borin.penda";
     public static final String PACKAGE_DACOR = "com.borin.dacor";
-    public static final String SHARE_TIMELINE = "com.tencent.mm";
-    public static final String SHARE_FACEBOOK = "com.facebook.katana";
     public static final String MAKER_NAME = "Borin Games";
 
     private BuildConfig() {}

@@ -2,7 +2,11 @@
 // SPDX-License-Identifier: Zlib
 package org.libsdl.app;
 
-/** Stand-in for SDL's class: no activity has started, as before SDL's onCreate. */
+/** Stand-in for SDL's class: the running activity, once SDL's onCreate has run. */
 public class SDL {
-    public static android.content.Context getContext() { return null; }
+    private static android.content.Context context;
+
+    public static android.content.Context getContext() { return context; }
+
+    public static void setContextForTest(android.content.Context activity) { context = activity; }
 }

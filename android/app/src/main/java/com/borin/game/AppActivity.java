@@ -30,7 +30,7 @@ public class AppActivity extends SDLActivity {
     public static boolean isAppInstalledDACOR() { return isInstalled(BuildConfig.PACKAGE_DACOR); }
 
     /** Whether the package is on the device; it must be listed under queries in the manifest. */
-    static boolean isInstalled(String packageName) {
+    private static boolean isInstalled(String packageName) {
         Context context = SDL.getContext();
         if (context == null) {
             Log.e(TAG, "no activity to ask whether " + packageName + " is installed");

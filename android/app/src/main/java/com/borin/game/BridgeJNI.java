@@ -41,11 +41,17 @@ public final class BridgeJNI {
         openStore("market://search?q=pub:" + maker, "https://play.google.com/store/apps/developer?id=" + maker);
     }
 
-    /** Shares the score, to WeChat's time line when WeChat is installed (Chinese players). */
-    public static void sendMsgToTimeLine(int score) { share(score, BuildConfig.SHARE_TIMELINE); }
+    /**
+     * Shares the score (Chinese players). WeChat takes no text to its time line from another app
+     * without its own SDK, so this is the system's share sheet, where WeChat offers its chats.
+     */
+    public static void sendMsgToTimeLine(int score) { shareScore(score); }
 
-    /** Shares the score, to Facebook when it is installed. */
-    public static void sendMsgToFaceBook(int score) { share(score, BuildConfig.SHARE_FACEBOOK); }
+    /**
+     * Shares the score (other languages). The Facebook app drops any text but a link, so the share
+     * sheet gets the score with this game's store page: Facebook keeps the link, the rest the lot.
+     */
+    public static void sendMsgToFaceBook(int score) { shareScore(score); }
 
     public static void rateMARLO() { openStorePage(BuildConfig.PACKAGE_MARLO); }
     public static void ratePENDA() { openStorePage(BuildConfig.PACKAGE_PENDA); }
@@ -70,17 +76,15 @@ public final class BridgeJNI {
         });
     }
 
-    /** A text share with the score: straight to `preferred` when it is installed, else a chooser. */
-    private static void share(final int score, final String preferred) {
+    /** The system's share sheet with the score and this game's store page, in the player's language. */
+    private static void shareScore(final int score) {
         onUiThread(new ContextTask() {
             @Override
             public void run(Context context) {
+                String page = "https://play.google.com/store/apps/details?id=" + Uri.encode(context.getPackageName());
                 Intent send = new Intent(Intent.ACTION_SEND);
                 send.setType("text/plain");
-                send.putExtra(Intent.EXTRA_TEXT, context.getString(R.string.share_text, score));
-                if (AppActivity.isInstalled(preferred) && start(context, new Intent(send).setPackage(preferred))) {
-                    return;
-                }
+                send.putExtra(Intent.EXTRA_TEXT, context.getString(R.string.share_text, score) + " " + page);
                 start(context, Intent.createChooser(send, context.getString(R.string.share_title)));
             }
         });

@@ -1,0 +1,56 @@
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
+# The settings a phone build bakes in, since a phone reads no settings file: the promotion service,
+# its signing string, the package name and the store links, as cache variables (docs/phones.md).
+# Empty keeps the game's own value; with no BORIN_PROMO_HOST_IP the phone has no promotion.
+set(BORIN_PHONE_SETTING_NAMES PROMO_HOST_IP PROMO_HOST_DOMAIN HTTP_SIG PACKAGE_NAME
+    STORE_URL_BORIN STORE_URL_PENDA STORE_URL_MARLO STORE_URL_RUBIN STORE_URL_VELTA STORE_URL_DACOR
+    STORE_URL_RATING STORE_URL_MAKER)
+set(BORIN_PROMO_HOST_IP "" CACHE STRING "Phone builds: host:port of the promotion service (a numeric IPv4 address); empty: no promotion")
+set(BORIN_PROMO_HOST_DOMAIN "" CACHE STRING "Phone builds: host:port of the promotion service's fallback (a domain name); empty: the same as BORIN_PROMO_HOST_IP")
+set(BORIN_HTTP_SIG "" CACHE STRING "Phone builds: the promotion service's signing string, 41 printable ASCII characters")
+set(BORIN_PACKAGE_NAME "" CACHE STRING "Phone builds: the package name the promotion service knows the game by (Android)")
+foreach(link BORIN PENDA MARLO RUBIN VELTA DACOR RATING MAKER)
+  set(BORIN_STORE_URL_${link} "" CACHE STRING "Phone builds: the store link STORE_URL_${link}; empty: the game's own")
+endforeach()
+
+# borin_write_built_settings(HEADER NAME PREFIX): a C++ header defining the text constant NAME, a
+# settings file's JSON object with the values of the variables PREFIX<setting>.
+function(borin_write_built_settings header name prefix)
+  set(ip "${${prefix}PROMO_HOST_IP}")
+  set(domain "${${prefix}PROMO_HOST_DOMAIN}")
+  set(sig "${${prefix}HTTP_SIG}")
+  if(ip STREQUAL "")
+    set(json "{\"PROMOTION\": false")
+  else()
+    string(LENGTH "${sig}" sig_length)
+    if(NOT sig_length EQUAL 41)
+      message(FATAL_ERROR "${prefix}HTTP_SIG must be the promotion service's 41-character signing string (it has ${sig_length})")
+    endif()
+    if(domain STREQUAL "")
+      set(${prefix}PROMO_HOST_DOMAIN "${ip}")
+    endif()
+    set(json "{\"PROMOTION\": true")
+  endif()
+  foreach(setting IN LISTS BORIN_PHONE_SETTING_NAMES)
+    set(value "${${prefix}${setting}}")
+    if(value STREQUAL "")
+      continue()
+    endif()
+    if(NOT value MATCHES "^[ -~]+$")
+      message(FATAL_ERROR "${prefix}${setting} must be printable ASCII")
+    endif()
+    string(REPLACE "\\" "\\\\" value "${value}")
+    string(REPLACE "\"" "\\\"" value "${value}")
+    string(APPEND json ", \"${setting}\": \"${value}\"")
+  endforeach()
+  string(APPEND json "}")
+  # The same two escapes again, for the C++ string literal.
+  string(REPLACE "\\" "\\\\" literal "${json}")
+  string(REPLACE "\"" "\\\"" literal "${literal}")
+  # Written as it stands (no @ or ${} substitution), and replaced only when it changed.
+  file(WRITE "${header}.new"
+       "// Made by CMake from the build's settings (cmake/PhoneSettings.cmake).\n#pragma once\n\ninline constexpr const char* ${name} = \"${literal}\";\n")
+  file(COPY_FILE "${header}.new" "${header}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${header}.new")
+endfunction()
