@@ -31,7 +31,6 @@ public:
     static constexpr int kTrailSlots = Trail::kSlots;
     static constexpr int kHintTag = 999;
     static constexpr int kHintFadedTag = 888;
-    static constexpr const char* kShareFile = "share.jpg";  // in the writable directory
 
     explicit MainScene(const SceneContext& context);
     ~MainScene() override;
