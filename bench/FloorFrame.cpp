@@ -12,15 +12,17 @@
 using namespace engine;
 
 FloorFrame::~FloorFrame() {
-    if (!ownsPictures) return;
     for (SDL_Surface* s : pictures) SDL_FreeSurface(s);
 }
 
 bool FloorFrame::save(const std::string& dir) const {
     std::ofstream out(dir + "/frame.txt");
     out << design.width << " " << design.height << " " << pictures.size() << "\n";
-    for (const Draw& d : draws) {
-        out << d.picture << " " << d.dst.x << " " << d.dst.y << " " << d.dst.width << " " << d.dst.height << " "
+    size_t frame = 0;
+    for (size_t i = 0; i < draws.size(); ++i) {
+        while (frame < frameEnds.size() && frameEnds[frame] <= i) ++frame;
+        const Draw& d = draws[i];
+        out << frame << " " << d.picture << " " << d.dst.x << " " << d.dst.y << " " << d.dst.width << " " << d.dst.height << " "
             << int(d.color.r) << " " << int(d.color.g) << " " << int(d.color.b) << " " << int(d.opacity) << " "
             << int(d.blend) << "\n";
     }
@@ -43,7 +45,6 @@ bool FloorFrame::load(const std::string& dir) {
         std::fprintf(stderr, "cannot read %s/frame.txt\n", dir.c_str());
         return false;
     }
-    ownsPictures = true;
     for (size_t i = 0; i < count; ++i) {
         std::string path = dir + "/" + std::to_string(i) + ".png";
         SDL_Surface* s = IMG_Load(path.c_str());
@@ -55,13 +56,16 @@ bool FloorFrame::load(const std::string& dir) {
     }
     Draw d;
     int r, g, b, a, blend;
-    while (in >> d.picture >> d.dst.x >> d.dst.y >> d.dst.width >> d.dst.height >> r >> g >> b >> a >> blend) {
+    size_t frame = 0;
+    while (in >> frame >> d.picture >> d.dst.x >> d.dst.y >> d.dst.width >> d.dst.height >> r >> g >> b >> a >> blend) {
         if (d.picture >= static_cast<int>(count)) return false;
         d.color = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
         d.opacity = static_cast<uint8_t>(a);
         d.blend = blend != 0;
+        while (frameEnds.size() < frame) frameEnds.push_back(draws.size());
         draws.push_back(d);
     }
+    frameEnds.push_back(draws.size());
     return true;
 }
 
@@ -69,7 +73,11 @@ void FrameRecorder::drawTexture(const Texture& texture, const Rect& dst, Color3B
     auto& pics = frame_.pictures;
     auto at = std::find(pics.begin(), pics.end(), texture.surface());
     int index = static_cast<int>(at - pics.begin());
-    if (at == pics.end()) pics.push_back(texture.surface());
+    if (at == pics.end()) {
+        // Held, so a picture that goes during the recording cannot lend its address to another.
+        ++texture.surface()->refcount;
+        pics.push_back(texture.surface());
+    }
     frame_.draws.push_back({index, dst, tint, opacity, !(texture.opaque() && opacity == 255)});
 }
 
@@ -108,7 +116,8 @@ SDL_Surface* drawnCopy(SDL_Surface* picture, int w, int h, Color3B tint) {
 }
 }  // namespace
 
-BareFrame::BareFrame(SDL_Renderer* renderer, const FloorFrame& frame, int width, int height) : renderer_(renderer) {
+BareFrame::BareFrame(SDL_Renderer* renderer, const FloorFrame& frame, int width, int height, bool prescaled)
+    : renderer_(renderer) {
     const Size design = frame.design;
     const double scale = std::min(width / design.width, height / design.height);
     const double ox = (width - design.width * scale) / 2, oy = (height - design.height * scale) / 2;
@@ -119,40 +128,52 @@ BareFrame::BareFrame(SDL_Renderer* renderer, const FloorFrame& frame, int width,
         SDL_Texture* texture;
     };
     std::vector<Made> made;
-    for (const FloorFrame::Draw& d : frame.draws) {
-        int x0 = px(ox + d.dst.x * scale), x1 = px(ox + (d.dst.x + d.dst.width) * scale);
-        double top = design.height - (d.dst.y + d.dst.height);
-        int y0 = px(oy + top * scale), y1 = px(oy + (top + d.dst.height) * scale);
-        SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-        const SDL_BlendMode mode = d.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-        if (d.opacity == 0) continue;  // nothing to see
-        if (d.picture < 0) {
-            placed_.push_back({nullptr, rect, {d.color.r, d.color.g, d.color.b, d.opacity}, mode});
-            continue;
-        }
-        if (rect.w <= 0 || rect.h <= 0) continue;
-        // Each picture at the size and tint it is drawn with, so every draw is a copy 1:1.
-        auto same = [&](const Made& m) {
-            return m.picture == d.picture && m.w == rect.w && m.h == rect.h && m.tint == d.color;
-        };
-        auto found = std::find_if(made.begin(), made.end(), same);
-        if (found == made.end()) {
-            SDL_Texture* t = nullptr;
-            if (SDL_Surface* copy = drawnCopy(frame.pictures[static_cast<size_t>(d.picture)], rect.w, rect.h, d.color)) {
-                t = SDL_CreateTextureFromSurface(renderer, copy);
-                SDL_FreeSurface(copy);
+    size_t begin = 0;
+    for (size_t f = 0; f < frame.frames(); ++f) {
+        const size_t end = frame.frameEnds.empty() ? frame.draws.size() : frame.frameEnds[f];
+        Frame& out = frames_.emplace_back();
+        for (size_t i = begin; i < end; ++i) {
+            const FloorFrame::Draw& d = frame.draws[i];
+            int x0 = px(ox + d.dst.x * scale), x1 = px(ox + (d.dst.x + d.dst.width) * scale);
+            double top = design.height - (d.dst.y + d.dst.height);
+            int y0 = px(oy + top * scale), y1 = px(oy + (top + d.dst.height) * scale);
+            SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+            const SDL_BlendMode mode = d.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+            if (d.opacity == 0) continue;  // nothing to see
+            if (d.picture < 0) {
+                out.placed.push_back({nullptr, rect, {d.color.r, d.color.g, d.color.b, d.opacity}, mode});
+                continue;
             }
-            if (t) textures_.push_back(t);
-            made.push_back({d.picture, rect.w, rect.h, d.color, t});
-            found = made.end() - 1;
+            if (rect.w <= 0 || rect.h <= 0) continue;
+            // Prescaled: each picture at the size and tint it is drawn with, so every draw is a copy 1:1.
+            const int w = prescaled ? rect.w : 0, h = prescaled ? rect.h : 0;
+            const Color3B tint = prescaled ? d.color : Color3B{255, 255, 255};
+            auto same = [&](const Made& m) { return m.picture == d.picture && m.w == w && m.h == h && m.tint == tint; };
+            auto found = std::find_if(made.begin(), made.end(), same);
+            if (found == made.end()) {
+                SDL_Surface* picture = frame.pictures[static_cast<size_t>(d.picture)];
+                SDL_Texture* t = nullptr;
+                if (SDL_Surface* copy = drawnCopy(picture, prescaled ? w : picture->w, prescaled ? h : picture->h, tint)) {
+                    t = SDL_CreateTextureFromSurface(renderer, copy);
+                    SDL_FreeSurface(copy);
+                }
+                if (t) {
+                    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+                    textures_.push_back(t);
+                }
+                made.push_back({d.picture, w, h, tint, t});
+                found = made.end() - 1;
+            }
+            if (!found->texture) continue;
+            const SDL_Color mod = prescaled ? SDL_Color{255, 255, 255, d.opacity} : SDL_Color{d.color.r, d.color.g, d.color.b, d.opacity};
+            out.placed.push_back({found->texture, rect, mod, mode});
         }
-        if (!found->texture) continue;
-        placed_.push_back({found->texture, rect, {255, 255, 255, d.opacity}, mode});
+        // An opaque fill over the whole target first paints everything: no clear is needed under it.
+        const auto& p = out.placed;
+        out.clear = p.empty() || p.front().texture || p.front().mode != SDL_BLENDMODE_NONE || p.front().rect.x > 0 ||
+                    p.front().rect.y > 0 || p.front().rect.w < width || p.front().rect.h < height;
+        begin = end;
     }
-    // An opaque fill over the whole target first paints everything: no clear is needed under it.
-    clear_ = placed_.empty() || placed_.front().texture || placed_.front().mode != SDL_BLENDMODE_NONE ||
-             placed_.front().rect.x > 0 || placed_.front().rect.y > 0 || placed_.front().rect.w < width ||
-             placed_.front().rect.h < height;
 }
 
 BareFrame::~BareFrame() {
@@ -160,13 +181,17 @@ BareFrame::~BareFrame() {
 }
 
 void BareFrame::draw() {
-    if (clear_) {
+    if (frames_.empty()) return;
+    const Frame& frame = frames_[next_];
+    next_ = (next_ + 1) % frames_.size();
+    if (frame.clear) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    for (const Placed& p : placed_) {
+    for (const Placed& p : frame.placed) {
         if (p.texture) {
             SDL_SetTextureBlendMode(p.texture, p.mode);
+            SDL_SetTextureColorMod(p.texture, p.color.r, p.color.g, p.color.b);
             SDL_SetTextureAlphaMod(p.texture, p.color.a);
             SDL_RenderCopy(renderer_, p.texture, nullptr, &p.rect);
         } else {

@@ -1,9 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// The floor in a real window: `borin_floor record DIR` saves a play frame of a headless game;
-// `borin_floor play DIR SECONDS [WxH]` draws it again and again with a bare SDL loop in a window the
-// size the game's own window opens at (or WxH), on SDL's software renderer straight to the window
-// surface, paced to the display like the game, and prints the same stats line as `borin --stats`.
+// The floor in a real window: `borin_floor record DIR` saves ten seconds of play frames of a headless
+// game's built-in player, every draw with its picture, tint and destination; `borin_floor play DIR
+// SECONDS [gpu] [WxH]` draws them again in turn with a bare SDL loop in a window the size the game's
+// own window opens at (or WxH), on SDL's software renderer straight to the window surface (or the
+// accelerated one with `gpu`), paced to the display like the game, and prints the same stats line as
+// `borin --stats`. `borin_floor bare SECONDS [gpu]` does the same with nothing to draw: a bare SDL
+// window, for the time to the first frame.
 #include "BenchSetup.h"
 #include "FloorFrame.h"
 
@@ -21,34 +24,42 @@
 
 namespace {
 
+constexpr int kRecordedFrames = 600;  // ten seconds at 60 Hz
+
 int record(const std::string& dir) {
     BenchGame game;
     AutoPlayer player(*game.eng, [&] { return game.app->runningScene(); });
-    engine::Scene* scene = startRun(game, player);
-    if (!scene) return 1;
+    if (!startRun(game, player)) return 1;
     FloorFrame frame;
     frame.design = game.eng->designSize();
     FrameRecorder recorder(frame);
-    scene->visit(recorder, engine::Transform{}, 255);
+    for (int i = 0; i < kRecordedFrames; ++i) {
+        player.onFrame(1.0 / 60);
+        game.eng->frame(1.0 / 60);
+        if (engine::Scene* scene = game.eng->director().runningScene()) scene->visit(recorder, engine::Transform{}, 255);
+        recorder.endFrame();
+    }
     return frame.save(dir) ? 0 : 1;
 }
 
-int play(const std::string& dir, double seconds, const char* size) {
+// `dir` empty: nothing to draw.
+int play(const std::string& dir, double seconds, bool gpu, const char* size) {
     using Clock = engine::FrameStats::Clock;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
     FloorFrame frame;
-    if (!frame.load(dir)) return 1;
+    frame.design = {640, 1136};
+    if (!dir.empty() && !frame.load(dir)) return 1;
     engine::Size fits = engine::Window::defaultSize(frame.design);
     SDL_Point wh{static_cast<int>(fits.width), static_cast<int>(fits.height)};
     if (size && std::sscanf(size, "%dx%d", &wh.x, &wh.y) != 2) return 1;
     SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, wh.x, wh.y,
                                           SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const Uint32 kind = gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, kind | SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "no window or renderer: %s\n", SDL_GetError());
         return 1;
@@ -57,7 +68,7 @@ int play(const std::string& dir, double seconds, const char* size) {
     SDL_GetRendererOutputSize(renderer, &w, &h);
     engine::FrameStats stats;
     {
-        BareFrame bare(renderer, frame, w, h);
+        BareFrame bare(renderer, frame, w, h, !gpu);
         SDL_DisplayMode mode{};
         int refresh = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / refresh));
@@ -92,7 +103,17 @@ int play(const std::string& dir, double seconds, const char* size) {
 int main(int argc, char** argv) {
     std::string mode = argc > 2 ? argv[1] : "";
     if (mode == "record" && argc == 3) return record(argv[2]);
-    if (mode == "play" && (argc == 4 || argc == 5)) return play(argv[2], std::atof(argv[3]), argc == 5 ? argv[4] : nullptr);
-    std::fprintf(stderr, "usage: %s record DIR | play DIR SECONDS [WxH]\n", argv[0]);
+    const bool bare = mode == "bare";
+    const int first = bare ? 3 : 4;  // the options after SECONDS
+    if ((mode == "play" && argc >= 4) || (bare && argc >= 3)) {
+        bool gpu = false;
+        const char* size = nullptr;
+        for (int i = first; i < argc; ++i) {
+            if (std::string(argv[i]) == "gpu") gpu = true;
+            else size = argv[i];
+        }
+        return play(bare ? "" : argv[2], std::atof(argv[first - 1]), gpu, size);
+    }
+    std::fprintf(stderr, "usage: %s record DIR | play DIR SECONDS [gpu] [WxH] | bare SECONDS [gpu]\n", argv[0]);
     return 2;
 }

@@ -569,6 +569,24 @@ TEST(DigestTest, Md5IsLowerCaseHexOfTheWholeText) {
     EXPECT_EQ(md5Hex(std::string("a\0b", 3)), "70350f6027bce3713f6b76473084309b");
 }
 
+// A window that waits for an event after a frame counts the wait as no frame's time; the longest
+// frame after the first leaves out the frame that loads what the run shows.
+TEST(FrameStatsTest, WaitsAreNoFramesAndTheFirstFrameStandsApart) {
+    using std::chrono::milliseconds;
+    FrameStats stats;
+    const auto start = FrameStats::Clock::now();
+    stats.frameStarted(start);
+    stats.frameStarted(start + milliseconds(30));
+    stats.frameStarted(start + milliseconds(40));
+    stats.waitBegan(start + milliseconds(45));
+    stats.frameStarted(start + milliseconds(1045));
+    stats.frameStarted(start + milliseconds(1055));
+    std::string line = stats.report(start + milliseconds(1060));
+    EXPECT_THAT(line, ::testing::HasSubstr("max 30.00 ms"));
+    EXPECT_THAT(line, ::testing::HasSubstr("longest after the first 10.00 ms"));
+    EXPECT_NEAR(stats.frameTimePercentile(1.0), 30, 1e-3) << "the second of waiting is in no frame";
+}
+
 // Frame time runs from one frame's start to the next, the last one to the report; a frame that
 // misses a 60 Hz refresh counts as late.
 TEST(FrameStatsTest, PercentilesAndLateFramesOfARun) {

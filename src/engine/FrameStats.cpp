@@ -76,12 +76,14 @@ std::string FrameStats::report(Clock::time_point now) const {
     double cpuMs = frames_ > 0 ? (processCpuSeconds() - cpuAtFirstFrame_) * 1000 / static_cast<double>(frames_) : 0;
     auto late = std::count_if(all.frameMs_.begin(), all.frameMs_.end(), [](float t) { return t > kLateMs; });
     double latePercent = all.frameMs_.empty() ? 0 : 100.0 * static_cast<double>(late) / all.frameMs_.size();
-    char line[320];
+    // The first frame loads what the run shows: the time to it has a figure of its own.
+    float afterFirst = all.frameMs_.size() > 1 ? *std::max_element(all.frameMs_.begin() + 1, all.frameMs_.end()) : 0;
+    char line[360];
     std::snprintf(line, sizeof line,
                   "stats: %lld frames, frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms, %.1f%% over %.1f ms, "
-                  "CPU %.3f ms a frame, peak memory %.1f MiB, first frame %.1f ms",
+                  "CPU %.3f ms a frame, peak memory %.1f MiB, first frame %.1f ms, longest after the first %.2f ms",
                   frames_, all.frameTimePercentile(0.5), all.frameTimePercentile(0.99), all.frameTimePercentile(1.0),
-                  latePercent, kLateMs, cpuMs, peakMemoryMiB(), std::max(firstFrameMs_, 0.0));
+                  latePercent, kLateMs, cpuMs, peakMemoryMiB(), std::max(firstFrameMs_, 0.0), afterFirst);
     return line;
 }
 

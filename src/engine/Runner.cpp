@@ -8,6 +8,9 @@
 #include "engine/Picture.h"
 #include "engine/RenderDevice.h"
 #include "engine/Window.h"
+#ifdef __EMSCRIPTEN__
+#include "web/BrowserLoop.h"
+#endif
 
 #include <SDL.h>
 
@@ -32,6 +35,8 @@ constexpr int kSpaceTouch = 5;
 constexpr int kUpTouch = 6;
 constexpr int kPadTouchBase = 50;  // a controller's A, by its instance id
 constexpr int kFingerTouchBase = 100;
+// Frames after which a run counts as settled: its pictures are on the renderer.
+constexpr long long kSettledFrames = 60;
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -51,7 +56,23 @@ Runner::~Runner() = default;
 
 size_t Runner::controllerCount() const { return controllers_->count(); }
 
-int Runner::run() { return engine_.headless() ? runHeadless() : runWindowed(); }
+int Runner::run() {
+    if (engine_.headless()) return runHeadless();
+#ifdef __EMSCRIPTEN__
+    // The browser draws only once control goes back to it: it calls each frame itself.
+    return runInBrowser(*this, engine_);
+#else
+    return runWindowed();
+#endif
+}
+
+bool Runner::step(double dt) {
+    if (quit_ || timeUp()) return false;
+    applyScriptEvents(engine_.gameTime() + dt);
+    if (quit_) return false;
+    frame(dt);
+    return !quit_ && !timeUp();
+}
 
 bool Runner::timeUp() const {
     if (!options_.seconds) return false;
@@ -63,7 +84,22 @@ void Runner::frame(double dt) {
     if (frameHook_) frameHook_(dt);
     engine_.frame(dt);
     if (options_.stats && frames_ == 0) stats_.firstFrameShown(SteadyClock::now());
+    if (options_.stats && frames_ == kSettledFrames && engine_.window()) settled_ = engine_.window()->device().counts();
     ++frames_;
+}
+
+std::string Runner::renderReport() const {
+    const RenderDevice::Counts now = engine_.window()->device().counts();
+    auto perFrame = [](unsigned long long what, unsigned long long frames) {
+        return frames ? static_cast<double>(what) / static_cast<double>(frames) : 0.0;
+    };
+    const unsigned long long frames = now.frames - settled_.frames;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "render: %llu frames drawn, %.1f draw calls a drawn frame, %llu uploads, %.3f a drawn frame after "
+                  "the first second",
+                  now.frames, perFrame(now.draws, now.frames), now.uploads, perFrame(now.uploads - settled_.uploads, frames));
+    return line;
 }
 
 int Runner::runHeadless() {
@@ -174,6 +210,7 @@ void Runner::touch(TouchPhase phase, int id, Vec2 at) {
 
 bool Runner::finish() {
     if (options_.stats) engine_.log().info(stats_.report(SteadyClock::now()));
+    if (options_.stats && engine_.window()) engine_.log().info(renderReport());
     bool ok = true;
     if (!options_.dumpPath.empty()) {
         Scene* scene = engine_.director().runningScene();

@@ -5,10 +5,9 @@
 // the desktop's side of them copies the last share picture into the user's pictures folder; the
 // banner goes to the iOS host's calls, which the desktop simulation records; the leaderboard and
 // the store rating, which only a phone has, say so in a notice.
+#include "Notice.h"
 #include "Targets.h"
 
-#include "app/scenes/MainScene.h"
-#include "app/scenes/Notice.h"
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -78,7 +77,7 @@ void DesktopPlatform::copySharePicture(engine::Language language) {
     const std::string writable = engine_.files().writablePath();
     // A scripted run keeps to its data directory.
     const std::string folder = engine_.headless() ? writable : engine::picturesFolder(engine_.log());
-    auto copied = engine::copyPictureInto(engine_.log(), writable + MainScene::kShareFile, folder, "borin",
+    auto copied = engine::copyPictureInto(engine_.log(), writable + kShareFile, folder, "borin",
                                           engine_.device().localTime());
     if (!copied) {
         showNotice(engine_, chinese ? "还没有可以分享的图片" : "No picture to share yet");
@@ -90,7 +89,7 @@ void DesktopPlatform::copySharePicture(engine::Language language) {
 
 }  // namespace
 
-std::unique_ptr<Platform> makeDesktopPlatform(const PlatformServices& services) {
-    if (!services.engine) throw std::logic_error("makeDesktopPlatform - the desktop platform needs the engine");
+std::unique_ptr<Platform> makeOtherPlatform(const PlatformServices& services) {
+    if (!services.engine) throw std::logic_error("makeOtherPlatform - the desktop platform needs the engine");
     return std::make_unique<DesktopPlatform>(services);
 }

@@ -26,7 +26,8 @@ public:
     // `fraction` 0..1 picks the percentile; 0 when fewer than two frames ran.
     double frameTimePercentile(double fraction) const;
     // One line: frames, frame time p50/p99/max and the share of frames that missed a 60 Hz refresh,
-    // CPU per frame since the first frame, peak memory, and the time from program start to the first frame.
+    // CPU per frame since the first frame, peak memory, the time from program start to the first frame,
+    // and the longest frame after the first.
     std::string report(Clock::time_point now) const;
 
     // Process CPU time (user and system) and peak resident memory so far.

@@ -6,6 +6,7 @@
 #include "FrameStats.h"
 #include "Geometry.h"
 #include "Node.h"
+#include "RenderDevice.h"
 #include "Script.h"
 
 #include <chrono>
@@ -31,6 +32,7 @@ struct RunOptions {
     std::string screenshotPath;     // PNG of the last frame, at exit
     std::string dumpPath;           // the running scene's node tree, at exit; "-" for standard output
     bool stats = false;             // log what the run cost, at exit
+    bool fixedStep = false;         // in a browser: every frame is 1/fps of game time, for replays
 };
 
 class Runner {
@@ -56,6 +58,13 @@ public:
     // Whether the loop stops after this frame: the window closed, Escape unused, the script's quit.
     bool quitRequested() const { return quit_; }
 
+    // For a loop that something else paces (the browser's), with the events already handed in:
+    // the script's events and one frame of `dt`. False once the run is over; then `end` writes
+    // what the run leaves behind and gives the exit status.
+    bool step(double dt);
+    int end() { return finish() ? 0 : 1; }
+    const RunOptions& options() const { return options_; }
+
 private:
     int runHeadless();
     int runWindowed();
@@ -64,6 +73,8 @@ private:
     // Writes what the run was asked to leave behind; false when any of it failed.
     bool finish();
     bool timeUp() const;
+    // One line for `stats`: frames drawn, draw calls and uploads to the renderer.
+    std::string renderReport() const;
     // A key press or release from the keyboard, a controller or the script. `finger` is the touch
     // the key stands for when the game does not use it, or 0 for none.
     void key(const std::string& name, bool down, int finger);
@@ -93,6 +104,7 @@ private:
     size_t nextScript_ = 0;
     long long frames_ = 0;
     FrameStats stats_;
+    RenderDevice::Counts settled_;  // the window's counts after the first second
     bool quit_ = false;
     bool mouseDown_ = false;
     std::set<int> keyFingers_;  // the keys and controller buttons held as fingers
