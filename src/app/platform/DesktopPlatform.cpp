@@ -6,7 +6,7 @@
 // banner goes to the iOS host's calls, which the desktop simulation records; the leaderboard and
 // the store rating, which only a phone has, say so in a notice.
 #include "Notice.h"
-#include "Targets.h"
+#include "IosLikePlatform.h"
 
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"
@@ -20,16 +20,11 @@
 
 namespace {
 
-class DesktopPlatform : public Platform {
+class DesktopPlatform : public IosLikePlatform {
 public:
-    explicit DesktopPlatform(const PlatformServices& s)
-        : controller_(s.appController), urls_(s.urls), settings_(s.settings), engine_(*s.engine) {}
+    explicit DesktopPlatform(const PlatformServices& s) : IosLikePlatform(s), engine_(*s.engine) {}
 
-    std::string firstSceneName() const override { return "TitleScene"; }
-
-    void rate() override { urls_.open(settings_.STORE_URL_BORIN); }
     void showGameCenter() override { notice("No leaderboard in this version", "此版本没有排行榜"); }
-    void gotoMore() override { urls_.open(settings_.STORE_URL_MAKER); }
     void share(int score, engine::Language language) override;
 
     void showInterstitial() override {}
@@ -37,14 +32,6 @@ public:
     void rateFromPrompt() override { notice("No store rating in this version", "此版本不能在商店评分"); }
     // Nothing here can tell which games are installed, so no sibling icon is offered.
     bool siblingNotInstalled(Sibling) override { return false; }
-    void openSibling(Sibling sibling) override { urls_.open(siblingStoreLink(settings_, sibling)); }
-
-    bool takesShareSnapshot() const override { return true; }
-
-    std::string promotionEndpointPath() const override { return "/harbisle/Network.php"; }
-    std::string promotionLinkKey() const override { return "link_ios"; }
-    void hideAds() override { controller_.hideAds(); }
-    void showAds() override { controller_.showAds(); }
 
 private:
     void notice(const std::string& english, const std::string& chinese) {
@@ -53,9 +40,6 @@ private:
     // What the desktop does for AppController's two share calls.
     void copySharePicture(engine::Language language);
 
-    native::AppController& controller_;
-    engine::UrlOpener& urls_;
-    const Settings& settings_;
     engine::Engine& engine_;
 };
 
