@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/MyApp.h"
-#include "app/scenes/AutoPlayer.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "app/scenes/MainScene.h"
 #include "engine/Engine.h"
 #include "native/RecordingHost.h"

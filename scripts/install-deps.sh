@@ -5,7 +5,8 @@
 #   ./scripts/install-deps.sh [SET...]      (default: run)
 #   run       build the game and play it (run.sh)
 #   package   pack and check the .deb (cpack, lintian, the desktop and AppStream validators)
-#   test      everything the test command needs (test.sh): run and package, plus the test tools
+#   test      everything the test command needs (test.sh): run, package and web, plus the test
+#             tools and the browser the web build is tested in (chromium, driven from node)
 #   art       re-render the pictures and sounds from assets/ (assets/render.sh)
 #   fuzz      the libFuzzer build (fuzz.sh)
 #   web       the browser build (web.sh): Debian's Emscripten, the tools that fetch and build the
@@ -26,10 +27,11 @@ sets[package]="
   dpkg-dev file lintian desktop-file-utils appstream
 "
 sets[test]="
-  @run @package
+  @run @package @web
   libgtest-dev libgmock-dev libbenchmark-dev xvfb
   default-jdk-headless gobjc++ libgnustep-base-dev
   clang libblocksruntime-dev aapt android-framework-res
+  chromium nodejs npm
 "
 sets[art]="
   librsvg2-bin sox libsox-fmt-all lame fonts-liberation2 fonts-wqy-microhei fontconfig
@@ -60,6 +62,8 @@ for name in "$@"; do add_set "$name"; done
 
 missing=()
 for p in "${wanted[@]}"; do
+  # Some builds of nodejs (NodeSource's) carry npm themselves; Debian's is a package of its own.
+  if [ "$p" = npm ] && command -v npm >/dev/null; then continue; fi
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

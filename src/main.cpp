@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // Entry: the error report, the command line, the configuration and the start of the game.
 #include "app/MyApp.h"
-#include "app/scenes/AutoPlayer.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "config.h"
 #include "engine/Engine.h"
 #include "engine/ErrorReport.h"
@@ -34,6 +34,7 @@ struct Options {
     double fps = 60;
     std::optional<double> seconds;
     bool realtime = false;
+    bool fixedStep = false;
     std::optional<double> clock;
     std::string scriptPath;
     std::string tracePath;
@@ -159,10 +160,11 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--config", o.configPath, "settings file: a JSON object of named settings");
     cli.add_option("--resources", o.resources, "folder holding the game's res/ (default: the installed one)");
     cli.add_flag("--headless", o.headless, "no window, no audio, fixed-step clock");
-    cli.add_option("--fps", o.fps, "headless frame rate")->check(finiteRange(1.0, 1000.0));
+    cli.add_option("--fps", o.fps, "headless frame rate; in a browser, frames of 1/N s of game time each")
+        ->check(finiteRange(1.0, 1000.0));
     cli.add_option("--seconds", o.seconds, "quit after this much game time")->check(finiteRange(0.0, 1e7));
     cli.add_flag("--realtime", o.realtime, "pace headless frames to the wall clock");
-    cli.add_option("--clock", o.clock, "headless wall clock start, Unix time")->check(finiteRange(0.0, 1e11));
+    cli.add_option("--clock", o.clock, "the wall clock starts at this Unix time and moves with game time")->check(finiteRange(0.0, 1e11));
     cli.add_option("--script", o.scriptPath, "timed input events")->check(CLI::ExistingFile);
     cli.add_option("--trace", o.tracePath, "JSON Lines event trace, - for standard output");
     cli.add_option("--dump", o.dumpPath, "node tree of the running scene at exit, - for standard output");
@@ -183,6 +185,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     addOptions(cli, o);
     try {
         cli.parse(argc, argv);
+        o.fixedStep = cli.count("--fps") > 0;
         if (o.quiet && o.verbose) throw CLI::ValidationError("--quiet and --verbose", "choose one of them");
     } catch (const CLI::CallForHelp& e) {
         std::fputs(cli.help().c_str(), stdout);
@@ -206,6 +209,7 @@ bool runOptionsFrom(const Options& o, engine::RunOptions& run) {
     run.fps = o.fps;
     run.seconds = o.seconds;
     run.realtime = o.realtime;
+    run.fixedStep = o.fixedStep;
     run.screenshotPath = o.screenshotPath;
     run.dumpPath = o.dumpPath;
     run.stats = o.stats;

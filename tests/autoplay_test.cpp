@@ -3,7 +3,7 @@
 // The built-in player: it finds the play button and keeps the ball clear of the spikes, on every screen.
 #include "CaseName.h"
 #include "TestEngine.h"
-#include "app/scenes/AutoPlayer.h"
+#include "app/autoplay/AutoPlayer.h"
 
 #include <iterator>
 #include <string>

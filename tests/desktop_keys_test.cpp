@@ -169,6 +169,16 @@ INSTANTIATE_TEST_SUITE_P(Answers, PromptAnswerTest,
                          [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 // With the prompt gone, the keys are the menu's again.
+// Under the rating prompt the menu's buttons are off, and M with them: the sound stays as it was.
+TEST_F(DesktopKeysTest, MUnderTheRatingPromptLeavesTheSoundAlone) {
+    start();
+    promptUp();
+    press(SDLK_m);
+    EXPECT_TRUE(app->_isPlayingMusic);
+    EXPECT_TRUE(prompt()->isVisible());
+    for (const auto& j : trace("store")) EXPECT_NE(j["key"], "ISPLAYINGMUSIC");
+}
+
 TEST_F(DesktopKeysTest, AfterThePromptTheKeysAreTheMenusAgain) {
     start();
     promptUp();

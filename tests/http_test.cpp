@@ -262,6 +262,18 @@ TEST_F(HttpClientTest, AThrowingHandlerDoesNotStopTheOthers) {
     EXPECT_TRUE(reported);
 }
 
+// The limits a client keeps to unless told otherwise: a slow peer must not hold a transfer for ever,
+// nor a large one fill the memory.
+TEST(HttpLimitsTest, DefaultsBoundEveryTransfer) {
+    const HttpLimits d;
+    EXPECT_EQ(d.connectTimeoutSeconds, 5);
+    EXPECT_EQ(d.totalTimeoutSeconds, 30);
+    EXPECT_EQ(d.lowSpeedBytesPerSecond, 1024);
+    EXPECT_EQ(d.lowSpeedSeconds, 10);
+    EXPECT_EQ(d.maxRedirects, 3);
+    EXPECT_EQ(d.maxBodyBytes, 8u << 20);
+}
+
 // --- Faults: each ends as one "failed" event after at most some progress, with a log line. ---
 
 struct FaultCase {

@@ -215,6 +215,27 @@ TEST_F(InputTest, ATouchOnAPauseGoesOnAndIsNoTouch) {
     EXPECT_THAT(touches, testing::ElementsAre("began")) << "only the touch after the pause";
 }
 
+// A held key's repeats are not new presses: M, Return and P act once however long they are held.
+TEST_F(InputTest, AHeldKeysRepeatsAreNotNewPresses) {
+    gameTakes = {"M", "Return"};
+    for (SDL_Keycode key : {SDLK_m, SDLK_RETURN})
+        send({keyEvent(key, true), keyEvent(key, true, KMOD_NONE, true), keyEvent(key, true, KMOD_NONE, true),
+              keyEvent(key, false)});
+    EXPECT_THAT(keys, testing::ElementsAre("M", "Return"));
+    send({keyEvent(SDLK_p, true), keyEvent(SDLK_p, true, KMOD_NONE, true)});
+    EXPECT_TRUE(eng->isPausedBy(Engine::PauseReason::Player)) << "a repeat of P does not go on again";
+}
+
+// Escape while paused quits at once; the game, which might have answered a dialog with it, does not hear it.
+TEST_F(InputTest, EscapeWhilePausedQuitsWithoutTheGameHearingIt) {
+    gameTakes = {"Escape"};
+    send({keyEvent(SDLK_p, true), keyEvent(SDLK_p, false)});
+    keys.clear();
+    send({keyEvent(SDLK_ESCAPE, true)});
+    EXPECT_TRUE(runner->quitRequested());
+    EXPECT_TRUE(keys.empty());
+}
+
 // A controller that arrives while the game runs is opened, and closed when it goes; its A button
 // held as it goes is let go.
 TEST_F(InputTest, ControllersComeAndGo) {

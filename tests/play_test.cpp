@@ -60,8 +60,8 @@ TEST_P(DesignTest, SpikesTakeTheImageOfTheDesignHeightAndTheirOutline) {
     ASSERT_EQ(H(), c.h);
     parkBall(run);
 
-    ASSERT_EQ(run->arr_tri.size(), 1u);
-    const Triangle& first = *run->arr_tri[0];
+    ASSERT_EQ(run->arr_tri().size(), 1u);
+    const Triangle& first = *run->arr_tri()[0];
     EXPECT_EQ(first.imageName(), c.floorImage);
     EXPECT_EQ(first.tag(), 1);
     EXPECT_EQ(first.anchor(), (Vec2{0, 0}));
@@ -70,16 +70,16 @@ TEST_P(DesignTest, SpikesTakeTheImageOfTheDesignHeightAndTheirOutline) {
     EXPECT_EQ(first.position().y, 0);
     EXPECT_EQ(first.color(), (engine::Color3B{11, 12, 42}));
     EXPECT_EQ(first.scale(), (Vec2{1, 1}));
-    EXPECT_EQ(first.parent(), run->centerNode.get());
+    EXPECT_EQ(first.parent(), run->centerNode().get());
     double w = first.contentSize().width, h = first.contentSize().height;
     ASSERT_GT(w, 0);
     EXPECT_EQ(first.arr_original[0], (Vec2{0, 0}));
     EXPECT_EQ(first.arr_original[1], (Vec2{w, 0}));
     EXPECT_EQ(first.arr_original[2], (Vec2{w / 2, h}));
 
-    while (run->arr_tri.size() < 2 && eng->gameTime() < 5) runFrames(1);
-    ASSERT_EQ(run->arr_tri.size(), 2u);
-    const Triangle& second = *run->arr_tri[1];
+    while (run->arr_tri().size() < 2 && eng->gameTime() < 5) runFrames(1);
+    ASSERT_EQ(run->arr_tri().size(), 2u);
+    const Triangle& second = *run->arr_tri()[1];
     EXPECT_EQ(second.imageName(), c.ceilingImage);
     EXPECT_EQ(second.tag(), 2);
     EXPECT_EQ(second.anchor(), (Vec2{0, 1}));
@@ -101,16 +101,16 @@ TEST_F(PlayTest, CourseRenewsItselfBeyondTheRightEdge) {
     std::set<double> gaps;
     int made = 0;
     for (int frame = 0; frame < 3600; ++frame) {
-        auto newest = run->arr_tri.back();
-        size_t count = run->arr_tri.size();
+        auto newest = run->arr_tri().back();
+        size_t count = run->arr_tri().size();
         runFrames(1);
         ASSERT_FALSE(app->_isOver) << "frame " << frame;
-        ASSERT_NE(std::find(run->arr_tri.begin(), run->arr_tri.end(), newest), run->arr_tri.end())
+        ASSERT_NE(std::find(run->arr_tri().begin(), run->arr_tri().end(), newest), run->arr_tri().end())
             << "the newest spike left the list";
         if (newest->position().x < W()) {
-            ASSERT_NE(run->arr_tri.back(), newest) << "no spike made at newest x " << newest->position().x;
-            const auto& fresh = run->arr_tri.back();
-            ASSERT_EQ(run->arr_tri[run->arr_tri.size() - 2], newest) << "more than one spike made";
+            ASSERT_NE(run->arr_tri().back(), newest) << "no spike made at newest x " << newest->position().x;
+            const auto& fresh = run->arr_tri().back();
+            ASSERT_EQ(run->arr_tri()[run->arr_tri().size() - 2], newest) << "more than one spike made";
             double gap = fresh->position().x - newest->position().x;
             EXPECT_GE(gap, 400);
             EXPECT_LE(gap, 500);
@@ -120,21 +120,21 @@ TEST_F(PlayTest, CourseRenewsItselfBeyondTheRightEdge) {
             EXPECT_EQ(fresh->position().y, fresh->tag() == 1 ? 0 : H());
             ++made;
         } else {
-            EXPECT_EQ(run->arr_tri.back(), newest) << "spike made while the newest is off screen";
-            EXPECT_LE(run->arr_tri.size(), count);
+            EXPECT_EQ(run->arr_tri().back(), newest) << "spike made while the newest is off screen";
+            EXPECT_LE(run->arr_tri().size(), count);
         }
         // Always in order of x.
-        for (size_t i = 1; i < run->arr_tri.size(); ++i)
-            ASSERT_LT(run->arr_tri[i - 1]->position().x, run->arr_tri[i]->position().x);
+        for (size_t i = 1; i < run->arr_tri().size(); ++i)
+            ASSERT_LT(run->arr_tri()[i - 1]->position().x, run->arr_tri()[i]->position().x);
     }
     EXPECT_GT(made, 25);
-    EXPECT_EQ(run->centerNode->children().size(), run->arr_tri.size());
+    EXPECT_EQ(run->centerNode()->children().size(), run->arr_tri().size());
 
     // Many more spikes than a run reaches, to see both ends of the spacing drawn.
     for (int i = 0; i < 2000; ++i) {
-        double last = run->arr_tri.back()->position().x;
+        double last = run->arr_tri().back()->position().x;
         run->createTriangle();
-        gaps.insert(run->arr_tri.back()->position().x - last);
+        gaps.insert(run->arr_tri().back()->position().x - last);
     }
     EXPECT_EQ(*gaps.begin(), 400);
     EXPECT_EQ(*gaps.rbegin(), 500);
@@ -147,32 +147,32 @@ TEST_F(PlayTest, DropFrameFreezesTheOtherSpikesButNotTheTrail) {
     parkBall(run);
     int drops = 0;
     for (int frame = 0; frame < 1200 && drops < 3; ++frame) {
-        auto oldest = run->arr_tri.front();
+        auto oldest = run->arr_tri().front();
         bool dropFrame = oldest->position().x - kStep < -W();
         if (!dropFrame) {
             runFrames(1);
             continue;
         }
         // Keep the trail from laying this frame, so the start point shows only the scroll.
-        run->startPos = run->stone->position();
-        std::vector<std::shared_ptr<Triangle>> before(run->arr_tri.begin(), run->arr_tri.end());
+        run->startPos() = run->stone->position();
+        std::vector<std::shared_ptr<Triangle>> before(run->arr_tri().begin(), run->arr_tri().end());
         std::vector<double> xs;
         for (auto& t : before) xs.push_back(t->position().x);
-        double holderX = run->stoneNode->position().x;
-        Vec2 start = run->startPos;
+        double holderX = run->stoneNode()->position().x;
+        Vec2 start = run->startPos();
 
         runFrames(1);
         ++drops;
         SCOPED_TRACE("drop " + std::to_string(drops));
-        ASSERT_EQ(run->arr_tri.size(), before.size() - 1);
-        EXPECT_EQ(run->arr_tri.front(), before[1]);
+        ASSERT_EQ(run->arr_tri().size(), before.size() - 1);
+        EXPECT_EQ(run->arr_tri().front(), before[1]);
         EXPECT_LT(oldest->position().x, -W());
         EXPECT_EQ(oldest->parent(), nullptr);
-        for (const auto& child : run->centerNode->children()) EXPECT_NE(child.get(), oldest.get());
+        for (const auto& child : run->centerNode()->children()) EXPECT_NE(child.get(), oldest.get());
         for (size_t i = 1; i < before.size(); ++i) EXPECT_EQ(before[i]->position().x, xs[i]) << "spike " << i;
-        EXPECT_EQ(run->stoneNode->position().x, holderX - kStep);
-        EXPECT_EQ(run->startPos.x, start.x - kStep);
-        EXPECT_EQ(run->startPos.y, start.y);
+        EXPECT_EQ(run->stoneNode()->position().x, holderX - kStep);
+        EXPECT_EQ(run->startPos().x, start.x - kStep);
+        EXPECT_EQ(run->startPos().y, start.y);
     }
     EXPECT_EQ(drops, 3);
 }
@@ -192,8 +192,8 @@ TEST_F(PlayTest, BuildingARunResetsTheStateOfARun) {
     runFrames(1);
     auto* run = dynamic_cast<MainScene*>(scene());
     ASSERT_NE(run, nullptr);
-    EXPECT_NEAR(run->arr_tri.front()->position().x, 960 - kStep, 1e-9) << "the frame step runs";
-    for (int i = 0; i <= MainScene::kTrailSlots; ++i) EXPECT_EQ(run->arr_stone[i], nullptr);
+    EXPECT_NEAR(run->arr_tri().front()->position().x, 960 - kStep, 1e-9) << "the frame step runs";
+    for (int i = 0; i <= MainScene::kTrailSlots; ++i) EXPECT_EQ(run->arr_stone()[i], nullptr);
 }
 
 // The run seeds the one generator from the clock when it is built; its draws follow from that seed.
@@ -205,14 +205,14 @@ TEST_F(PlayTest, RunDrawsFollowFromTheClockSeed) {
     engine::Random replay;
     replay.seed(432572);
 
-    run->startPos = run->stone->position() - Vec2{0, 31};
+    run->startPos() = run->stone->position() - Vec2{0, 31};
     run->drawStone();
-    ASSERT_NE(run->arr_stone[2], nullptr);
-    EXPECT_EQ(run->arr_stone[1]->p.y, -replay.range(0, 600));
-    EXPECT_EQ(run->arr_stone[2]->p.y, replay.range(0, 600));
-    double last = run->arr_tri.back()->position().x;
+    ASSERT_NE(run->arr_stone()[2], nullptr);
+    EXPECT_EQ(run->arr_stone()[1]->p.y, -replay.range(0, 600));
+    EXPECT_EQ(run->arr_stone()[2]->p.y, replay.range(0, 600));
+    double last = run->arr_tri().back()->position().x;
     run->createTriangle();
-    EXPECT_EQ(run->arr_tri.back()->position().x - last, replay.range(400, 500));
+    EXPECT_EQ(run->arr_tri().back()->position().x - last, replay.range(400, 500));
 }
 
 struct MusicCase {
@@ -332,8 +332,8 @@ TEST_P(DesignTest, NodeTreeOfARun) {
     const auto& kids = ui.children();
     ASSERT_EQ(kids.size(), 6u);
     EXPECT_EQ(kids[0], run->bgNode);
-    EXPECT_EQ(kids[1], run->centerNode);
-    EXPECT_EQ(kids[2], run->stoneNode);
+    EXPECT_EQ(kids[1], run->centerNode());
+    EXPECT_EQ(kids[2], run->stoneNode());
     EXPECT_EQ(kids[4], run->_explain);
     EXPECT_EQ(kids[5], run->stone);
     const int wantZ[] = {-1, 1, 1, 1, 1, 1};
@@ -350,9 +350,9 @@ TEST_P(DesignTest, NodeTreeOfARun) {
     EXPECT_NEAR(hi.x, w * 1.1, 1e-6);
     EXPECT_NEAR(hi.y, h * 1.1, 1e-6);
 
-    EXPECT_EQ(run->centerNode->position(), Vec2{});
-    EXPECT_NEAR(run->stoneNode->position().x, -4, 1e-9);  // one frame of scroll
-    EXPECT_EQ(run->stoneNode->position().y, 0);
+    EXPECT_EQ(run->centerNode()->position(), Vec2{});
+    EXPECT_NEAR(run->stoneNode()->position().x, -4, 1e-9);  // one frame of scroll
+    EXPECT_EQ(run->stoneNode()->position().y, 0);
 
     auto* panel = asSprite(kids[3].get());
     ASSERT_NE(panel, nullptr);
@@ -387,12 +387,12 @@ TEST_P(DesignTest, NodeTreeOfARun) {
     EXPECT_NEAR(centre.x, 3 * w / 8, 1e-9);
     EXPECT_NEAR(centre.y, h / 2, 1e-9);
     // The start point began on the ball and has scrolled one frame since.
-    EXPECT_NEAR(run->startPos.x, 3 * w / 8 - 4, 1e-9);
-    EXPECT_EQ(run->startPos.y, h / 2);
+    EXPECT_NEAR(run->startPos().x, 3 * w / 8 - 4, 1e-9);
+    EXPECT_EQ(run->startPos().y, h / 2);
 
-    EXPECT_EQ(run->nMode, 2);
+    EXPECT_EQ(run->nMode(), 2);
     EXPECT_EQ(run->score, 0);
-    EXPECT_EQ(run->nNum, 1);
+    EXPECT_EQ(run->nNum(), 1);
     EXPECT_FALSE(app->_isOver);
 }
 

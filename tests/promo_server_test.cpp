@@ -114,6 +114,28 @@ TEST_F(PromoServerTest, ASignedListRequestGetsTheCatalogueOnBothPaths) {
     EXPECT_EQ(refused->status, 413);
 }
 
+// A browser lets the page read an answer only when the answer names the page's origin: the one
+// origin allowed gets it on the list and on the images; any other origin, or none, gets nothing.
+TEST_F(PromoServerTest, AnswersNameOnlyTheAllowedOrigin) {
+    const std::string page = "http://127.0.0.1:8123";
+    server->allowOrigin(page);
+    httplib::Client raw(server->baseUrl());
+    const std::string form = "reqestId=1001&phonemodel=7659283085&sig=" + md5Hex("1001" + kSigningText);
+    for (const std::string& origin : {page, std::string("http://127.0.0.1:9999"), std::string("null"), std::string()}) {
+        httplib::Headers headers;
+        if (!origin.empty()) headers.emplace("Origin", origin);
+        auto list = raw.Post("/harbisle/Network.php", headers, form, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->status, 200);
+        auto image = raw.Get("/harbisle/img/penda.png" + imageQuery("penda_en.png", md5Hex("1000" + kSigningText)), headers);
+        ASSERT_TRUE(image);
+        for (const auto* answer : {&*list, &*image}) {
+            EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"), origin == page ? page : "") << origin;
+            EXPECT_EQ(answer->get_header_value("Vary"), "Origin");
+        }
+    }
+}
+
 struct BadSignature {
     std::string name;
     HttpForm form;

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, SharePictureTest,
 TEST_F(ShareTest, StripAndBallAreInThePictureButNeverOnTheDisplay) {
     MainScene* run = startRun(on("iphone"));
     ASSERT_NE(run, nullptr);
-    run->arr_tri[0]->setPosition(120, 0);
+    run->arr_tri()[0]->setPosition(120, 0);
     runFrames(1);
     ASSERT_TRUE(app->_isOver);
     ASSERT_EQ(trace("crash").back()["cause"], "spike");
@@ -129,7 +129,7 @@ TEST_F(ShareTest, EveryCrashDrawsAFreshNumberFromTheClock) {
         runFrames(90);
         // Held, so that no new particle can take the address of one culled meanwhile.
         std::set<std::shared_ptr<Tailing>> before;
-        for (auto& p : run->arr_stone)
+        for (auto& p : run->arr_stone())
             if (p) before.insert(p);
         std::filesystem::remove(sharePath());
         crashNow(run);
@@ -142,7 +142,7 @@ TEST_F(ShareTest, EveryCrashDrawsAFreshNumberFromTheClock) {
         numbers.insert(n);
         int laid = 0;
         for (int i = 1; i <= MainScene::kTrailSlots; ++i) {
-            auto& p = run->arr_stone[i];
+            auto& p = run->arr_stone()[i];
             if (!p || before.count(p)) continue;
             EXPECT_EQ(std::abs(p->p.y), replay.range(0, 600)) << "slot " << i;
             ++laid;

@@ -26,7 +26,7 @@ protected:
     std::vector<Particle> tracked() const {
         std::vector<Particle> out;
         for (int i = 1; i <= MainScene::kTrailSlots; ++i)
-            if (run->arr_stone[i]) out.push_back(run->arr_stone[i]);
+            if (run->arr_stone()[i]) out.push_back(run->arr_stone()[i]);
         return out;
     }
     // Held, not just their addresses: a culled particle's memory may be reused by a new one.
@@ -38,7 +38,7 @@ protected:
     }
     static std::set<Particle> ids(const std::vector<Particle>& ps) { return {ps.begin(), ps.end()}; }
     // Where a particle sits on the screen: the holder's origin plus its place in the holder.
-    Vec2 onScreen(const Particle& p) const { return run->stoneNode->convertToWorldSpace(p->position()); }
+    Vec2 onScreen(const Particle& p) const { return run->stoneNode()->convertToWorldSpace(p->position()); }
 
     MainScene* run = nullptr;
 };
@@ -63,19 +63,19 @@ TEST_F(TrailTest, LaysEvenlyUpToTheBallNeverMoreThan30Apart) {
         SCOPED_TRACE(c.name);
         Vec2 start{200, 500};
         Vec2 ball = start + c.offset;
-        run->startPos = start;
+        run->startPos() = start;
         run->stone->setPosition(ball);
         auto seen = ids(tracked());
-        int nNum = run->nNum;
-        size_t holderKids = run->stoneNode->children().size();
+        int nNum = run->nNum();
+        size_t holderKids = run->stoneNode()->children().size();
 
         run->drawStone();
 
         auto laid = newSince(seen);
         ASSERT_EQ(static_cast<int>(laid.size()), c.count);
-        EXPECT_EQ(run->nNum, nNum + c.count);
-        EXPECT_EQ(run->stoneNode->children().size(), holderKids + c.count);
-        EXPECT_EQ(run->startPos, c.count ? ball : start);
+        EXPECT_EQ(run->nNum(), nNum + c.count);
+        EXPECT_EQ(run->stoneNode()->children().size(), holderKids + c.count);
+        EXPECT_EQ(run->startPos(), c.count ? ball : start);
         // Slots are filled from the lowest, so slot order is the order of laying.
         Vec2 dir = c.offset * (1 / std::hypot(c.offset.x, c.offset.y));
         for (int j = 0; j < c.count; ++j) {
@@ -83,7 +83,7 @@ TEST_F(TrailTest, LaysEvenlyUpToTheBallNeverMoreThan30Apart) {
             Vec2 want = start + dir * (c.spacing * (j + 1));
             EXPECT_NEAR(at.x, want.x, 1e-9) << "particle " << j;
             EXPECT_NEAR(at.y, want.y, 1e-9) << "particle " << j;
-            EXPECT_EQ(laid[j]->parent(), run->stoneNode.get());
+            EXPECT_EQ(laid[j]->parent(), run->stoneNode().get());
             EXPECT_EQ(laid[j]->zOrder(), 1);
             EXPECT_EQ(laid[j]->imageName(), "bbb.png");
             EXPECT_EQ(laid[j]->scale(), (Vec2{0.5, 0.5}));
@@ -131,7 +131,7 @@ TEST_F(TrailTest, HoveringBallLeavesPairsEveryEighthFrame) {
 
 TEST_F(TrailTest, ParticlesShrinkToATenthInOneAndAHalfSeconds) {
     ASSERT_NE(startRun(), nullptr);
-    run->startPos = {560, 300};
+    run->startPos() = {560, 300};
     run->stone->setPosition(600, 300);  // far right, so nothing is culled meanwhile
     run->drawStone();
     auto laid = tracked();
@@ -144,16 +144,16 @@ TEST_F(TrailTest, ParticlesShrinkToATenthInOneAndAHalfSeconds) {
     runFrames(20);
     EXPECT_NEAR(laid[0]->scale().x, 0.1, 1e-9);
     EXPECT_NEAR(laid[0]->scale().y, 0.1, 1e-9);
-    EXPECT_EQ(laid[0]->parent(), run->stoneNode.get());
+    EXPECT_EQ(laid[0]->parent(), run->stoneNode().get());
 }
 
 TEST_F(TrailTest, BurstDirectionsStartDownwardEveryRunAndAlternate) {
     ASSERT_NE(startRun(), nullptr);
     for (int runNo = 1; runNo <= 2; ++runNo) {
         SCOPED_TRACE("run " + std::to_string(runNo));
-        EXPECT_EQ(run->nNum, 1);
+        EXPECT_EQ(run->nNum(), 1);
         // Three in the first frame's worth, then pairs while hovering: an odd count before the crash.
-        run->startPos = run->stone->position() - Vec2{90, 0};
+        run->startPos() = run->stone->position() - Vec2{90, 0};
         run->drawStone();
         runFrames(40);
         auto laid = tracked();
@@ -192,7 +192,7 @@ TEST_F(TrailTest, CullsParticlesWhoseLowerLeftCornerPassesMinus30) {
         }
         runFrames(1);
         auto live = ids(tracked());
-        double holderX = run->stoneNode->position().x;
+        double holderX = run->stoneNode()->position().x;
         for (size_t i = 0; i < all.size(); ++i) {
             if (!wasTracked[i]) continue;
             const auto& p = all[i];
@@ -228,7 +228,7 @@ TEST_F(TrailTest, BurstFadesEveryTrackedParticleWithinTheLastSecond) {
     crashNow(run);
     auto burst = tracked();
     EXPECT_GT(burst.size(), before) << "the crash frame lays its own stretch";
-    const double holderX = run->stoneNode->position().x;
+    const double holderX = run->stoneNode()->position().x;
 
     // One particle thrown straight up at the top speed: 0.75 s up, 225 at the very most.
     Particle up = burst.front();
@@ -238,7 +238,7 @@ TEST_F(TrailTest, BurstFadesEveryTrackedParticleWithinTheLastSecond) {
     for (int k = 1; k <= 60; ++k) {
         runFrames(1);
         highest = std::max(highest, up->position().y);
-        EXPECT_EQ(run->stoneNode->position().x, holderX) << "the holder stops with the course";
+        EXPECT_EQ(run->stoneNode()->position().x, holderX) << "the holder stops with the course";
         EXPECT_EQ(tracked().size(), burst.size()) << "nothing laid or culled after the crash";
     }
     ASSERT_EQ(std::string(scene()->className()), "GameOverScene");

@@ -73,4 +73,80 @@ TEST(WindowTest, AStillWindowDrawsOnceAndItsTimersFireOnTime) {
     EXPECT_TRUE(eng.audio().deviceOpen());
 }
 
+// The left mouse button is a finger; another button, a drag with no button held and a touch
+// screen's synthetic mouse twin are not, so a touch reaches the game once, by its finger events.
+TEST(WindowTest, TheLeftMouseButtonIsAFingerAndATouchsMouseTwinIsDropped) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testing_support::TempDir data;
+    engine::EngineOptions o;
+    o.headless = false;
+    o.dataDir = data.path();
+    o.renderer = "software";
+    o.profile = testing_support::profile("desktop");
+    engine::Engine eng(o);
+    eng.log().setSink([](const std::string&) {});
+    ASSERT_TRUE(eng.openWindow("Borin", ""));
+    auto scene = std::make_shared<engine::Scene>("Touched", eng.designSize());
+    std::vector<std::string> seen;
+    scene->setTouchEnabled(true);
+    scene->setTouchHandler([&](engine::TouchPhase phase, engine::Vec2) {
+        seen.push_back(engine::touchPhaseName(phase));
+        return true;
+    });
+    eng.director().runWithScene(scene);
+    engine::Runner runner(eng, engine::RunOptions{});
+    eng.frame(1.0 / 60);  // the first picture places the design area in the window
+
+    int w = 0, h = 0;
+    SDL_GetWindowSize(eng.window()->sdl(), &w, &h);
+    auto button = [&](bool down, Uint8 which, Uint32 mouse) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.which = mouse;
+        e.button.button = which;
+        e.button.x = w / 2;
+        e.button.y = h / 2;
+        return e;
+    };
+    auto motion = [&](Uint32 mouse) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.which = mouse;
+        e.motion.x = w / 2 + 10;
+        e.motion.y = h / 2;
+        return e;
+    };
+    auto finger = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = 1;
+        e.tfinger.x = 0.5f;
+        e.tfinger.y = 0.5f;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> events;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"left button down, drag, up", {button(true, SDL_BUTTON_LEFT, 0), motion(0), button(false, SDL_BUTTON_LEFT, 0)},
+         {"began", "moved", "ended"}},
+        {"a drag with no button held", {motion(0)}, {}},
+        {"the right button", {button(true, SDL_BUTTON_RIGHT, 0), button(false, SDL_BUTTON_RIGHT, 0)}, {}},
+        {"a touch and its mouse twin",
+         {finger(SDL_FINGERDOWN), button(true, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), motion(SDL_TOUCH_MOUSEID),
+          button(false, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), finger(SDL_FINGERUP)},
+         {"began", "ended"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        for (const auto& e : c.events) runner.handleEvent(e);
+        eng.frame(1.0 / 60);
+        EXPECT_EQ(seen, c.seen);
+    }
+}
+
 }  // namespace

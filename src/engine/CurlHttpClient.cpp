@@ -3,6 +3,7 @@
 #include "CurlHttpClient.h"
 
 #include "CurlLibrary.h"
+#include "HttpWire.h"
 
 #include "engine/ErrorReport.h"
 #include "engine/Log.h"
@@ -16,8 +17,6 @@ namespace engine {
 
 namespace {
 
-const char* methodName(HttpRequest::Method method) { return method == HttpRequest::Method::Get ? "GET" : "POST"; }
-
 bool startsWith(const char* data, std::size_t size, const char* prefix) {
     std::string_view line(data, size);
     return line.substr(0, std::char_traits<char>::length(prefix)) == prefix;
@@ -28,22 +27,6 @@ std::string encodeSpaces(const std::string& url) {
     std::string wire;
     for (char c : url) wire += c == ' ' ? std::string("%20") : std::string(1, c);
     return wire;
-}
-
-// As curl_easy_escape does: every byte but letters, digits and "-._~" as %XX.
-std::string formEscape(const std::string& text) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -170,10 +153,7 @@ void CurlHttpClient::get(const std::string& url, HttpHandler handler) {
 
 void CurlHttpClient::post(const std::string& url, const HttpForm& form, HttpHandler handler) {
     auto transfer = std::make_shared<Transfer>(HttpRequest::Method::Post, url, std::move(handler), limits_.maxBodyBytes);
-    for (const auto& [name, value] : form) {
-        if (!transfer->postBody.empty()) transfer->postBody += '&';
-        transfer->postBody += formEscape(name) + "=" + formEscape(value);
-    }
+    transfer->postBody = formBody(form);
     start(transfer);
 }
 

@@ -4,7 +4,6 @@
 
 #include "engine/Action.h"
 #include "engine/Audio.h"
-#include "CurlHttpClient.h"
 #include "engine/Canvas.h"
 #include "engine/ErrorReport.h"
 #include "engine/FileSystem.h"
@@ -31,6 +30,13 @@
 namespace engine {
 
 namespace {
+// A page without shared memory runs on the browser's one thread: a picture is written at once.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kNoThreads = true;
+#else
+constexpr bool kNoThreads = false;
+#endif
+
 // Pictures a scene left behind that stay loaded: all of the game's, so the menu after a run and the
 // run after a menu find theirs without decoding them in their first frame.
 constexpr size_t kKeepUnusedPictureBytes = 16u << 20;
@@ -100,8 +106,9 @@ Engine::Engine(const EngineOptions& options)
     if (std::string why = unusableFolderReason(dataDir); !why.empty())
         throw std::runtime_error("cannot use the data directory " + dataDir + ": " + why);
 
-    if (options_.headless) {
-        // Headless runs see a clock that moves with game time, so a replay sees the same "now" twice.
+    if (options_.headless || options_.clockStart >= 0) {
+        // Headless runs, and any run given a start, see a clock that moves with game time, so a
+        // replay sees the same "now" twice.
         double start = options_.clockStart >= 0 ? options_.clockStart : wallClock_.now();
         gameClock_ = std::make_unique<GameTimeClock>(start);
         device_.setClock(*gameClock_);
@@ -119,7 +126,7 @@ Engine::Engine(const EngineOptions& options)
     auto absolute = std::filesystem::absolute(dataDir, ec);
     files_->setWritablePath(ec ? dataDir : absolute.string());
     log_.debug("data directory: " + files_->writablePath() + (scratchDataDir_ ? " (removed at exit)" : ""));
-    store_ = std::make_unique<KeyValueStore>(log_, trace_, options_.fileSystem ? *options_.fileSystem : realFileSystem());
+    store_ = std::make_unique<KeyValueStore>(log_, trace_, options_.fileSystem ? *options_.fileSystem : savedFileSystem());
     store_->open(files_->writablePath() + "settings.json");
 
     audio_ = std::make_unique<Audio>(log_, trace_, *files_);
@@ -131,7 +138,7 @@ Engine::Engine(const EngineOptions& options)
     textures_ = std::make_unique<TextureCache>(log_, *files_, kKeepUnusedPictureBytes);
     fonts_ = std::make_unique<Fonts>(log_);
     http_ = makeHttpClient(log_, trace_, options_.httpLimits);
-    pictures_ = std::make_unique<PictureWriter>(log_, options_.headless);
+    pictures_ = std::make_unique<PictureWriter>(log_, options_.headless || kNoThreads);
 
     director_.setSceneListener([this](Scene& scene) {
         trace_.emit("scene", {{"name", scene.className()}});

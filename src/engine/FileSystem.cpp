@@ -26,8 +26,10 @@ public:
     int close(int fd) override { return ::close(fd); }
     int rename(const std::string& from, const std::string& to) override { return ::rename(from.c_str(), to.c_str()); }
     int renameNoReplace(const std::string& from, const std::string& to) override {
+#ifdef RENAME_NOREPLACE
         if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
         if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
         // The file system cannot refuse to replace by itself: look first.
         struct stat st;
         if (::lstat(to.c_str(), &st) == 0) {

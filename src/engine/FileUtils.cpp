@@ -163,6 +163,8 @@ FileUtils::ResourceLookup FileUtils::findResourceRoot(const std::string& chosen)
     char* bundle = SDL_GetBasePath();  // the app bundle, which holds res/
     if (bundle) tryPlace(bundle);
     SDL_free(bundle);
+#elif defined(__EMSCRIPTEN__)
+    tryPlace("/");  // the page's bundle puts res/ at the root of its file system
 #else
     fs::path exeDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
     if (ec || exeDir.empty()) return lookup;

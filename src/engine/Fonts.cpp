@@ -2,94 +2,28 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/Fonts.h"
 
+#include "FontFinder.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
 namespace {
 
-struct PatternDeleter {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-struct FontSetDeleter {
-    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
-};
-struct CharSetDeleter {
-    void operator()(FcCharSet* c) const { FcCharSetDestroy(c); }
-};
-using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
-using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
-using CharSetPtr = std::unique_ptr<FcCharSet, CharSetDeleter>;
-
-const FcChar8* fc(const std::string& s) { return reinterpret_cast<const FcChar8*>(s.c_str()); }
-
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Phones name fonts by PostScript name ("Arial-BoldMT", "ArialMT", "Helvetica-Bold"); fontconfig
-// reads "-" as the start of a size, so those are taken apart here. Anything else is a fontconfig name.
-PatternPtr patternFor(const std::string& fontName) {
-    std::string family = fontName;
-    std::string style;
-    size_t dash = fontName.find('-');
-    bool postScript = fontName.find(':') == std::string::npos && dash != std::string::npos && dash > 0 &&
-                      dash + 1 < fontName.size() && !std::isdigit(static_cast<unsigned char>(fontName[dash + 1]));
-    if (postScript) {
-        family = fontName.substr(0, dash);
-        style = fontName.substr(dash + 1);
-    }
-    if (fontName.find(':') == std::string::npos && endsWith(family, "MT")) family.resize(family.size() - 2);
-    if (!postScript && family == fontName) return PatternPtr(FcNameParse(fc(fontName)));
-
-    PatternPtr pattern(FcPatternCreate());
-    if (!pattern) return pattern;
-    FcPatternAddString(pattern.get(), FC_FAMILY, fc(family));
-    if (style.find("Bold") != std::string::npos) FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
-    if (style.find("Italic") != std::string::npos || style.find("Oblique") != std::string::npos)
-        FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ITALIC);
-    return pattern;
-}
-
-void prepare(FcPattern* pattern) {
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-}
-
-bool readFace(FcPattern* font, std::string& file, int& index, bool& embolden) {
-    FcChar8* path = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch || !path) return false;
-    file = reinterpret_cast<const char*>(path);
-    index = 0;
-    FcPatternGetInteger(font, FC_INDEX, 0, &index);
-    FcBool bold = FcFalse;
-    embolden = FcPatternGetBool(font, FC_EMBOLDEN, 0, &bold) == FcResultMatch && bold;
-    return true;
-}
-
 // The code points that need a glyph: control characters draw nothing in any face.
 std::vector<uint32_t> codepointsOf(const std::string& text) {
     std::vector<uint32_t> out;
-    const FcChar8* p = fc(text);
-    int left = static_cast<int>(text.size());
-    while (left > 0) {
-        FcChar32 c = 0;
-        int n = FcUtf8ToUcs4(p, &c, left);
-        if (n <= 0) {  // a broken byte: SDL_ttf draws its replacement, nothing to look for
-            ++p;
-            --left;
-            continue;
-        }
-        if (c >= 0x20 && c != 0x7f) out.push_back(c);
-        p += n;
-        left -= n;
+    for (size_t i = 0; i < text.size();) {
+        // A broken byte: SDL_ttf draws its replacement, nothing to look for.
+        std::optional<char32_t> c = nextCodePoint(text, i);
+        if (c && *c >= 0x20 && *c != 0x7f) out.push_back(*c);
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -133,8 +67,8 @@ bool Fonts::start() {
         log_.error(std::string("cannot start the font renderer: ") + TTF_GetError());
         return false;
     }
-    if (!FcInit()) {
-        log_.error("cannot read the font configuration");
+    finder_ = FontFinder::create(log_);
+    if (!finder_) {
         TTF_Quit();
         return false;
     }
@@ -144,6 +78,7 @@ bool Fonts::start() {
 
 Fonts::~Fonts() {
     open_.reset();
+    finder_.reset();
     if (ready_) TTF_Quit();
 }
 
@@ -154,14 +89,7 @@ void Fonts::errorOnce(const std::string& line) {
 const Fonts::Face* Fonts::primary(const std::string& fontName) {
     auto found = primaries_.find(fontName);
     if (found == primaries_.end()) {
-        Face face;
-        PatternPtr pattern = patternFor(fontName);
-        if (pattern) {
-            prepare(pattern.get());
-            FcResult result = FcResultNoMatch;
-            PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
-            if (match) readFace(match.get(), face.file, face.index, face.embolden);
-        }
+        Face face = finder_->primary(fontName).value_or(Face{});
         if (face.file.empty()) errorOnce("cannot find a font for " + fontName);
         found = primaries_.emplace(fontName, face).first;
     }
@@ -173,36 +101,7 @@ const Fonts::Face* Fonts::covering(const std::string& fontName, const std::vecto
     for (uint32_t c : codepoints) key += "," + std::to_string(c);
     auto found = coverings_.find(key);
     if (found == coverings_.end()) {
-        Face face;
-        PatternPtr pattern = patternFor(fontName);
-        CharSetPtr needed(FcCharSetCreate());
-        if (pattern && needed) {
-            for (uint32_t c : codepoints) FcCharSetAddChar(needed.get(), c);
-            FcPatternAddCharSet(pattern.get(), FC_CHARSET, needed.get());
-            prepare(pattern.get());
-            FcResult result = FcResultNoMatch;
-            FontSetPtr fonts(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
-            // The closest face that has every glyph; failing that, the one that has the most.
-            FcPattern* best = nullptr;
-            FcChar32 bestCount = 0;
-            for (int i = 0; fonts && i < fonts->nfont; ++i) {
-                FcPattern* candidate = fonts->fonts[i];
-                FcCharSet* has = nullptr;
-                FcBool scalable = FcTrue;
-                FcPatternGetBool(candidate, FC_SCALABLE, 0, &scalable);
-                if (!scalable || FcPatternGetCharSet(candidate, FC_CHARSET, 0, &has) != FcResultMatch) continue;
-                FcChar32 count = FcCharSetIntersectCount(needed.get(), has);
-                if (count > bestCount) {
-                    best = candidate;
-                    bestCount = count;
-                }
-                if (count == codepoints.size()) break;
-            }
-            if (best) {
-                PatternPtr ready(FcFontRenderPrepare(nullptr, pattern.get(), best));
-                if (ready) readFace(ready.get(), face.file, face.index, face.embolden);
-            }
-        }
+        Face face = finder_->covering(fontName, codepoints).value_or(Face{});
         found = coverings_.emplace(key, face).first;
     }
     return found->second.file.empty() ? nullptr : &found->second;

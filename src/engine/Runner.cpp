@@ -8,6 +8,9 @@
 #include "engine/Picture.h"
 #include "engine/RenderDevice.h"
 #include "engine/Window.h"
+#ifdef __EMSCRIPTEN__
+#include "web/BrowserLoop.h"
+#endif
 
 #include <SDL.h>
 
@@ -53,7 +56,23 @@ Runner::~Runner() = default;
 
 size_t Runner::controllerCount() const { return controllers_->count(); }
 
-int Runner::run() { return engine_.headless() ? runHeadless() : runWindowed(); }
+int Runner::run() {
+    if (engine_.headless()) return runHeadless();
+#ifdef __EMSCRIPTEN__
+    // The browser draws only once control goes back to it: it calls each frame itself.
+    return runInBrowser(*this, engine_);
+#else
+    return runWindowed();
+#endif
+}
+
+bool Runner::step(double dt) {
+    if (quit_ || timeUp()) return false;
+    applyScriptEvents(engine_.gameTime() + dt);
+    if (quit_) return false;
+    frame(dt);
+    return !quit_ && !timeUp();
+}
 
 bool Runner::timeUp() const {
     if (!options_.seconds) return false;

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/UrlOpener.h"
 
+#include "SystemOpener.h"
 #include "engine/Log.h"
 #include "engine/LogText.h"
-#include "engine/System.h"
 #include "engine/Trace.h"
 #include "engine/Utf8.h"
 
@@ -60,20 +60,9 @@ bool hasUnsafeCharacter(const std::string& url) {
     return false;
 }
 
-bool openWithSdl(const std::string& url) {
-#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
-    // SDL hands the URL to xdg-open in a process of its own and cannot tell when that is missing.
-    if (!programOnPath("xdg-open")) {
-        SDL_SetError("no xdg-open on this system");
-        return false;
-    }
-#endif
-    return SDL_OpenURL(url.c_str()) == 0;
-}
-
 }  // namespace
 
-UrlOpener::UrlOpener(Log& log, Trace& trace) : log_(log), trace_(trace), opener_(openWithSdl) {}
+UrlOpener::UrlOpener(Log& log, Trace& trace) : log_(log), trace_(trace), opener_(openInSystem) {}
 
 bool UrlOpener::open(const std::string& url) {
     std::string scheme = hasUnsafeCharacter(url) ? "" : schemeOf(url);

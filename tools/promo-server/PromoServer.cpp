@@ -53,6 +53,12 @@ PromoServer::PromoServer(std::vector<CatalogueEntry> entries, std::string signin
         server_.Post(path, [this](const httplib::Request& req, httplib::Response& res) { answerList(req, res); });
     server_.Get(kImagePrefix + "(.+)",
                 [this](const httplib::Request& req, httplib::Response& res) { serveImage(req, res); });
+    // The web build asks from its page's origin: a browser lets it read only what the answer allows.
+    server_.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Vary", "Origin");
+        if (!allowedOrigin_.empty() && req.get_header_value("Origin") == allowedOrigin_)
+            res.set_header("Access-Control-Allow-Origin", allowedOrigin_);
+    });
     server_.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty()) return;
         log(req.method + " " + engine::printableText(req.path) + ": " + std::to_string(res.status));

@@ -21,6 +21,10 @@ public:
     PromoServer(const PromoServer&) = delete;
     PromoServer& operator=(const PromoServer&) = delete;
 
+    // Lets the page at `origin` (scheme, host and port, as a browser sends it in "Origin") read
+    // the answers: each answer to a request from there says so. No other origin is allowed.
+    void allowOrigin(std::string origin) { allowedOrigin_ = std::move(origin); }
+
     // Listens on 127.0.0.1 only, at `port` (0: a free one); returns the port, or -1 when it cannot.
     int bind(int port);
     // Serves until `stop`, on the calling thread.
@@ -43,4 +47,5 @@ private:
     std::mutex logMutex_;
     httplib::Server server_;
     int port_ = -1;
+    std::string allowedOrigin_;
 };

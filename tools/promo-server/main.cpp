@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
     cli.add_option("--port", port, "port to listen on (0: any free port)")->capture_default_str()->check(CLI::Range(0, 65535));
     cli.add_option("--catalogue", catalogueDir,
                    "folder with catalogue.json and its images (default: the demo installed with the game)");
+    std::string allowedOrigin;
+    cli.add_option("--allow-origin", allowedOrigin,
+                   "the web page's origin (e.g. http://127.0.0.1:8000) that may read the answers in a browser");
     cli.add_option("--sig", signingText, "signing text, as the game's HTTP_SIG setting (default: the game's default)");
     cli.set_version_flag("--version", std::string("borin-promo-server ") + BORIN_VERSION, "print the version and quit");
     CLI11_PARSE(cli, argc, argv);
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
     }
     size_t count = entries->size();
     PromoServer server(std::move(*entries), signingText, say);
+    server.allowOrigin(allowedOrigin);
     if (server.bind(port) < 0) {
         say("error: cannot listen on 127.0.0.1:" + std::to_string(port) + " (in use?)");
         return 1;

@@ -5,10 +5,9 @@
 // the desktop's side of them copies the last share picture into the user's pictures folder; the
 // banner goes to the iOS host's calls, which the desktop simulation records; the leaderboard and
 // the store rating, which only a phone has, say so in a notice.
-#include "Targets.h"
+#include "Notice.h"
+#include "IosLikePlatform.h"
 
-#include "app/scenes/MainScene.h"
-#include "app/scenes/Notice.h"
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -21,16 +20,11 @@
 
 namespace {
 
-class DesktopPlatform : public Platform {
+class DesktopPlatform : public IosLikePlatform {
 public:
-    explicit DesktopPlatform(const PlatformServices& s)
-        : controller_(s.appController), urls_(s.urls), settings_(s.settings), engine_(*s.engine) {}
+    explicit DesktopPlatform(const PlatformServices& s) : IosLikePlatform(s), engine_(*s.engine) {}
 
-    std::string firstSceneName() const override { return "TitleScene"; }
-
-    void rate() override { urls_.open(settings_.STORE_URL_BORIN); }
     void showGameCenter() override { notice("No leaderboard in this version", "此版本没有排行榜"); }
-    void gotoMore() override { urls_.open(settings_.STORE_URL_MAKER); }
     void share(int score, engine::Language language) override;
 
     void showInterstitial() override {}
@@ -38,14 +32,6 @@ public:
     void rateFromPrompt() override { notice("No store rating in this version", "此版本不能在商店评分"); }
     // Nothing here can tell which games are installed, so no sibling icon is offered.
     bool siblingNotInstalled(Sibling) override { return false; }
-    void openSibling(Sibling sibling) override { urls_.open(siblingStoreLink(settings_, sibling)); }
-
-    bool takesShareSnapshot() const override { return true; }
-
-    std::string promotionEndpointPath() const override { return "/harbisle/Network.php"; }
-    std::string promotionLinkKey() const override { return "link_ios"; }
-    void hideAds() override { controller_.hideAds(); }
-    void showAds() override { controller_.showAds(); }
 
 private:
     void notice(const std::string& english, const std::string& chinese) {
@@ -54,9 +40,6 @@ private:
     // What the desktop does for AppController's two share calls.
     void copySharePicture(engine::Language language);
 
-    native::AppController& controller_;
-    engine::UrlOpener& urls_;
-    const Settings& settings_;
     engine::Engine& engine_;
 };
 
@@ -78,7 +61,7 @@ void DesktopPlatform::copySharePicture(engine::Language language) {
     const std::string writable = engine_.files().writablePath();
     // A scripted run keeps to its data directory.
     const std::string folder = engine_.headless() ? writable : engine::picturesFolder(engine_.log());
-    auto copied = engine::copyPictureInto(engine_.log(), writable + MainScene::kShareFile, folder, "borin",
+    auto copied = engine::copyPictureInto(engine_.log(), writable + kShareFile, folder, "borin",
                                           engine_.device().localTime());
     if (!copied) {
         showNotice(engine_, chinese ? "还没有可以分享的图片" : "No picture to share yet");
@@ -90,7 +73,7 @@ void DesktopPlatform::copySharePicture(engine::Language language) {
 
 }  // namespace
 
-std::unique_ptr<Platform> makeDesktopPlatform(const PlatformServices& services) {
-    if (!services.engine) throw std::logic_error("makeDesktopPlatform - the desktop platform needs the engine");
+std::unique_ptr<Platform> makeOtherPlatform(const PlatformServices& services) {
+    if (!services.engine) throw std::logic_error("makeOtherPlatform - the desktop platform needs the engine");
     return std::make_unique<DesktopPlatform>(services);
 }

@@ -1,23 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // iPhone and iPad: the AppController host class, and the store pages through the URL opener.
-#include "Targets.h"
-
-#include "engine/UrlOpener.h"
-#include "native/AppController.h"
+#include "IosLikePlatform.h"
 
 namespace {
 
-class IosPlatform : public Platform {
+class IosPlatform : public IosLikePlatform {
 public:
-    explicit IosPlatform(const PlatformServices& s)
-        : controller_(s.appController), urls_(s.urls), settings_(s.settings) {}
+    explicit IosPlatform(const PlatformServices& s) : IosLikePlatform(s) {}
 
-    std::string firstSceneName() const override { return "TitleScene"; }
-
-    void rate() override { urls_.open(settings_.STORE_URL_BORIN); }
     void showGameCenter() override { controller_.showGameCenter(); }
-    void gotoMore() override { urls_.open(settings_.STORE_URL_MAKER); }
     void share(int score, engine::Language language) override { shareThroughAppController(controller_, score, language); }
 
     void showInterstitial() override { controller_.showInterstitial(); }
@@ -27,14 +19,6 @@ public:
         std::optional<std::string> info = askInfo(sibling);
         return info.has_value() && *info == "NO";
     }
-    void openSibling(Sibling sibling) override { urls_.open(siblingStoreLink(settings_, sibling)); }
-
-    bool takesShareSnapshot() const override { return true; }
-
-    std::string promotionEndpointPath() const override { return "/harbisle/Network.php"; }
-    std::string promotionLinkKey() const override { return "link_ios"; }
-    void hideAds() override { controller_.hideAds(); }
-    void showAds() override { controller_.showAds(); }
 
 private:
     std::optional<std::string> askInfo(Sibling sibling) {
@@ -47,10 +31,6 @@ private:
         }
         return std::nullopt;
     }
-
-    native::AppController& controller_;
-    engine::UrlOpener& urls_;
-    const Settings& settings_;
 };
 
 }  // namespace

@@ -32,5 +32,5 @@ std::unique_ptr<Platform> Platform::forTarget(engine::TargetPlatform target, con
         case engine::TargetPlatform::IPad: return makeIosPlatform(services);
         case engine::TargetPlatform::Other: break;
     }
-    return makeDesktopPlatform(services);
+    return makeOtherPlatform(services);
 }

@@ -7,7 +7,8 @@
 
 std::unique_ptr<Platform> makeAndroidPlatform(const PlatformServices& services);
 std::unique_ptr<Platform> makeIosPlatform(const PlatformServices& services);
-std::unique_ptr<Platform> makeDesktopPlatform(const PlatformServices& services);
+// The "other" target: the desktop, or in a web build the browser (each build compiles one of them).
+std::unique_ptr<Platform> makeOtherPlatform(const PlatformServices& services);
 
 // The share of every target but Android: AppController's picture with the score in Chinese, else its
 // text.

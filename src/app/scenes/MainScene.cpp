@@ -53,8 +53,8 @@ MainScene::MainScene(const SceneContext& context)
     bgNode->setScale(kBackgroundOverhang);
     _uiNode->addChild(bgNode, -1, kBackgroundTag);
 
-    _uiNode->addChild(centerNode, 1);
-    _uiNode->addChild(stoneNode, 1);
+    _uiNode->addChild(centerNode(), 1);
+    _uiNode->addChild(stoneNode(), 1);
 
     auto panel = Sprite::create(eng.textures(), "Sp_NqZhangAi02.png");
     panel->setAnchor({1, 1});
@@ -151,7 +151,7 @@ bool MainScene::isCollidePolygonAndPoint(Vec2 point, const Vec2* vertices, int c
 }
 
 void MainScene::StoneCollision() {
-    if (auto cause = collision::crashCause(stone->position(), arr_tri, H)) crash(*cause);
+    if (auto cause = collision::crashCause(stone->position(), arr_tri(), H)) crash(*cause);
 }
 
 void MainScene::crash(const std::string& cause) {

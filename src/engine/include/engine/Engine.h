@@ -41,7 +41,7 @@ struct EngineOptions {
     std::string tracePath;     // "-" for standard output; empty: no trace
     std::string resourceRoot;  // the directory that holds res/, tried alone; empty: looked for (FileUtils)
     DeviceProfile profile;
-    double clockStart = -1;    // headless clock start, Unix time; negative: the wall clock's now
+    double clockStart = -1;    // a clock that moves with game time from this Unix time; negative: headless from now, else the wall clock
     std::string renderer = "auto";
     FileSystem* fileSystem = nullptr;  // the store's file system; null: the operating system's
     HttpLimits httpLimits;

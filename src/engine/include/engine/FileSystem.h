@@ -34,6 +34,10 @@ public:
 // The operating system's own calls.
 FileSystem& realFileSystem();
 
+// The file system the player's saves live on: the operating system's, or in a browser the page's
+// copy of its IndexedDB storage, written back after every change.
+FileSystem& savedFileSystem();
+
 struct FileRead {
     std::optional<std::string> bytes;  // the whole file; none on failure
     bool missing = false;              // the path names nothing (ENOENT)

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// System fonts by name, found through fontconfig and drawn with SDL_ttf.
+// Fonts by name, found through fontconfig (the page's own fonts in a browser) and drawn with SDL_ttf.
 #pragma once
 
 #include "Texture.h"
@@ -14,7 +14,15 @@
 
 namespace engine {
 
+class FontFinder;
 class Log;
+
+// One face in a font file.
+struct FontFile {
+    std::string file;
+    int index = 0;          // face within a collection (.ttc)
+    bool embolden = false;  // no bold face: drawn bold by SDL_ttf
+};
 
 class Fonts {
 public:
@@ -33,11 +41,7 @@ public:
     std::string facePathFor(const std::string& fontName, const std::string& text);
 
 private:
-    struct Face {
-        std::string file;
-        int index = 0;           // face within a collection (.ttc)
-        bool embolden = false;   // fontconfig asks for synthetic bold
-    };
+    using Face = FontFile;
     // The fonts opened so far; SDL_ttf's types stay in Fonts.cpp.
     struct OpenFaces;
 
@@ -51,6 +55,7 @@ private:
     Log& log_;
     bool started_ = false;
     bool ready_ = false;
+    std::unique_ptr<FontFinder> finder_;
     std::map<std::string, Face> primaries_;   // font name -> face ("" file: none found)
     std::map<std::string, Face> coverings_;   // font name and code points -> face
     std::unique_ptr<OpenFaces> open_;

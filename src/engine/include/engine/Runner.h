@@ -32,6 +32,7 @@ struct RunOptions {
     std::string screenshotPath;     // PNG of the last frame, at exit
     std::string dumpPath;           // the running scene's node tree, at exit; "-" for standard output
     bool stats = false;             // log what the run cost, at exit
+    bool fixedStep = false;         // in a browser: every frame is 1/fps of game time, for replays
 };
 
 class Runner {
@@ -56,6 +57,13 @@ public:
     size_t controllerCount() const;
     // Whether the loop stops after this frame: the window closed, Escape unused, the script's quit.
     bool quitRequested() const { return quit_; }
+
+    // For a loop that something else paces (the browser's), with the events already handed in:
+    // the script's events and one frame of `dt`. False once the run is over; then `end` writes
+    // what the run leaves behind and gives the exit status.
+    bool step(double dt);
+    int end() { return finish() ? 0 : 1; }
+    const RunOptions& options() const { return options_; }
 
 private:
     int runHeadless();

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-#include "app/scenes/Notice.h"
+#include "Notice.h"
 
 #include "engine/Action.h"
 #include "engine/Engine.h"

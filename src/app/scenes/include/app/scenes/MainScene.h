@@ -18,7 +18,7 @@
 #include <vector>
 
 class MainScene : public GameScene {
-    // The parts of a run come first: the scene's state below refers into them.
+    // The design size comes first: the parts of a run are made with it.
     double W;
     double H;
     SpikeCourse course_;
@@ -31,7 +31,6 @@ public:
     static constexpr int kTrailSlots = Trail::kSlots;
     static constexpr int kHintTag = 999;
     static constexpr int kHintFadedTag = 888;
-    static constexpr const char* kShareFile = "share.jpg";  // in the writable directory
 
     explicit MainScene(const SceneContext& context);
     ~MainScene() override;
@@ -66,13 +65,13 @@ public:
     std::shared_ptr<Stone> stone;
     // The course's spikes and whose turn is next, and the trail's particles, count and last laid
     // point, under the names the rest of the game knows them by.
-    std::vector<std::shared_ptr<Triangle>>& arr_tri = course_.spikes();
-    int& nMode = course_.side();
-    Trail::Slots& arr_stone = trail_.slots();  // slots 1..200; 0 unused
-    int& nNum = trail_.count();
-    engine::Vec2& startPos = trail_.startPos();
-    const std::shared_ptr<engine::Node>& centerNode = course_.layer();
-    const std::shared_ptr<engine::Node>& stoneNode = trail_.layer();
+    std::vector<std::shared_ptr<Triangle>>& arr_tri() { return course_.spikes(); }
+    int& nMode() { return course_.side(); }
+    Trail::Slots& arr_stone() { return trail_.slots(); }  // slots 1..200; 0 unused
+    int& nNum() { return trail_.count(); }
+    engine::Vec2& startPos() { return trail_.startPos(); }
+    const std::shared_ptr<engine::Node>& centerNode() { return course_.layer(); }
+    const std::shared_ptr<engine::Node>& stoneNode() { return trail_.layer(); }
     std::shared_ptr<engine::LayerColor> bgNode;
     std::shared_ptr<engine::Label> scoreLab;
     std::shared_ptr<engine::Label> _explain;

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-#include "app/scenes/AutoPlayer.h"
+#include "app/autoplay/AutoPlayer.h"
 
 #include "app/scenes/MainScene.h"
 #include "app/scenes/Menu.h"
@@ -73,7 +73,7 @@ void AutoPlayer::play(MainScene& scene, double dt) {
     height_ = engine_.designSize().height;
     spikes_.clear();
     double width = engine_.designSize().width;
-    for (const auto& tri : scene.arr_tri) {
+    for (const auto& tri : scene.arr_tri()) {
         if (tri->position().x >= width) continue;  // not on the screen yet
         Spike s;
         for (int i = 0; i < 3; ++i) s.outline[i] = tri->arr_original[i] + tri->position();

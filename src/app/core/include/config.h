@@ -14,6 +14,9 @@ namespace engine {
 class Log;
 }
 
+// The last share picture, in the writable directory: the play scene writes it, sharing reads it.
+constexpr const char* kShareFile = "share.jpg";
+
 struct Settings {
     std::string PROMO_HOST_IP = "127.0.0.1:8642";
     std::string PROMO_HOST_DOMAIN = "localhost:8642";

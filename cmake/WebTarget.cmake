@@ -1,0 +1,28 @@
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
+# The game for the page: game.js, game.wasm and game.data (res/ and the fonts, in the file system
+# the game sees) beside the page in the build folder. The page's own files come from web/.
+set(BORIN_WEB_FONTS "${PROJECT_BINARY_DIR}/fonts" CACHE PATH
+    "Folder of the font files the page brings along (scripts/web.sh fills it)")
+if(NOT EXISTS "${BORIN_WEB_FONTS}")
+  message(FATAL_ERROR "No fonts folder ${BORIN_WEB_FONTS}: scripts/web.sh makes it")
+endif()
+
+add_executable(borin src/main.cpp)
+target_link_libraries(borin PRIVATE borin_app CLI11::CLI11)
+target_compile_definitions(borin PRIVATE BORIN_VERSION="${PROJECT_VERSION}")
+set_target_properties(borin PROPERTIES OUTPUT_NAME game SUFFIX ".js")
+borin_target_defaults(borin)
+set(borin_pre_js "${PROJECT_SOURCE_DIR}/src/engine/web/engine.js" "${PROJECT_SOURCE_DIR}/web/arguments.js")
+target_link_options(borin PRIVATE
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sFORCE_FILESYSTEM=1
+  -lidbfs.js
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/res@/res"
+  "SHELL:--preload-file ${BORIN_WEB_FONTS}@/fonts")
+foreach(script IN LISTS borin_pre_js)
+  target_link_options(borin PRIVATE "SHELL:--pre-js ${script}")
+endforeach()
+set_property(TARGET borin APPEND PROPERTY LINK_DEPENDS ${borin_pre_js})
+include("${PROJECT_SOURCE_DIR}/web/Page.cmake")

@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+// Where a font name's face lies: fontconfig's answer on the desktop and the phones, the page's own
+// bundled fonts in a browser. Fonts keeps what it found and draws with SDL_ttf.
+#pragma once
+
+#include "engine/Fonts.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Log;
+
+class FontFinder {
+public:
+    // Null, with an error line, when no font can be found at all.
+    static std::unique_ptr<FontFinder> create(Log& log);
+    virtual ~FontFinder() = default;
+
+    // The face a font name stands for, as the phones name fonts ("Arial-BoldMT", "Arial").
+    virtual std::optional<FontFile> primary(const std::string& fontName) = 0;
+    // The face closest to `fontName` that has a glyph for every code point; failing that, the one
+    // that has the most.
+    virtual std::optional<FontFile> covering(const std::string& fontName, const std::vector<uint32_t>& codepoints) = 0;
+};
+
+}  // namespace engine

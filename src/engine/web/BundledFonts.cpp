@@ -1,0 +1,152 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+// A browser has no fontconfig: the page brings the fonts the desktop finds (Liberation for Arial's
+// metrics, WenQuanYi Micro Hei for Chinese) into /fonts, and a name is matched against their own
+// family and style names.
+#include "../FontFinder.h"
+
+#include "engine/Log.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFontFolder = "/fonts";
+// Families the phones name, and the bundled family with their metrics.
+constexpr std::pair<const char*, const char*> kAliases[] = {
+    {"arial", "liberation sans"},
+    {"helvetica", "liberation sans"},
+};
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+struct Wanted {
+    std::string family;  // lower case
+    bool bold = false;
+};
+
+// "Arial-BoldMT" is Arial in bold, "ArialMT" and "Arial" plain Arial.
+Wanted parse(const std::string& fontName) {
+    Wanted w;
+    std::string name = lower(fontName);
+    size_t dash = name.find('-');
+    std::string style = dash == std::string::npos ? "" : name.substr(dash + 1);
+    w.family = name.substr(0, dash);
+    if (w.family.size() > 2 && w.family.compare(w.family.size() - 2, 2, "mt") == 0) w.family.resize(w.family.size() - 2);
+    w.bold = style.find("bold") != std::string::npos;
+    for (const auto& [alias, family] : kAliases)
+        if (w.family == alias) w.family = family;
+    return w;
+}
+
+struct FontCloser {
+    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+
+struct Bundled {
+    FontFile file;
+    std::string family;  // lower case
+    bool bold = false;
+    std::unique_ptr<TTF_Font, FontCloser> font;  // opened once, to ask for glyphs
+};
+
+class BundledFonts : public FontFinder {
+public:
+    explicit BundledFonts(std::vector<Bundled> faces) : faces_(std::move(faces)) {}
+
+    std::optional<FontFile> primary(const std::string& fontName) override {
+        const Bundled* best = nullptr;
+        int bestScore = -1;
+        for (const Bundled& face : faces_) {
+            int s = score(face, parse(fontName));
+            if (s > bestScore) {
+                best = &face;
+                bestScore = s;
+            }
+        }
+        return best ? std::optional<FontFile>(withStyle(*best, parse(fontName))) : std::nullopt;
+    }
+
+    std::optional<FontFile> covering(const std::string& fontName, const std::vector<uint32_t>& codepoints) override {
+        const Wanted wanted = parse(fontName);
+        const Bundled* best = nullptr;
+        size_t bestCount = 0;
+        int bestScore = -1;
+        for (const Bundled& face : faces_) {
+            size_t count = std::count_if(codepoints.begin(), codepoints.end(),
+                                         [&](uint32_t c) { return TTF_GlyphIsProvided32(face.font.get(), c); });
+            int s = score(face, wanted);
+            if (count > bestCount || (count == bestCount && count > 0 && s > bestScore)) {
+                best = &face;
+                bestCount = count;
+                bestScore = s;
+            }
+        }
+        return best ? std::optional<FontFile>(withStyle(*best, wanted)) : std::nullopt;
+    }
+
+private:
+    // The family counts most, then the weight.
+    static int score(const Bundled& face, const Wanted& wanted) {
+        return (face.family == wanted.family ? 2 : 0) + (face.bold == wanted.bold ? 1 : 0);
+    }
+    // A bold name drawn in a face with no bold of its own is drawn bold, as fontconfig asks.
+    static FontFile withStyle(const Bundled& face, const Wanted& wanted) {
+        FontFile file = face.file;
+        file.embolden = wanted.bold && !face.bold;
+        return file;
+    }
+
+    std::vector<Bundled> faces_;
+};
+
+}  // namespace
+
+std::unique_ptr<FontFinder> FontFinder::create(Log& log) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(kFontFolder, ec)) {
+        std::string ext = lower(entry.path().extension().string());
+        if (ext == ".ttf" || ext == ".ttc" || ext == ".otf") files.push_back(entry.path());
+    }
+    // The same order on every load, so the same name always finds the same face.
+    std::sort(files.begin(), files.end());
+    std::vector<Bundled> faces;
+    for (const fs::path& path : files) {
+        for (long index = 0;; ++index) {
+            std::unique_ptr<TTF_Font, FontCloser> font(TTF_OpenFontIndex(path.c_str(), 16, index));
+            if (!font) {
+                if (index == 0) log.error("cannot open font " + path.string() + ": " + TTF_GetError());
+                break;
+            }
+            Bundled face;
+            face.file = {path.string(), static_cast<int>(index), false};
+            const char* family = TTF_FontFaceFamilyName(font.get());
+            face.family = lower(family ? family : "");
+            face.bold = TTF_GetFontStyle(font.get()) & TTF_STYLE_BOLD;
+            const char* style = TTF_FontFaceStyleName(font.get());
+            face.bold = face.bold || (style && lower(style).find("bold") != std::string::npos);
+            long count = TTF_FontFaces(font.get());
+            face.font = std::move(font);
+            faces.push_back(std::move(face));
+            if (index + 1 >= count) break;
+        }
+    }
+    if (faces.empty()) {
+        log.error(std::string("no fonts in ") + kFontFolder);
+        return nullptr;
+    }
+    return std::make_unique<BundledFonts>(std::move(faces));
+}
+
+}  // namespace engine

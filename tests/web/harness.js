@@ -1,0 +1,198 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+// What the browser tests share: a static server for the build on 127.0.0.1, Debian's chromium
+// started headless with a fresh profile, a phone's viewport, and the game's trace off the console.
+import http from "node:http";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const types = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".json": "application/json", ".webmanifest": "application/manifest+json",
+  ".png": "image/png", ".jpg": "image/jpeg", ".svg": "image/svg+xml", ".ttf": "font/ttf", ".css": "text/css",
+};
+
+// Serves `root` on a free port of 127.0.0.1; `routes` maps a path to {type, body} served instead.
+// stop() closes it; offline(true) makes every request fail, as a machine with no network would.
+export async function serveStatic(root, routes = {}) {
+  let down = false;
+  const server = http.createServer((req, res) => {
+    if (down) {
+      req.socket.destroy();
+      return;
+    }
+    const url = new URL(req.url, "http://127.0.0.1");
+    const route = routes[url.pathname];
+    if (route) {
+      res.writeHead(200, { "Content-Type": route.type, "Cache-Control": "no-store" });
+      res.end(route.body);
+      return;
+    }
+    const file = path.join(root, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ""));
+    const target = file.endsWith(path.sep) || url.pathname === "/" ? path.join(file, "index.html") : file;
+    fs.readFile(target, (error, body) => {
+      if (error) {
+        res.writeHead(404, { "Content-Type": "text/plain" });
+        res.end("not found");
+        return;
+      }
+      res.writeHead(200, { "Content-Type": types[path.extname(target)] || "application/octet-stream" });
+      res.end(body);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return {
+    origin: `http://127.0.0.1:${server.address().port}`,
+    offline(value) { down = value; },
+    stop() { return new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }); },
+  };
+}
+
+// Debian's chromium, headless, with a profile of its own that lives as long as the browser.
+export async function launchBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "borin-chromium-"));
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+  // Chromium's sandbox refuses to run as root.
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: process.env.BORIN_CHROMIUM || "/usr/bin/chromium",
+    headless: false,  // --headless is among the arguments, as chromium itself takes it
+    userDataDir: profile,
+    args,
+    protocolTimeout: 120000,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+export const phone = {
+  viewport: { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
+    "Chrome/156.0.0.0 Mobile Safari/537.36",
+};
+export const tablet = {
+  viewport: { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel Tablet) AppleWebKit/537.36 (KHTML, like Gecko) " +
+    "Chrome/156.0.0.0 Safari/537.36",
+};
+export const desktop = {
+  viewport: { width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
+  userAgent: "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Safari/537.36",
+};
+
+// A page in `device`'s shape that keeps what the console says: `trace` the game's trace events,
+// `errors` every console error and uncaught exception, `lines` everything. Each page has a browser
+// context of its own, so its saves start empty and stay its own across reloads; closing the page
+// ends the context.
+export async function openPage(browser, device) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const close = page.close.bind(page);
+  page.close = async () => {
+    await close();
+    await context.close();
+  };
+  await page.emulate(device);
+  page.trace = [];
+  page.errors = [];
+  page.lines = [];
+  page.on("console", (message) => {
+    const text = message.text();
+    page.lines.push(text);
+    if (message.type() === "error") page.errors.push(text);
+    if (message.type() === "log" && text.startsWith("{")) {
+      try {
+        page.trace.push(JSON.parse(text));
+      } catch {
+        page.errors.push("not a trace line: " + text);
+      }
+    }
+  });
+  page.on("pageerror", (error) => page.errors.push(String(error)));
+  return page;
+}
+
+// Waits until the trace holds an event that `match` accepts; returns it.
+export async function waitForEvent(page, match, what, timeoutMs = 30000) {
+  const start = Date.now();
+  for (;;) {
+    const found = page.trace.find(match);
+    if (found) return found;
+    if (Date.now() - start > timeoutMs) {
+      throw new Error(`no ${what} in the trace after ${timeoutMs} ms; last lines:\n` + page.lines.slice(-15).join("\n"));
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+export const scene = (name) => (e) => e.ev === "scene" && e.name === name;
+
+// A screenshot of the page, read back: its size, how many distinct colours it has (a blank or
+// one-colour frame has one or two), its mean brightness, and where the ball's red lies.
+export async function look(page) {
+  const png = await page.screenshot({ encoding: "base64" });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const colours = new Set();
+    let light = 0, red = 0, redY = 0, redX = 0;
+    for (let i = 0, n = 0; i < pixels.length; i += 4, ++n) {
+      const r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+      if (n % 7 === 0) colours.add((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+      light += (r + g + b) / 3;
+      if (r > 170 && g < 110 && b < 110) {
+        ++red;
+        redX += n % image.width;
+        redY += Math.floor(n / image.width);
+      }
+    }
+    const count = pixels.length / 4;
+    return { width: image.width, height: image.height, colours: colours.size, brightness: light / count,
+             red, redX: red ? redX / red : null, redY: red ? redY / red : null };
+  }, png);
+}
+
+// Where a point of the 640 x 1136 design area (origin at the lower left) lies on a page whose
+// canvas fills the viewport, letterboxed as the game draws it.
+export function designToPage(page, x, y, design = { width: 640, height: 1136 }) {
+  const { width, height } = page.viewport();
+  const scale = Math.min(width / design.width, height / design.height);
+  const left = (width - design.width * scale) / 2, top = (height - design.height * scale) / 2;
+  return { x: left + x * scale, y: top + (design.height - y) * scale };
+}
+
+// The saves as the game's file system holds them, or null.
+export async function savedSettings(page) {
+  return page.evaluate(() => {
+    try {
+      return JSON.parse(FS.readFile("/libsdl/borin/settings.json", { encoding: "utf8" }));
+    } catch {
+      return null;
+    }
+  });
+}
+
+// Puts `text` where the game keeps its settings and waits until the browser has stored it.
+export async function storeSettingsText(page, text) {
+  return page.evaluate(async (t) => {
+    FS.writeFile("/libsdl/borin/settings.json", t);
+    Module.borinSaves.store();
+    return Module.borinSaves.stored();
+  }, text);
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
