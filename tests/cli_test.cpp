@@ -472,7 +472,11 @@ TEST_F(CliTest, UnreachablePromotionServiceIsOneLine) {
         writeBytes(data + "settings.json", "{\"firstPush\": false}");  // not the first launch
         std::vector<std::string> args = {"--seconds", "3", "--realtime", "--config", config, "--trace", work + "trace.jsonl"};
         if (!level.empty()) args.push_back(level);
-        Result r = run(args);
+        // A sanitized build's leak checker lists its suppressions on exit: not the game's lines.
+        const char* lsan = std::getenv("LSAN_OPTIONS");
+        args.insert(args.begin(), {"--headless", "--data-dir", data});
+        Result r = runExactly(args, BORIN_EXE,
+                              {"LSAN_OPTIONS=" + std::string(lsan ? lsan : "") + ":print_suppressions=0"});
         ASSERT_EQ(r.status, 0) << r.err;
         size_t attempts = 0;
         for (auto& j : readTrace(work + "trace.jsonl", "log")) attempts += j["text"] == "retry 93";

@@ -152,7 +152,7 @@ TEST_P(RotationTable, EachLaunchShowsTheNextEntry) {
             relaunch();
         }
         ASSERT_TRUE(waitForOverlay()) << "launch " << launch + 1;
-        EXPECT_EQ(http()._id, c.shownIds[launch]) << "launch " << launch + 1;
+        EXPECT_EQ(http().shownId(), c.shownIds[launch]) << "launch " << launch + 1;
         EXPECT_EQ(cursor(), c.cursors[launch]) << "launch " << launch + 1;
     }
     EXPECT_EQ(primary.downloads(), 0u);
@@ -296,7 +296,7 @@ TEST_F(PromoRotationTest, SmallBodiesEndWithRetry250AndTheNextLaunchMovesOn) {
     primary.serveImage(200, pngOfSize(3000));
     relaunch();
     ASSERT_TRUE(waitForOverlay());
-    EXPECT_EQ(http()._id, 2);
+    EXPECT_EQ(http().shownId(), 2);
 }
 
 TEST_F(PromoRotationTest, FailedDownloadsLeaveTheSameEntryForTheNextLaunch) {
@@ -307,7 +307,7 @@ TEST_F(PromoRotationTest, FailedDownloadsLeaveTheSameEntryForTheNextLaunch) {
     primary.serveImage(200, pngOfSize(3000));
     relaunch();
     ASSERT_TRUE(waitForOverlay());
-    EXPECT_EQ(http()._id, 1);
+    EXPECT_EQ(http().shownId(), 1);
 }
 
 TEST_F(PromoRotationTest, ListFailingEveryTimeMakesElevenAttemptsToThePrimaryTenToTheFallback) {

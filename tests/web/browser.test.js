@@ -71,26 +71,22 @@ describe("a phone's browser", () => {
     const hovering = await look(page);
     assert.ok(hovering.red > 100, "the ball is on screen");
 
-    // Holding lifts the ball; letting go lets it fall, once it has lost the speed it rose with.
+    // Holding lifts the ball; let go, it rises a moment longer on its speed, then falls: its highest
+    // point is above where it hovered, and it is seen well below that point afterwards.
     const centre = designToPage(page, 320, 568);
     await page.touchscreen.touchStart(centre.x, centre.y);
-    let risen = hovering;
-    for (let i = 0; i < 10 && !(risen.redY < hovering.redY - 20); ++i) {
-      await sleep(100);
-      risen = await look(page);
-    }
+    await sleep(400);
     await page.touchscreen.touchEnd();
-    assert.ok(risen.redY < hovering.redY - 20, `held, the ball rises (${hovering.redY} -> ${risen.redY})`);
-    // It goes on up for a moment, then turns: it falls once it is well below the top it reached.
-    let top = risen, fell = null;
-    for (let i = 0; i < 16 && !fell && !page.trace.some(gameOver); ++i) {
-      await sleep(100);
+    let top = hovering, fell = null;
+    for (let i = 0; i < 20 && !fell && !page.trace.some(gameOver); ++i) {
       const now = await look(page);
       if (now.red < 50) continue;
       if (now.redY < top.redY) top = now;
-      else if (now.redY > top.redY + 20) fell = now;
+      else if (top !== hovering && now.redY > top.redY + 20) fell = now;
+      await sleep(80);
     }
-    assert.ok(fell, `let go, the ball falls (its top ${top.redY})`);
+    assert.ok(top.redY < hovering.redY - 20, `held, the ball rises (${hovering.redY} -> ${top.redY})`);
+    assert.ok(fell, `let go, the ball falls from its highest point (${top.redY})`);
 
     const crash = await waitForEvent(page, gameOver, "crash", 20000);
     await waitForEvent(page, scene("GameOverScene"), "game-over screen");
@@ -156,6 +152,32 @@ describe("a phone's browser", () => {
     }
     assert.ok(shots.zh.colours > 20);
     assert.notEqual(shots.zh.brightness, shots.en.brightness, "the hint reads differently in Chinese");
+  });
+
+  it("loads and plays from the kept files when the network is gone", async () => {
+    const page = await start("&no-promotion=1");
+    // The service worker keeps the build's files as the first visit installs it.
+    await page.waitForFunction(async () => {
+      await navigator.serviceWorker.ready;
+      for (const name of await caches.keys()) {
+        const kept = await (await caches.open(name)).keys();
+        if (kept.some((r) => r.url.includes("game.data"))) return true;
+      }
+      return false;
+    }, { timeout: 30000, polling: 250 });
+    server.offline(true);
+    try {
+      await page.reload();
+      page.trace.length = 0;
+      await waitForEvent(page, scene("TitleScene"), "title with no network");
+      await sleep(600);
+      await tap(page, play);
+      await waitForEvent(page, scene("MainScene"), "play scene with no network");
+      assert.deepEqual(errorLines(page), [], "the game logged no errors");
+    } finally {
+      server.offline(false);
+    }
+    await page.close();
   });
 
   it("plays the same run as the desktop for the same options and clock", async () => {

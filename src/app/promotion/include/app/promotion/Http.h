@@ -92,6 +92,13 @@ public:
     const std::string HTTP_URL_POST_DOMAIN;
     const std::string HTTP_SIG;
 
+    // What the client shows and where it stands, for those who look on.
+    const engine::LayerColor* overlay() const { return _curShowImg.get(); }
+    bool waitingForReplacement() const { return _handleWaitForReplace != engine::kNoTimer; }
+    // The list entry the rotation stands on (1 for the first), 0 before any.
+    int shownId() const { return _id; }
+
+private:
     std::vector<PromoEntry> _appList;
     int _id = 0;
     std::string _curAppName;
@@ -100,7 +107,6 @@ public:
     std::shared_ptr<engine::LayerColor> _curShowImg;
     engine::TimerHandle _handleWaitForReplace = engine::kNoTimer;
 
-private:
     void sendAppListAttempt();
     void onAppList(const nlohmann::json& result);
     // Reads, moves and stores the rotation cursor; returns the new value.

@@ -1,0 +1,16 @@
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
+# The web's floor (bench/web_floor.cpp) beside the game in a web build, when BORIN_WEB_FLOOR_FRAMES
+# names the frames `borin_floor record DIR` saved on the desktop: floor.js, floor.wasm, floor.data
+# and floor.html. bench/web_bench.mjs builds and measures it.
+set(BORIN_WEB_FLOOR_FRAMES "" CACHE PATH "Recorded play frames for the web's floor (empty: no floor)")
+if(BORIN_WEB_FLOOR_FRAMES)
+  add_executable(borin_web_floor bench/web_floor.cpp bench/FloorFrame.cpp)
+  target_include_directories(borin_web_floor PRIVATE bench)
+  target_link_libraries(borin_web_floor PRIVATE borin_engine PkgConfig::SDL2)
+  set_target_properties(borin_web_floor PROPERTIES OUTPUT_NAME floor SUFFIX ".js")
+  borin_target_defaults(borin_web_floor)
+  target_link_options(borin_web_floor PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+    "SHELL:--preload-file ${BORIN_WEB_FLOOR_FRAMES}@/floor")
+  configure_file(bench/floor.html "${PROJECT_BINARY_DIR}/floor.html" COPYONLY)
+endif()
