@@ -4,7 +4,10 @@
 
 #include "engine/ErrorReport.h"
 
+#include <SDL.h>
+
 #include <chrono>
+#include <memory>
 
 namespace engine {
 
@@ -13,7 +16,23 @@ BackgroundWork::~BackgroundWork() {
 }
 
 void BackgroundWork::run(std::function<MainThreadPart()> work) {
-    jobs_.push_back(std::async(std::launch::async, std::move(work)));
+    using Task = std::packaged_task<MainThreadPart()>;
+    auto task = std::make_unique<Task>(std::move(work));
+    jobs_.push_back(task->get_future());
+    // One of SDL's threads, so what SDL keeps for each thread (its error text) goes when it ends.
+    SDL_Thread* thread = SDL_CreateThread(
+        [](void* data) {
+            std::unique_ptr<Task> own(static_cast<Task*>(data));
+            (*own)();
+            return 0;
+        },
+        "background", task.get());
+    if (!thread) {
+        (*task)();  // no thread to be had: done here, its follow-up still at the next delivery
+        return;
+    }
+    task.release();
+    SDL_DetachThread(thread);
 }
 
 void BackgroundWork::deliver() {
