@@ -11,7 +11,10 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(settings layout script config url image_header promo_answer local_file_name)
+# Every target in tests/fuzz unless some are named.
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in "$here"/tests/fuzz/*_fuzz.cpp; do t=$(basename "$f" _fuzz.cpp); targets+=("$t"); done
+fi
 out="$here/build-fuzz"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 

@@ -19,7 +19,7 @@ sets[run]="
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-liberation2 fonts-wqy-microhei
-  libcurl4-openssl-dev nlohmann-json3-dev libmd-dev libcli11-dev libcpp-httplib-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libmd-dev zlib1g-dev libcli11-dev libcpp-httplib-dev
   help2man xdg-user-dirs
 "
 sets[package]="

@@ -220,6 +220,25 @@ TEST_F(HttpClientTest, FollowsUpToThreeRedirects) {
     EXPECT_EQ(last->errorCode(), CURLE_TOO_MANY_REDIRECTS);
 }
 
+// A POST's redirect is its answer: the form is never sent on, whatever the status asks.
+TEST_F(HttpClientTest, APostFollowsNoRedirect) {
+    int forwarded = 0;
+    server.routes().Post("/form", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(server.url("/elsewhere"), 307);
+    });
+    server.routes().Post("/elsewhere", [&](const httplib::Request&, httplib::Response& res) {
+        ++forwarded;
+        res.set_content("took it", "text/plain");
+    });
+    server.start();
+
+    client().post(server.url("/form"), {{"sig", "secret"}}, recorder());
+    ASSERT_TRUE(driveUntilIdle(client()));
+    expectOnlyProgressThen("completed");
+    EXPECT_EQ(last->statusCode(), 307);
+    EXPECT_EQ(forwarded, 0);
+}
+
 // Handlers run on the delivering thread and may start transfers, as a retry does, or cancel them all.
 TEST_F(HttpClientTest, HandlersMayStartAndCancelTransfers) {
     server.routes().Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
@@ -364,6 +383,25 @@ const FaultCase kFaults[] = {
          return std::string("/to-file");
      },
      CURLE_UNSUPPORTED_PROTOCOL},
+    // The same server under another name, and another port of this host: neither is followed.
+    {"RedirectToAnotherHost",
+     [](HttpClientTest&, TestHttpServer& server) {
+         server.routes().Get("/to-name", [&server](const httplib::Request&, httplib::Response& res) {
+             res.set_redirect("http://localhost:" + std::to_string(server.port()) + "/after");
+         });
+         return std::string("/to-name");
+     },
+     CURLE_REMOTE_ACCESS_DENIED},
+    {"RedirectToAnotherPort",
+     [](HttpClientTest& t, TestHttpServer& server) {
+         t.silent = std::make_unique<SilentPeer>(SilentPeer::Kind::Refuses);
+         std::string target = t.silent->url("/");
+         server.routes().Get("/to-port", [target](const httplib::Request&, httplib::Response& res) {
+             res.set_redirect(target);
+         });
+         return std::string("/to-port");
+     },
+     CURLE_REMOTE_ACCESS_DENIED},
     {"FileUrl", [](HttpClientTest&, TestHttpServer&) { return std::string("file:///etc/passwd"); },
      CURLE_UNSUPPORTED_PROTOCOL},
     {"FtpUrl", [](HttpClientTest&, TestHttpServer&) { return std::string("ftp://127.0.0.1/"); },

@@ -3,6 +3,8 @@
 // The size a picture's header claims, read without decoding it.
 #include "engine/ImageHeader.h"
 
+#include "PngBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -77,5 +79,46 @@ TEST(ImageHeaderLimits, RefusesAFileOverTheByteCap) {
     big.resize(engine::kMaxImageBytes + 1);
     EXPECT_FALSE(engine::imageWithinLimits(big.data(), big.size()));
 }
+
+// The whole check: a PNG's image data may inflate to what its header implies and not a byte more.
+struct DataCase {
+    std::string name;
+    std::string file;
+    std::string problem;  // a part of the reason, or "" when the picture passes
+};
+
+void PrintTo(const DataCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureProblemTest : public testing::TestWithParam<DataCase> {};
+
+TEST_P(PictureProblemTest, InflatesNoFurtherThanTheHeaderImplies) {
+    const DataCase& c = GetParam();
+    std::string problem = engine::pictureProblem(reinterpret_cast<const std::uint8_t*>(c.file.data()), c.file.size());
+    if (c.problem.empty()) EXPECT_EQ(problem, "");
+    else EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+}
+
+using testing_support::pngInflatingTo;
+using testing_support::rgbaDataBytes;
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, PictureProblemTest,
+    testing::Values(
+        DataCase{"exact", pngInflatingTo(300, 200, rgbaDataBytes(300, 200)), ""},
+        DataCase{"short_is_the_decoders_to_report", pngInflatingTo(300, 200, 100), ""},
+        DataCase{"one_byte_past", pngInflatingTo(300, 200, rgbaDataBytes(300, 200) + 1), "inflates past the 240200 bytes"},
+        // 4096 x 4096 in a small file whose data would inflate to 256 MiB.
+        DataCase{"bomb", pngInflatingTo(4096, 4096, 256ull << 20), "inflates past"},
+        // Grey, one byte a pixel: w + 1 bytes a row.
+        DataCase{"grey_exact", pngInflatingTo(100, 50, 50 * 101, 0), ""},
+        DataCase{"grey_past", pngInflatingTo(100, 50, 50 * 101 + 1, 0), "inflates past"},
+        // Interlaced 8 x 8 RGBA: seven passes of 1x1, 1x1, 2x1, 2x2, 4x2, 4x4, 8x4 pixels, a filter byte a row.
+        DataCase{"interlaced_exact", pngInflatingTo(8, 8, 2 * 5 + 9 + 2 * 9 + 2 * 17 + 4 * 17 + 4 * 33, 6, 1), ""},
+        DataCase{"interlaced_past", pngInflatingTo(8, 8, 2 * 5 + 9 + 2 * 9 + 2 * 17 + 4 * 17 + 4 * 33 + 1, 6, 1),
+                 "inflates past"},
+        DataCase{"bad_colour_type", pngInflatingTo(10, 10, 10, 5), "no valid pixel layout"},
+        DataCase{"over_the_side", pngInflatingTo(4097, 1, 10), "4097x1"},
+        DataCase{"text", "hello", "not a PNG or JPEG"}),
+    [](const testing::TestParamInfo<DataCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/LayoutLoader.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -270,6 +271,28 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BrokenMenuBuildTest,
                          [](const testing::TestParamInfo<BrokenMenuCase>& info) {
                              return caseName(std::get<0>(info.param).what) + "In" + std::get<1>(info.param);
                          });
+
+// A layout name that finds something other than a file says what it found, never "not found".
+TEST_F(BrokenMenuTest, ALayoutThatIsNoFileIsNamedForWhatItIs) {
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> cases = {
+        {"a character device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+    };
+    for (const auto& [kind, make] : cases) {
+        SCOPED_TRACE(kind);
+        startWithLayout(std::nullopt);
+        make(root + "res/UI/mainLy1.json");
+        try {
+            app->enterScene("TitleScene");
+            ADD_FAILURE() << "built a menu on " << kind;
+        } catch (const GameError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(std::string("mainLy1.json: the layout file is ") + kind));
+        }
+        app.reset();
+        eng.reset();
+    }
+}
 
 // The same layout text, untouched, builds both menus: the failures above are the breakage's alone.
 class ValidMenuBuildTest : public BrokenMenuTest, public testing::WithParamInterface<const char*> {};

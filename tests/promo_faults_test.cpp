@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // A promotion service that misbehaves, one fault a row: each is logged, the game plays on, and
 // nothing is written outside the data directory.
+#include "PngBuilder.h"
 #include "PromoFixture.h"
 
 #include <gmock/gmock.h>
@@ -20,6 +21,12 @@ public:
     using PromoFixture::primary;
     // The primary endpoint on a peer that refuses, or never answers.
     void primaryOn(SilentPeer::Kind kind) { silent.emplace(kind); }
+    // The client's general body cap, for a case that needs another than the tight one.
+    void capBodiesAt(std::size_t bytes) { bodyCap = bytes; }
+    // A service the game was never sent to, under another host name than the endpoints'.
+    std::string elsewhereUrl(const std::string& path) const {
+        return "http://localhost:" + std::to_string(elsewhere.server.port()) + path;
+    }
 
 protected:
     // Tight limits, so the slow peers fail within a second or two.
@@ -33,6 +40,7 @@ protected:
     }
     void launch() {
         EngineSetup setup = tightLimits();
+        if (bodyCap) setup.httpLimits.maxBodyBytes = bodyCap;
         setup.dataDir = freshDir();
         writeSettings(setup.dataDir, {{"firstPush", false}});
         settings.PROMO_HOST_IP = silent ? silent->url("").substr(std::string("http://").size()) : primary.host();
@@ -56,6 +64,8 @@ protected:
     }
 
     std::optional<SilentPeer> silent;
+    PromoService elsewhere;
+    std::size_t bodyCap = 0;  // set by capBodiesAt
 };
 
 // The list request. The fallback answers an empty list, so a fault the client retries ends there
@@ -105,6 +115,7 @@ TEST_P(ListFaults, LoggedAndHarmless) {
         EXPECT_EQ(fallback.listRequests(), 1u);
     }
     EXPECT_EQ(primary.downloads(), 0u);
+    EXPECT_TRUE(elsewhere.requests().empty());
     EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
     expectGamePlaysOn();
 }
@@ -148,20 +159,28 @@ INSTANTIATE_TEST_SUITE_P(
                       });
                   },
                   "发起请求失败：…", 11},
+        // A list request follows no redirect: the signed form goes to the configured endpoints only.
         ListFault{"RedirectLoop",
                   [](PromoFaults& t) {
                       t.primary.answerListWith([&t](const httplib::Request&, httplib::Response& res) {
                           res.set_redirect(t.primary.server.url("/harbisle/Network.php"), 307);
                       });
                   },
-                  "发起请求失败：47,…", 11},
+                  "请求结束，但没有返回 200 响应代码，错误码为：307", 11},
+        ListFault{"RedirectElsewhere",
+                  [](PromoFaults& t) {
+                      t.primary.answerListWith([&t](const httplib::Request&, httplib::Response& res) {
+                          res.set_redirect(t.elsewhereUrl("/harbisle/Network.php"), 307);
+                      });
+                  },
+                  "请求结束，但没有返回 200 响应代码，错误码为：307", 11},
         ListFault{"RedirectToAFile",
                   [](PromoFaults& t) {
                       t.primary.answerListWith([](const httplib::Request&, httplib::Response& res) {
                           res.set_redirect("file:///etc/passwd", 302);
                       });
                   },
-                  "发起请求失败：…", 11},
+                  "请求结束，但没有返回 200 响应代码，错误码为：302", 11},
         ListFault{"NotJson", [](PromoFaults& t) { answer(t, "<html>oops</html>"); }, "<html>oops</html>", 11},
         ListFault{"EmptyBody", [](PromoFaults& t) { answer(t, ""); }, "", 11},
         // Refused like a body that is not JSON: nothing of ours nests a hundred levels.
@@ -173,6 +192,21 @@ INSTANTIATE_TEST_SUITE_P(
         ListFault{"RetHuge", [](PromoFaults& t) { answer(t, R"({"ret":1e300,"msg":)" + kEntries + "}"); }, "retry 93", 11},
         ListFault{"MsgAnObject", [](PromoFaults& t) { answer(t, R"({"ret":0,"msg":{"appName":"x"}})"); },
                   "Down file list is null!", 1},
+        // A list has a sane size: its bytes are capped as they come, its entries once decoded.
+        ListFault{"ListOverTheByteCap",
+                  [](PromoFaults& t) {
+                      t.capBodiesAt(8u << 20);
+                      answer(t, R"({"ret":0,"msg":")" + std::string(300 * 1024, 'a') + "\"}");
+                  },
+                  "发起请求失败：63,…", 11},
+        ListFault{"ListOfAThousandEntries",
+                  [](PromoFaults& t) {
+                      json msg = json::array();
+                      // Small entries, so the list stays within this fixture's tight body cap.
+                      for (int i = 0; i < 1000; ++i) msg.push_back({{"appName", std::to_string(i)}});
+                      answer(t, json{{"ret", 0}, {"msg", msg}}.dump());
+                  },
+                  "promotion list: 1000 entries, keeping the first 256", 1},
         ListFault{"EntriesNotObjects", [](PromoFaults& t) { answer(t, R"({"ret":0,"msg":[1,"x",null]})"); },
                   "promotion list: entry …", 1, 3}),
     [](const auto& info) { return info.param.name; });
@@ -273,6 +307,63 @@ TEST_F(PromoFaults, HugeOrTruncatedDownloadsNeverFreezeTheScene) {
     EXPECT_TRUE(logHas("removed from the cache"));
     EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
     expectGamePlaysOn();
+}
+
+// A valid PNG whose image data inflates to 16 times what its header implies: refused before it is
+// cached, so no launch decodes it; one already in the cache from an older version is removed.
+TEST_F(PromoFaults, ACompressedBombIsNeverCachedOrDecoded) {
+    const std::string bomb = pngInflatingTo(1024, 1024, 64u << 20);
+    ASSERT_LT(bomb.size(), 128u * 1024);
+    primary.serveImage(200, bomb);
+    primary.answerEntries({{"com.other.a", "img/a.png"}});
+    launch();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(primary.downloads(), 10u) << "refused, never cached, so each showPush downloads again";
+    EXPECT_TRUE(logHas("promotion image a_en.png refused: its image data inflates past"));
+    EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
+    expectGamePlaysOn();
+
+    app.reset();
+    eng.reset();
+    const std::string dir = freshDir();
+    writeBytes(dir + "a_en.png", bomb);
+    EngineSetup setup = tightLimits();
+    setup.dataDir = dir;
+    writeSettings(dir, {{"firstPush", false}});
+    settings.PROMO_HOST_IP = primary.host();
+    startGame(setup);
+    ASSERT_TRUE(pumpUntil([this] { return trace("overlay").size() == 1; }));
+    EXPECT_EQ(trace("overlay")[0]["state"], "closed");
+    EXPECT_TRUE(logHas("removed from the cache"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "a_en.png"));
+}
+
+// A download follows a redirect only to the host and port it was sent to, over http or https.
+TEST_F(PromoFaults, DownloadsFollowRedirectsOnlyWithinTheirHost) {
+    std::string png = readBytes(engine::FileUtils::findResourceRoot("").root + "/res/UI/pinfenBg.png");
+    elsewhere.serveImage(200, png);
+    primary.answerEntries({{"com.other.a", "img/a.png"}});
+    primary.serveImage([this, png](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/img/moved") res.set_content(png, "image/png");
+        else res.set_redirect(elsewhereUrl("/img/a"), 302);
+    });
+    launch();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(elsewhere.requests().empty());
+    EXPECT_TRUE(logHas("redirect to another host refused: " + elsewhereUrl("/img/a")));
+    EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
+    expectGamePlaysOn();
+
+    app.reset();
+    eng.reset();
+    primary.serveImage([png](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/img/moved") res.set_content(png, "image/png");
+        else res.set_redirect("/img/moved", 302);
+    });
+    launch();
+    ASSERT_TRUE(waitForOverlay());
+    EXPECT_EQ(primary.requestsTo("/img/moved").size(), 1u);
+    EXPECT_TRUE(elsewhere.requests().empty());
 }
 
 TEST_F(PromoFaults, RequestThatIsNotARecordSendsNothing) {

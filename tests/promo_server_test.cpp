@@ -13,8 +13,14 @@
 #include "engine/Trace.h"
 
 #include <gmock/gmock.h>
+#include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
 
 using namespace engine;
 using testing_support::driveUntilIdle;
@@ -32,10 +38,13 @@ protected:
         std::string error;
         auto entries = loadCatalogue(kCatalogue, error);
         ASSERT_TRUE(entries) << error;
-        server = std::make_unique<PromoServer>(*entries, kSigningText, [this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(linesMutex);
-            serverLines.push_back(line);
-        });
+        server = std::make_unique<PromoServer>(
+            *entries, kSigningText,
+            [this](const std::string& line) {
+                std::lock_guard<std::mutex> lock(linesMutex);
+                serverLines.push_back(line);
+            },
+            limits);
         ASSERT_GT(server->bind(0), 0);
         thread = std::thread([this] { server->run(); });
         while (!server->running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -77,6 +86,7 @@ protected:
         return false;
     }
 
+    ConnectionLimits limits;  // set before SetUp by a fixture that needs others
     std::unique_ptr<PromoServer> server;
     std::thread thread;
     std::mutex linesMutex;
@@ -247,6 +257,111 @@ TEST(DemoCatalogue, HoldsThreeEntriesEachWithAChineseCard) {
 }
 
 // --- The program: listens where it says, and stops cleanly on SIGTERM. ---
+
+// Clients that hold connections open: with tight limits, so the test takes a few seconds.
+class HostileClientTest : public PromoServerTest {
+protected:
+    void SetUp() override {
+        limits.requestDeadline = std::chrono::milliseconds(1000);
+        limits.maxConnections = 16;
+        PromoServerTest::SetUp();
+    }
+    // A connected socket to the server, or -1.
+    int connectToServer() const {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(std::stoi(server->baseUrl().substr(server->baseUrl().rfind(':') + 1))));
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+};
+
+// Each slow client sends its request a byte every 100 ms, under any per-read time-out, and comes
+// back when it is cut off. Forty of them, more than any fixed pool of workers: a signed request
+// still gets its answer at once, open connections stay at the cap, and the slow ones are closed.
+TEST_F(HostileClientTest, SlowClientsCannotStarveASignedRequest) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> cutOff{0};
+    std::vector<std::thread> slow;
+    const std::string request = "POST /harbisle/Network.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\n";
+    for (int i = 0; i < 40; ++i) {
+        slow.emplace_back([&] {
+            while (!stop) {
+                int fd = connectToServer();
+                for (size_t sent = 0; fd >= 0 && !stop; sent = (sent + 1) % request.size()) {
+                    if (::send(fd, &request[sent], 1, MSG_NOSIGNAL) != 1) break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+                if (fd >= 0) ::close(fd);
+                if (!stop) ++cutOff;
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    httplib::Client honest(server->baseUrl());
+    honest.set_connection_timeout(2);
+    honest.set_read_timeout(3);
+    size_t mostOpen = 0;
+    for (int round = 0; round < 3; ++round) {
+        auto res = honest.Post("/harbisle/Network.php",
+                               "reqestId=1001&phonemodel=7659283085&sig=" + md5Hex("1001" + kSigningText),
+                               "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res) << "no answer within 3 s: " << httplib::to_string(res.error());
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(nlohmann::json::parse(res->body)["ret"], 0);
+        mostOpen = std::max(mostOpen, server->openConnections());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_LE(mostOpen, limits.maxConnections);
+    EXPECT_GT(cutOff.load(), 0) << "slow clients are closed, at the cap or at the deadline";
+    stop = true;
+    for (auto& t : slow) t.join();
+}
+
+// A request that trickles in is closed at its deadline, however often a byte comes.
+TEST_F(HostileClientTest, ATricklingRequestIsClosedAtItsDeadline) {
+    int fd = connectToServer();
+    ASSERT_GE(fd, 0);
+    const std::string request = "POST /harbisle/Network.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const auto start = std::chrono::steady_clock::now();
+    const auto giveUp = start + std::chrono::seconds(6);
+    char byte;
+    for (size_t at = 0; std::chrono::steady_clock::now() < giveUp; at = (at + 1) % request.size()) {
+        if (::send(fd, &request[at], 1, MSG_NOSIGNAL) != 1 || ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::close(fd);
+    EXPECT_LT(std::chrono::steady_clock::now(), giveUp) << "still open after 6 s";
+    for (int i = 0; i < 100 && !logged("sent no whole request"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(logged("sent no whole request within 1000 ms"));
+}
+
+// A chunked POST that never ends is cut at the request cap instead of being read for ever.
+TEST_F(HostileClientTest, AnEndlessChunkedPostIsCutAtTheCap) {
+    int fd = connectToServer();
+    ASSERT_GE(fd, 0);
+    const std::string head =
+        "POST /harbisle/Network.php HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+    ASSERT_EQ(::send(fd, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+    const std::string chunk = "2000\r\n" + std::string(0x2000, 'x') + "\r\n";
+    size_t sent = 0;
+    const size_t giveUp = 256u << 20;
+    while (sent < giveUp) {
+        ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    EXPECT_LT(sent, giveUp) << "the server kept reading";
+    for (int i = 0; i < 100 && !logged("sent a request over"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(logged("sent a request over " + std::to_string(limits.maxRequestBytes) + " bytes"));
+}
 
 TEST(PromoServerProgram, ServesUntilSigterm) {
     testing_support::Child child = testing_support::spawnPiped(

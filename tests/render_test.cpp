@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // The SDL-facing engine parts, headless: the software renderer, pictures, the texture cache, sound.
+#include "PngBuilder.h"
+
 #include "engine/Audio.h"
+#include "engine/BackgroundWork.h"
 #include "engine/DrawList.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -23,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -519,7 +523,8 @@ protected:
         writeFile("broken.png", "not a picture at all");
     }
     FileUtils files{log};
-    TextureCache cache{log, files};
+    BackgroundWork background{log};
+    TextureCache cache{log, files, background};
 };
 
 TEST_F(TextureCacheTest, LoadsOnceAndShares) {
@@ -538,7 +543,7 @@ TEST_F(TextureCacheTest, LoadsOnceAndShares) {
 TEST_F(TextureCacheTest, UnusedPicturesStayWithinTheBytesKept) {
     for (const char* name : {"old.png", "mid.png", "new.png"}) fs::copy_file(dir / "ball.png", dir / name);
     const size_t picture = 6 * 3 * 4;
-    TextureCache keeping(log, files, 2 * picture);
+    TextureCache keeping(log, files, background, 2 * picture);
     std::map<std::string, TexturePtr> held;
     std::map<std::string, std::weak_ptr<Texture>> seen;
     for (const char* name : {"old.png", "mid.png", "new.png"}) seen[name] = held[name] = keeping.get(name);
@@ -592,6 +597,57 @@ TEST_F(TextureCacheTest, PicturesOverTheSizeLimitAreRefusedFromTheirHeader) {
     }
     EXPECT_EQ(linesContaining("60000x60000"), 1);
     EXPECT_TRUE(cache.get("edge.png"));
+}
+
+// A downloaded picture is checked and decoded on another thread, and kept at no more pixels than
+// the screen can show of it: here the middle 640 of 2000 columns, at half the pixels.
+TEST_F(TextureCacheTest, BackgroundLoadsKeepOnlyWhatTheScreenShows) {
+    SurfacePtr wide(SDL_CreateRGBSurfaceWithFormat(0, 2000, 1000, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(wide.get(), nullptr, SDL_MapRGBA(wide->format, 10, 200, 30, 255));
+    const std::string path = (dir / "wide.png").string();
+    ASSERT_TRUE(savePng(log, wide.get(), path));
+    const std::string bomb = (dir / "bomb.png").string();
+    writeFile("bomb.png", testing_support::pngInflatingTo(1024, 1024, 64u << 20));
+
+    std::map<std::string, TexturePtr> done;
+    for (const std::string& p : {path, bomb})
+        cache.loadInBackground(p, {{640, 1136}, 0.5}, [&done, p](TexturePtr t) { done[p] = std::move(t); });
+    while (done.size() < 2) background.deliver();
+
+    TexturePtr t = done[path];
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->size().width, 2000);
+    EXPECT_EQ(t->size().height, 1000);
+    EXPECT_EQ(t->shown().x, 680);
+    EXPECT_EQ(t->shown().width, 640);
+    EXPECT_EQ(t->shown().height, 1000);
+    EXPECT_EQ(t->width(), 320);
+    EXPECT_EQ(t->height(), 500);
+    EXPECT_EQ(pixelAt(t->surface(), 100, 100), (Rgba{10, 200, 30, 255}));
+    EXPECT_EQ(cache.get(path), t) << "kept in the cache under its path";
+
+    EXPECT_FALSE(done[bomb]);
+    EXPECT_EQ(linesContaining("cannot load image " + bomb + ": its image data inflates past"), 1);
+}
+
+// The frame never waits: what follows a work runs only at a delivery after it has finished.
+TEST(BackgroundWorkTest, ADeliveryNeverWaitsForWorkUnderWay) {
+    Trace trace;
+    Log log{trace};
+    BackgroundWork work{log};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool followed = false;
+    work.run([released, &followed]() -> BackgroundWork::MainThreadPart {
+        released.wait();
+        return [&followed] { followed = true; };
+    });
+    for (int frame = 0; frame < 5; ++frame) work.deliver();
+    EXPECT_FALSE(followed);
+    EXPECT_EQ(work.underWay(), 1u);
+    release.set_value();
+    while (!followed) work.deliver();
+    EXPECT_EQ(work.underWay(), 0u);
 }
 
 class AudioTest : public Headless {

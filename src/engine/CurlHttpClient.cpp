@@ -11,6 +11,8 @@
 #include "engine/Trace.h"
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <stdexcept>
 
 namespace engine {
@@ -69,31 +71,42 @@ public:
     // A body of announced length grows once instead of doubling its way there (the cap is checked first).
     void reserveAnnounced() {
         curl_off_t length = -1;
-        if (easy && curl->easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0 &&
-            static_cast<std::size_t>(length) <= maxBytes_)
+        if (easy && curl->easy_getinfo(easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length > 0 && static_cast<std::size_t>(length) <= maxBytes_)
             body_.reserve(static_cast<std::size_t>(length));
     }
 
-    // Fills in the outcome; true when a response arrived.
-    bool finish(CURLcode result) {
+    // Fills in the outcome: a status when a response arrived, else the error.
+    void finish(CURLcode result) {
         if (result == CURLE_OK) {
             long status = 0;
-            curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl->easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
             statusCode_ = status;
-            return true;
+            return;
         }
         errorCode_ = result;
         if (overCap_)
             errorMessage_ = "response larger than " + std::to_string(maxBytes_) + " bytes";
         else
             errorMessage_ = errorBuffer[0] ? errorBuffer : curl->easy_strerror(result);
-        return false;
     }
 
-    // Fails a transfer that curl never took on.
-    void failAtStart(const std::string& message) {
-        errorCode_ = CURLE_FAILED_INIT;
+    // Fails a transfer that curl never took on, or one whose answer we will not take.
+    void fail(CURLcode code, const std::string& message) {
+        errorCode_ = code;
         errorMessage_ = message;
+        statusCode_ = 0;
+    }
+
+    // The next hop of a redirect starts with nothing of the last one's answer.
+    void startHop() {
+        body_.clear();
+        headers_.clear();
+        reported_ = 0;
+        expectedLength_ = 0;
+        statusCode_ = 0;
+        errorBuffer[0] = '\0';
+        ++hops;
     }
 
     // True once, for each delivery that saw new bytes.
@@ -101,17 +114,20 @@ public:
         if (body_.size() == reported_) return false;
         reported_ = body_.size();
         curl_off_t length = -1;
-        if (easy) curl->easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (easy) curl->easy_getinfo(easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         expectedLength_ = length > 0 ? static_cast<std::size_t>(length) : 0;
         return true;
     }
 
     const CurlLibrary* curl = nullptr;  // set when curl takes the transfer on
-    CURL* easy = nullptr;
-    curl_slist* headerList = nullptr;
+    CurlEasyPtr easy;
+    CurlSlistPtr headerList;
     HttpHandler handler;
     std::string postBody;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    long hops = 0;  // redirects followed
+    std::size_t maxBytes() const { return maxBytes_; }
 
 private:
     std::size_t maxBytes_;
@@ -122,12 +138,7 @@ private:
 CurlHttpClient::CurlHttpClient(Log& log, Trace& trace, HttpLimits limits)
     : log_(log), trace_(trace), limits_(limits) {}
 
-CurlHttpClient::~CurlHttpClient() {
-    cancelAll();
-    if (!multi_) return;
-    curl_->multi_cleanup(multi_);
-    curl_->global_cleanup();
-}
+CurlHttpClient::~CurlHttpClient() { cancelAll(); }
 
 // Curl and the TLS library under it are set up by the first transfer: a run that sends nothing
 // never pays their start-up time or memory.
@@ -135,11 +146,12 @@ bool CurlHttpClient::setUp() {
     if (multi_) return true;
     const CurlLibrary* curl = curlLibrary(log_);
     if (!curl || curl->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
-    multi_ = curl->multi_init();
-    if (!multi_) {
+    CURLM* multi = curl->multi_init();
+    if (!multi) {
         curl->global_cleanup();
         return false;
     }
+    multi_ = CurlMultiPtr(multi, CurlMultiDeleter{curl});
     curl_ = curl;
     // Without its threaded resolver curl looks names up inside the frame that starts a transfer.
     if (!(curl_->version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS))
@@ -151,8 +163,9 @@ void CurlHttpClient::get(const std::string& url, HttpHandler handler) {
     start(std::make_shared<Transfer>(HttpRequest::Method::Get, url, std::move(handler), limits_.maxBodyBytes));
 }
 
-void CurlHttpClient::post(const std::string& url, const HttpForm& form, HttpHandler handler) {
-    auto transfer = std::make_shared<Transfer>(HttpRequest::Method::Post, url, std::move(handler), limits_.maxBodyBytes);
+void CurlHttpClient::post(const std::string& url, const HttpForm& form, HttpHandler handler, std::size_t maxBodyBytes) {
+    const std::size_t cap = maxBodyBytes > 0 ? std::min(maxBodyBytes, limits_.maxBodyBytes) : limits_.maxBodyBytes;
+    auto transfer = std::make_shared<Transfer>(HttpRequest::Method::Post, url, std::move(handler), cap);
     transfer->postBody = formBody(form);
     start(transfer);
 }
@@ -161,63 +174,122 @@ void CurlHttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     trace_.emit("http", {{"method", methodName(transfer->method())}, {"url", transfer->url()}});
     transfers_.push_back(transfer);
     if (!setUp()) {
-        transfer->failAtStart("curl could not be set up");
+        transfer->fail(CURLE_FAILED_INIT, "curl could not be set up");
         return;
     }
 
-    CURL* easy = curl_->easy_init();
+    CurlEasyPtr easy(curl_->easy_init(), CurlEasyDeleter{curl_});
     if (!easy) {
-        transfer->failAtStart("curl_easy_init failed");
+        transfer->fail(CURLE_FAILED_INIT, "curl_easy_init failed");
         return;
     }
-    transfer->curl = curl_;
-    transfer->easy = easy;
     Transfer* t = transfer.get();
-    curl_->easy_setopt(easy, CURLOPT_PRIVATE, t);
-    curl_->easy_setopt(easy, CURLOPT_URL, encodeSpaces(t->url()).c_str());
-    curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_->easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-    curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
-    curl_->easy_setopt(easy, CURLOPT_TIMEOUT, limits_.totalTimeoutSeconds);
-    curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
-    curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
+    CURL* e = easy.get();
+    t->curl = curl_;
+    t->easy = std::move(easy);
+    curl_->easy_setopt(e, CURLOPT_PRIVATE, t);
+    curl_->easy_setopt(e, CURLOPT_URL, encodeSpaces(t->url()).c_str());
+    curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Redirects are the client's to judge, hop by hop (followRedirect): curl follows none itself.
+    curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
+    curl_->easy_setopt(e, CURLOPT_TIMEOUT, limits_.totalTimeoutSeconds);
+    curl_->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
+    curl_->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
     // A body that announces its length over the cap is refused before it comes.
-    curl_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
-    curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-    curl_->easy_setopt(easy, CURLOPT_WRITEDATA, t);
-    curl_->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-    curl_->easy_setopt(easy, CURLOPT_HEADERDATA, t);
+    curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBytes()));
+    curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_->easy_setopt(e, CURLOPT_WRITEDATA, t);
+    curl_->easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_->easy_setopt(e, CURLOPT_HEADERDATA, t);
     if (t->method() == HttpRequest::Method::Post) {
-        curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
-        curl_->easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.c_str());
+        curl_->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+        curl_->easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
         // Curl would otherwise wait up to a second for "100 Continue" before sending a larger form.
-        t->headerList = curl_->slist_append(nullptr, "Expect:");
-        curl_->easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
+        t->headerList = CurlSlistPtr(curl_->slist_append(nullptr, "Expect:"), CurlSlistDeleter{curl_});
+        curl_->easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList.get());
     }
-    if (curl_->multi_add_handle(multi_, easy) != CURLM_OK) {
+    if (curl_->multi_add_handle(multi_.get(), e) != CURLM_OK) {
         detach(*t);
-        t->failAtStart("curl_multi_add_handle failed");
+        t->fail(CURLE_FAILED_INIT, "curl_multi_add_handle failed");
     }
 }
 
 void CurlHttpClient::detach(Transfer& transfer) {
     if (transfer.easy) {
-        curl_->multi_remove_handle(multi_, transfer.easy);
-        curl_->easy_cleanup(transfer.easy);
-        transfer.easy = nullptr;
+        curl_->multi_remove_handle(multi_.get(), transfer.easy.get());
+        transfer.easy.reset();
     }
-    if (transfer.headerList) curl_->slist_free_all(transfer.headerList);
-    transfer.headerList = nullptr;
+    transfer.headerList.reset();
+}
+
+CurlHttpClient::UrlParts CurlHttpClient::partsOf(const std::string& url) const {
+    CurlUrlPtr handle(curl_->url(), CurlUrlDeleter{curl_});
+    UrlParts parts;
+    if (!handle || curl_->url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return parts;
+    auto part = [&](CURLUPart which) {
+        char* text = nullptr;
+        std::string out;
+        if (curl_->url_get(handle.get(), which, &text, CURLU_DEFAULT_PORT) == CURLUE_OK && text) out = text;
+        curl_->free(text);
+        std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+        return out;
+    };
+    parts.scheme = part(CURLUPART_SCHEME);
+    parts.host = part(CURLUPART_HOST);
+    parts.port = part(CURLUPART_PORT);
+    return parts;
+}
+
+// The rule: a POST follows no redirect, so a signed form goes only where it was sent and a 3xx
+// reaches its handler as the answer. A GET follows at most `maxRedirects`, only over http or https
+// and only to the host and port it was sent to, within the one time limit of the whole transfer;
+// any other redirect fails it.
+bool CurlHttpClient::followRedirect(Transfer& t) {
+    if (t.method() != HttpRequest::Method::Get || t.statusCode() < 300 || t.statusCode() > 399) return false;
+    char* location = nullptr;
+    if (curl_->easy_getinfo(t.easy.get(), CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return false;
+    const std::string target = location;
+    if (t.hops >= limits_.maxRedirects) {
+        t.fail(CURLE_TOO_MANY_REDIRECTS, "more than " + std::to_string(limits_.maxRedirects) + " redirects");
+        return false;
+    }
+    UrlParts to = partsOf(target);
+    if (to.scheme != "http" && to.scheme != "https") {
+        t.fail(CURLE_UNSUPPORTED_PROTOCOL, "redirect to a scheme other than http or https: " + printableText(target));
+        return false;
+    }
+    const UrlParts from = partsOf(encodeSpaces(t.url()));
+    if (to.host.empty() || to.host != from.host || to.port != from.port) {
+        t.fail(CURLE_REMOTE_ACCESS_DENIED, "redirect to another host refused: " + printableText(target));
+        return false;
+    }
+    const auto spent = std::chrono::steady_clock::now() - t.started;
+    const long leftMs = limits_.totalTimeoutSeconds * 1000 -
+                        static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(spent).count());
+    if (leftMs <= 0) {
+        t.fail(CURLE_OPERATION_TIMEDOUT, "timed out while following redirects");
+        return false;
+    }
+    CURL* e = t.easy.get();
+    curl_->multi_remove_handle(multi_.get(), e);
+    t.startHop();
+    curl_->easy_setopt(e, CURLOPT_URL, target.c_str());
+    curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, leftMs);
+    if (curl_->multi_add_handle(multi_.get(), e) != CURLM_OK) {
+        t.fail(CURLE_FAILED_INIT, "curl_multi_add_handle failed");
+        return false;
+    }
+    log_.debug("HTTP GET " + printableText(t.url()) + " redirected to " + printableText(target));
+    return true;
 }
 
 void CurlHttpClient::deliverEvents() {
     if (transfers_.empty()) return;
     int running = 0;
-    if (multi_) curl_->multi_perform(multi_, &running);
+    if (multi_) curl_->multi_perform(multi_.get(), &running);
 
     struct Event {
         std::shared_ptr<Transfer> transfer;
@@ -228,18 +300,23 @@ void CurlHttpClient::deliverEvents() {
     for (const auto& t : transfers_) {
         if (t->takeProgress()) events.push_back({t, "progress", false});
     }
-    std::vector<std::shared_ptr<Transfer>> finished;
+    std::vector<std::shared_ptr<Transfer>> done;
     int queued = 0;
-    while (CURLMsg* message = multi_ ? curl_->multi_info_read(multi_, &queued) : nullptr) {
+    while (CURLMsg* message = multi_ ? curl_->multi_info_read(multi_.get(), &queued) : nullptr) {
         if (message->msg != CURLMSG_DONE) continue;
         void* user = nullptr;
         curl_->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &user);
         auto it = std::find_if(transfers_.begin(), transfers_.end(),
                                [user](const auto& t) { return t.get() == user; });
         if (it == transfers_.end()) continue;
-        bool responded = (*it)->finish(message->data.result);
-        events.push_back({*it, responded ? "completed" : "failed", true});
-        finished.push_back(*it);
+        (*it)->finish(message->data.result);
+        done.push_back(*it);
+    }
+    std::vector<std::shared_ptr<Transfer>> finished;
+    for (const auto& t : done) {
+        if (t->errorCode() == 0 && followRedirect(*t)) continue;
+        events.push_back({t, t->errorCode() == 0 ? "completed" : "failed", true});
+        finished.push_back(t);
     }
     // Transfers curl never took on fail here, at the delivery after their start.
     for (const auto& t : transfers_) {

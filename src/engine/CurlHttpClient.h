@@ -3,9 +3,9 @@
 // The HTTP client on libcurl's multi interface: transfers move on only when the frame loop delivers.
 #pragma once
 
-#include "engine/Http.h"
+#include "CurlLibrary.h"
 
-#include <curl/curl.h>
+#include "engine/Http.h"
 
 #include <memory>
 #include <vector>
@@ -14,7 +14,6 @@ namespace engine {
 
 class Log;
 class Trace;
-struct CurlLibrary;
 
 class CurlHttpClient : public HttpClient {
 public:
@@ -24,7 +23,8 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     void get(const std::string& url, HttpHandler handler) override;
-    void post(const std::string& url, const HttpForm& form, HttpHandler handler) override;
+    void post(const std::string& url, const HttpForm& form, HttpHandler handler,
+              std::size_t maxBodyBytes = 0) override;
     void deliverEvents() override;
     std::size_t inFlight() const override { return transfers_.size(); }
     void cancelAll() override;
@@ -36,12 +36,23 @@ private:
     void start(const std::shared_ptr<Transfer>& transfer);
     // Takes a transfer out of the multi handle and frees its easy handle; the request stays readable.
     void detach(Transfer& transfer);
+    // A finished GET whose answer is a redirect the rules allow goes on to its target; true then.
+    // A redirect they refuse fails the transfer, with the reason.
+    bool followRedirect(Transfer& transfer);
+    // A URL's scheme, host and port (the scheme's default when it names none), lower case; empty
+    // when curl cannot read it.
+    struct UrlParts {
+        std::string scheme;
+        std::string host;
+        std::string port;
+    };
+    UrlParts partsOf(const std::string& url) const;
 
     Log& log_;
     Trace& trace_;
     HttpLimits limits_;
     const CurlLibrary* curl_ = nullptr;  // set with `multi_` by the first transfer
-    CURLM* multi_ = nullptr;
+    CurlMultiPtr multi_;
     std::vector<std::shared_ptr<Transfer>> transfers_;
     unsigned cancelGeneration_ = 0;  // lets a delivery notice a cancel made by one of its handlers
 };

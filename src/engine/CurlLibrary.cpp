@@ -12,6 +12,14 @@
 
 namespace engine {
 
+void CurlMultiDeleter::operator()(CURLM* multi) const {
+    curl->multi_cleanup(multi);
+    curl->global_cleanup();
+}
+void CurlEasyDeleter::operator()(CURL* easy) const { curl->easy_cleanup(easy); }
+void CurlSlistDeleter::operator()(curl_slist* list) const { curl->slist_free_all(list); }
+void CurlUrlDeleter::operator()(CURLU* url) const { curl->url_cleanup(url); }
+
 #ifdef BORIN_CURL_SONAME
 
 namespace {
@@ -48,6 +56,11 @@ const CurlLibrary* open(Log& log) {
     find(object, "curl_easy_strerror", table.easy_strerror, missing);
     find(object, "curl_slist_append", table.slist_append, missing);
     find(object, "curl_slist_free_all", table.slist_free_all, missing);
+    find(object, "curl_url", table.url, missing);
+    find(object, "curl_url_cleanup", table.url_cleanup, missing);
+    find(object, "curl_url_set", table.url_set, missing);
+    find(object, "curl_url_get", table.url_get, missing);
+    find(object, "curl_free", table.free, missing);
     if (!missing.empty()) {
         log.error("HTTP: " BORIN_CURL_SONAME " has no " + missing);
         return nullptr;
@@ -70,7 +83,8 @@ const CurlLibrary* curlLibrary(Log&) {
                                    &curl_multi_remove_handle, &curl_multi_perform, &curl_multi_info_read,
                                    &curl_easy_init,        &curl_easy_cleanup,     &curl_easy_setopt,
                                    &curl_easy_getinfo,     &curl_easy_strerror,    &curl_slist_append,
-                                   &curl_slist_free_all};
+                                   &curl_slist_free_all,   &curl_url,              &curl_url_cleanup,
+                                   &curl_url_set,          &curl_url_get,          &curl_free};
     return &table;
 }
 

@@ -7,6 +7,8 @@
 
 #include <curl/curl.h>
 
+#include <memory>
+
 namespace engine {
 
 class Log;
@@ -28,9 +30,38 @@ struct CurlLibrary {
     const char* (*easy_strerror)(CURLcode code);
     curl_slist* (*slist_append)(curl_slist* list, const char* text);
     void (*slist_free_all)(curl_slist* list);
+    CURLU* (*url)();
+    void (*url_cleanup)(CURLU* url);
+    CURLUcode (*url_set)(CURLU* url, CURLUPart part, const char* content, unsigned int flags);
+    CURLUcode (*url_get)(CURLU* url, CURLUPart part, char** content, unsigned int flags);
+    void (*free)(void* p);
+};
+
+// Owners of curl's handles; each frees through the table it was made with.
+struct CurlMultiDeleter {
+    const CurlLibrary* curl = nullptr;
+    // The multi handle, then the global state set up with it.
+    void operator()(CURLM* multi) const;
+};
+struct CurlEasyDeleter {
+    const CurlLibrary* curl = nullptr;
+    void operator()(CURL* easy) const;
+};
+struct CurlSlistDeleter {
+    const CurlLibrary* curl = nullptr;
+    void operator()(curl_slist* list) const;
+};
+struct CurlUrlDeleter {
+    const CurlLibrary* curl = nullptr;
+    void operator()(CURLU* url) const;
 };
 
 // The table, or null (with the reason logged once) when libcurl cannot be opened. Kept for the run.
 const CurlLibrary* curlLibrary(Log& log);
+
+using CurlMultiPtr = std::unique_ptr<CURLM, CurlMultiDeleter>;
+using CurlEasyPtr = std::unique_ptr<CURL, CurlEasyDeleter>;
+using CurlSlistPtr = std::unique_ptr<curl_slist, CurlSlistDeleter>;
+using CurlUrlPtr = std::unique_ptr<CURLU, CurlUrlDeleter>;
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -83,6 +84,7 @@ Engine::Engine(const EngineOptions& options)
     : options_(options),
       log_(trace_),
       device_(wallClock_),
+      background_(log_),
       scheduler_(log_),
       touches_(log_),
       director_(log_, scheduler_, touches_) {
@@ -135,7 +137,9 @@ Engine::Engine(const EngineOptions& options)
     urls_->setPlatform(options_.profile.platform);
     urls_->setHeadless(options_.headless);
 
-    textures_ = std::make_unique<TextureCache>(log_, *files_, kKeepUnusedPictureBytes);
+    // A headless run on its fixed clock waits for background work, so it replays frame by frame.
+    background_.setWaitForAll(options_.headless);
+    textures_ = std::make_unique<TextureCache>(log_, *files_, background_, kKeepUnusedPictureBytes);
     fonts_ = std::make_unique<Fonts>(log_);
     http_ = makeHttpClient(log_, trace_, options_.httpLimits);
     pictures_ = std::make_unique<PictureWriter>(log_, options_.headless || kNoThreads);
@@ -219,6 +223,7 @@ void Engine::frame(double dt) {
     }
     // Transfers go on while paused: one left standing would run into its time limits.
     http_->deliverEvents();
+    background_.deliver();
     pictures_->deliver();
     if (running) {
         dispatchTouches();
@@ -283,6 +288,20 @@ Node* Engine::pauseHint() {
     label->setPosition(d.width / 2, d.height / 2 - d.width / 16 * 3.5);
     pauseHint_ = label;
     return pauseHint_.get();
+}
+
+double Engine::screenPixelsPerUnit() const {
+    int w = device_.screenWidth(), h = device_.screenHeight();
+    SDL_DisplayMode mode;
+    if (window_) {
+        int display = SDL_GetWindowDisplayIndex(window_->sdl());
+        if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0) {
+            w = mode.w;
+            h = mode.h;
+        }
+    }
+    if (w <= 0 || h <= 0 || designSize_.width <= 0 || designSize_.height <= 0) return 1;
+    return std::min(w / designSize_.width, h / designSize_.height);
 }
 
 RenderDevice* Engine::renderDevice() {

@@ -42,7 +42,10 @@ public:
     int flock(int fd, int operation) override { return ::flock(fd, operation); }
 };
 
-std::string describeType(mode_t mode) {
+
+}  // namespace
+
+std::string describeFileType(mode_t mode) {
     if (S_ISDIR(mode)) return "a directory";
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISCHR(mode)) return "a character device";
@@ -50,8 +53,6 @@ std::string describeType(mode_t mode) {
     if (S_ISSOCK(mode)) return "a socket";
     return "not a regular file";
 }
-
-}  // namespace
 
 FileSystem& realFileSystem() {
     static RealFileSystem fs;
@@ -72,7 +73,7 @@ FileRead readRegularFile(FileSystem& fs, const std::string& path, size_t maxByte
         result.refused = true;
         result.error = std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
-        result.error = describeType(st.st_mode) + ", not a regular file";
+        result.error = describeFileType(st.st_mode) + ", not a regular file";
     } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         result.error = "larger than " + std::to_string(maxBytes) + " bytes";
     }

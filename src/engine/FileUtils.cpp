@@ -3,6 +3,7 @@
 #include "engine/FileUtils.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/FileSystem.h"
 #include "engine/Log.h"
 #include "engine/LogText.h"
 
@@ -66,6 +67,24 @@ std::string FileUtils::search(const std::string& name) const {
     return {};
 }
 
+std::string FileUtils::nonFileFor(const std::string& name) const {
+    if (name.empty() || name.front() == '/' || hasParentSegment(name)) return {};
+    std::vector<std::string> dirs = searchPaths_.empty() ? std::vector<std::string>{""} : searchPaths_;
+    for (const auto& dir : dirs) {
+        std::string candidate = root_ + dir + name;
+        if (isRegularFile(candidate)) return {};
+        std::string kind = kindOfNonFile(candidate);
+        if (!kind.empty()) return kind;
+    }
+    return {};
+}
+
+std::string FileUtils::kindOfNonFile(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    return describeFileType(st.st_mode);
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if ((!name.empty() && name.front() == '/') || hasParentSegment(name)) {
         errorOnce("refused file name outside the resources: " + printableText(name));
@@ -86,7 +105,8 @@ std::optional<std::string> FileUtils::readFile(const std::string& path, size_t m
     std::string full = !path.empty() && path.front() == '/' ? path : fullPathForFilename(path);
     if (full.empty()) return std::nullopt;
     if (!isRegularFile(full)) {
-        errorOnce("cannot read file: " + printableText(full) + ": not a file");
+        std::string kind = kindOfNonFile(full);
+        errorOnce("cannot read file: " + printableText(full) + ": " + "not a file" + (kind.empty() ? "" : " (" + kind + ")"));
         return std::nullopt;
     }
     // Through SDL_RWops, which reads files here and the APK's assets on Android.

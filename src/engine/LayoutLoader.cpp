@@ -99,6 +99,9 @@ LayoutResult parseLayout(TextureCache& textures, const std::string& text, const 
 }
 
 LayoutResult loadLayout(FileUtils& files, TextureCache& textures, const std::string& fileName) {
+    // Asked first, so a device or a folder in the way is named for what it is, not as missing.
+    std::string kind = files.nonFileFor(fileName);
+    if (!kind.empty()) return {nullptr, fileName + ": the layout file is " + kind + ", not a regular file"};
     std::string path = files.fullPathForFilename(fileName);
     if (path.empty()) return {nullptr, fileName + ": layout file not found"};
     auto text = files.readFile(path);

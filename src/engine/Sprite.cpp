@@ -22,11 +22,24 @@ Sprite::Sprite(TextureCache& textures, const std::string& imageName) : textures_
 void Sprite::setImage(const std::string& imageName) {
     imageName_ = imageName;
     texture_ = textures_.get(imageName);
-    if (texture_) setContentSize({static_cast<double>(texture_->width()), static_cast<double>(texture_->height())});
+    if (texture_) setContentSize(texture_->size());
 }
 
 void Sprite::draw(Canvas& canvas, const Transform& world, uint8_t opacity) const {
-    if (texture_) drawTextureOver(canvas, *texture_, contentSize(), world, color(), opacity);
+    if (!texture_) return;
+    const Size own = texture_->size();
+    const Rect shown = texture_->shown();
+    if (shown.x == 0 && shown.y == 0 && shown.width == own.width && shown.height == own.height) {
+        drawTextureOver(canvas, *texture_, contentSize(), world, color(), opacity);
+        return;
+    }
+    // A picture kept only in part: its pixels go where that part lies in the whole.
+    const Size content = contentSize();
+    const double sx = own.width > 0 ? content.width / own.width : 1, sy = own.height > 0 ? content.height / own.height : 1;
+    Vec2 a = world.apply({shown.x * sx, shown.y * sy});
+    Vec2 b = world.apply({(shown.x + shown.width) * sx, (shown.y + shown.height) * sy});
+    Rect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    canvas.drawTexture(*texture_, dst, color(), opacity);
 }
 
 void drawTextureOver(Canvas& canvas, const Texture& texture, Size size, const Transform& world, Color3B tint,

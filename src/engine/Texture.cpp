@@ -38,6 +38,14 @@ Texture::Texture(std::string name, SurfacePtr surface) : name_(std::move(name)),
         height_ = surface_->h;
         opaque_ = allOpaque(surface_.get());
     }
+    size_ = {static_cast<double>(width_), static_cast<double>(height_)};
+    shown_ = {0, 0, size_.width, size_.height};
+}
+
+Texture::Texture(std::string name, SurfacePtr surface, Size size, Rect shown)
+    : Texture(std::move(name), std::move(surface)) {
+    size_ = size;
+    shown_ = shown;
 }
 
 }  // namespace engine

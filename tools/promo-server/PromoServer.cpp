@@ -43,8 +43,12 @@ std::string field(const httplib::Request& req, const char* name) {
 
 }  // namespace
 
-PromoServer::PromoServer(std::vector<CatalogueEntry> entries, std::string signingText, LogSink sink)
-    : entries_(std::move(entries)), signingText_(std::move(signingText)), log_(std::move(sink)) {
+PromoServer::PromoServer(std::vector<CatalogueEntry> entries, std::string signingText, LogSink sink,
+                         ConnectionLimits limits)
+    : entries_(std::move(entries)),
+      signingText_(std::move(signingText)),
+      log_(std::move(sink)),
+      server_(limits, [this](const std::string& line) { log(line); }) {
     // A stop waits for idle kept-alive connections to time out: keep that wait short.
     server_.set_keep_alive_timeout(1);
     // Every request we answer fits in a few hundred bytes; a larger one is refused before it is read.

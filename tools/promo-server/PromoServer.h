@@ -4,8 +4,7 @@
 #pragma once
 
 #include "Catalogue.h"
-
-#include <httplib.h>
+#include "GuardedServer.h"
 
 #include <functional>
 #include <mutex>
@@ -17,7 +16,8 @@ public:
     using LogSink = std::function<void(const std::string& line)>;
 
     // `signingText` is the text that follows the request id in every signature.
-    PromoServer(std::vector<CatalogueEntry> entries, std::string signingText, LogSink log);
+    PromoServer(std::vector<CatalogueEntry> entries, std::string signingText, LogSink log,
+                ConnectionLimits limits = {});
     PromoServer(const PromoServer&) = delete;
     PromoServer& operator=(const PromoServer&) = delete;
 
@@ -31,6 +31,8 @@ public:
     void run();
     void stop();
     bool running() const { return server_.is_running(); }
+    std::size_t openConnections() const { return server_.openConnections(); }
+    std::size_t connectionsClosedForRoom() const { return server_.closedForRoom(); }
     // Where the list is asked for and the images lie: http://127.0.0.1:PORT
     std::string baseUrl() const;
 
@@ -45,7 +47,7 @@ private:
     std::string signingText_;
     LogSink log_;
     std::mutex logMutex_;
-    httplib::Server server_;
+    GuardedServer server_;
     int port_ = -1;
     std::string allowedOrigin_;
 };

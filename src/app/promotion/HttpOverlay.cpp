@@ -7,7 +7,6 @@
 #include "engine/Engine.h"
 #include "engine/Action.h"
 #include "engine/FileUtils.h"
-#include "engine/ImageHeader.h"
 #include "engine/LayerColor.h"
 #include "engine/LogText.h"
 #include "engine/PushButton.h"
@@ -25,20 +24,6 @@ namespace {
 constexpr double kButtonInset = 40;
 constexpr double kButtonScale = 0.5;
 constexpr std::size_t kMaxLoggedBytes = 256;
-
-// Why a cached file cannot be shown, or "" when its header says it is a picture within the limits.
-std::string refusalOf(FileUtils& files, const std::string& path) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) return "cannot read it: " + ec.message();
-    if (size > kMaxImageBytes) return "larger than " + std::to_string(kMaxImageBytes) + " bytes";
-    std::optional<std::string> bytes = files.readFile(path);
-    if (!bytes) return "cannot read it";
-    if (!imageWithinLimits(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))
-        return "not a PNG or JPEG within " + std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide) +
-               " pixels";
-    return "";
-}
 
 }  // namespace
 
@@ -73,22 +58,42 @@ void HTTP::createImg(const std::string& path) {
         kOverlayListenerPriority, [](TouchPhase phase, Vec2) { return phase == TouchPhase::Began; },
         /*swallow=*/false);
 
+    // The picture is checked and decoded away from the frame while the backdrop fades in; the
+    // children come when both are done.
+    picture_ = PictureState::Loading;
+    pictureTexture_.reset();
+    fadedIn_ = false;
+    std::weak_ptr<HTTP> self = weak_from_this();
+    eng.textures().loadInBackground(path, {eng.designSize(), eng.screenPixelsPerUnit()},
+                                    [self, path](TexturePtr texture) {
+                                        if (auto http = self.lock()) http->pictureLoaded(path, std::move(texture));
+                                    });
     _curShowImg->runAction(actions::sequence({
         actions::fadeTo(kFadeTime, kOverlayOpacity),
-        actions::callFunc(guarded([path](HTTP& http) { http.addOverlayChildren(path); })),
+        actions::callFunc(guarded([path](HTTP& http) {
+            http.fadedIn_ = true;
+            if (http.picture_ != PictureState::Loading) http.addOverlayChildren(path);
+        })),
     }));
+}
+
+void HTTP::pictureLoaded(const std::string& path, TexturePtr texture) {
+    picture_ = texture ? PictureState::Ready : PictureState::Failed;
+    // Held until the sprite holds it, so a scene change in between cannot drop it from the cache.
+    pictureTexture_ = std::move(texture);
+    if (fadedIn_) addOverlayChildren(path);
 }
 
 void HTTP::addOverlayChildren(const std::string& path) {
     Engine& eng = ctx_.engine;
-    std::string refusal = refusalOf(eng.files(), path);
-    if (refusal.empty() && !eng.textures().get(path)) refusal = "it does not load as a picture";
-    if (!refusal.empty()) {
-        dropBrokenImage(path, refusal);
+    if (!_curShowImg) return;
+    if (picture_ != PictureState::Ready) {
+        dropBrokenImage(path, "it does not load as a picture");
         return;
     }
     Size design = eng.designSize();
     auto image = Sprite::create(eng.textures(), path);
+    pictureTexture_.reset();
     image->setName("PromoImage");
     image->setPosition(design.width / 2, design.height / 2);
     image->setTouchEnabled(true);

@@ -59,7 +59,7 @@ void HTTP::sendRequest(const std::string& mode, const std::string& url, const nl
         engine::HttpForm form;
         for (auto it = requireInfo.begin(); it != requireInfo.end(); ++it)
             form.emplace_back(it.key(), *fieldText(it.value()));
-        client_.post(url, form, std::move(handler));
+        client_.post(url, form, std::move(handler), kMaxAnswerBytes);
     } else if (mode == "GET") {
         client_.get(url + "?" + queryText(requireInfo), std::move(handler));
     } else {

@@ -212,19 +212,29 @@ void HTTP::callback1(const engine::HttpEvent& event, const std::string& url, con
     }
     const std::vector<std::uint8_t>& body = request.body();
     if (body.size() > kSmallestImage) {
-        cacheImage(filename, body);
-    } else if (body.size() < kSmallestImage) {
-        log.detail(engine::printableText(request.bodyText(), kMaxLoggedBytes));
+        cacheImage(filename, event.request, callback);
+        return;
     }
+    if (body.size() < kSmallestImage) log.detail(engine::printableText(request.bodyText(), kMaxLoggedBytes));
     if (callback) callback();
 }
 
-void HTTP::cacheImage(const std::string& filename, const std::vector<std::uint8_t>& body) {
-    engine::Engine& eng = ctx_.engine;
-    if (!engine::imageWithinLimits(body.data(), body.size())) {
-        eng.log().error("promotion image " + filename + " refused: not a PNG or JPEG within " +
-                        std::to_string(engine::kMaxImageSide) + "x" + std::to_string(engine::kMaxImageSide) + " pixels");
-        return;
-    }
-    eng.files().writeWritableFile(filename, std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+void HTTP::cacheImage(const std::string& filename, std::shared_ptr<const engine::HttpRequest> download,
+                      const std::function<void()>& callback) {
+    // Checking a picture inflates all of its image data: done away from the frame, like its decode.
+    ctx_.engine.background().run([this, self = weak_from_this(), filename, download, callback] {
+        const std::vector<std::uint8_t>& body = download->body();
+        std::string problem = engine::pictureProblem(body.data(), body.size());
+        return engine::BackgroundWork::MainThreadPart([this, self, filename, download, callback, problem] {
+            if (!self.lock()) return;
+            engine::Engine& eng = ctx_.engine;
+            const std::vector<std::uint8_t>& bytes = download->body();
+            if (problem.empty())
+                eng.files().writeWritableFile(filename,
+                                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            else
+                eng.log().error("promotion image " + filename + " refused: " + problem);
+            if (callback) callback();
+        });
+    });
 }

@@ -4,6 +4,8 @@
 
 #include "engine/LogText.h"
 
+#include <algorithm>
+
 namespace {
 
 // Deeper than any list the service sends; the JSON printer recurses, the parser does not.
@@ -45,8 +47,12 @@ bool isSuccessAnswer(const nlohmann::json& answer) {
 std::vector<PromoEntry> decodeAppList(const nlohmann::json& msg, std::vector<std::string>* problems) {
     std::vector<PromoEntry> list;
     if (!msg.is_array()) return list;
-    list.reserve(msg.size());
+    if (msg.size() > kMaxPromoEntries && problems)
+        problems->push_back("promotion list: " + std::to_string(msg.size()) + " entries, keeping the first " +
+                            std::to_string(kMaxPromoEntries));
+    list.reserve(std::min(msg.size(), kMaxPromoEntries));
     for (const auto& item : msg) {
+        if (list.size() == kMaxPromoEntries) break;
         PromoEntry entry;
         if (item.is_object()) {
             entry.appName = textMember(item, "appName");

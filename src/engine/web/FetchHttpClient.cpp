@@ -132,10 +132,11 @@ public:
     ~FetchHttpClient() override { cancelAll(); }
 
     void get(const std::string& url, HttpHandler handler) override {
-        start(std::make_shared<Transfer>(HttpRequest::Method::Get, url, std::move(handler)), "");
+        start(std::make_shared<Transfer>(HttpRequest::Method::Get, url, std::move(handler)), "", limits_.maxBodyBytes);
     }
-    void post(const std::string& url, const HttpForm& form, HttpHandler handler) override {
-        start(std::make_shared<Transfer>(HttpRequest::Method::Post, url, std::move(handler)), formBody(form));
+    void post(const std::string& url, const HttpForm& form, HttpHandler handler, std::size_t maxBodyBytes) override {
+        const std::size_t cap = maxBodyBytes > 0 ? std::min(maxBodyBytes, limits_.maxBodyBytes) : limits_.maxBodyBytes;
+        start(std::make_shared<Transfer>(HttpRequest::Method::Post, url, std::move(handler)), formBody(form), cap);
     }
     std::size_t inFlight() const override { return transfers_.size(); }
     void deliverEvents() override;
@@ -177,7 +178,7 @@ private:
         }
     };
 
-    void start(const std::shared_ptr<Transfer>& transfer, const std::string& body) {
+    void start(const std::shared_ptr<Transfer>& transfer, const std::string& body, std::size_t maxBodyBytes) {
         trace_.emit("http", {{"method", methodName(transfer->method())}, {"url", transfer->url()}});
         transfers_.push_back(transfer);
         if (!speaksScheme(transfer->url())) {
@@ -188,7 +189,7 @@ private:
         borin_fetch_start(transfer->id, transfer->method() == HttpRequest::Method::Post, transfer->url().c_str(),
                           body.data(), static_cast<int>(body.size()), static_cast<double>(limits_.totalTimeoutSeconds),
                           static_cast<double>(limits_.lowSpeedBytesPerSecond),
-                          static_cast<double>(limits_.lowSpeedSeconds), static_cast<double>(limits_.maxBodyBytes));
+                          static_cast<double>(limits_.lowSpeedSeconds), static_cast<double>(maxBodyBytes));
     }
 
     Log& log_;

@@ -3,6 +3,7 @@
 // The platform services in one place: log, trace, files, store, sound, device, timers, director, touch, HTTP, drawing.
 #pragma once
 
+#include "BackgroundWork.h"
 #include "Device.h"
 #include "Director.h"
 #include "DrawList.h"
@@ -76,6 +77,10 @@ public:
     TouchDispatcher& touches() { return touches_; }
     Director& director() { return director_; }
     HttpClient& http() { return *http_; }
+    BackgroundWork& background() { return background_; }
+    // Pixels a design unit on this screen: the display's when a window is open (so a window made
+    // full screen later loses nothing), else the device's screen.
+    double screenPixelsPerUnit() const;
     // Saves pictures away from the frame in a window, at once when headless.
     PictureWriter& pictures() { return *pictures_; }
 
@@ -143,6 +148,7 @@ private:
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<UrlOpener> urls_;
+    BackgroundWork background_;  // its work never touches the cache; what would follow is dropped unrun
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<Fonts> fonts_;
     Scheduler scheduler_;

@@ -34,6 +34,10 @@ public:
 // The operating system's own calls.
 FileSystem& realFileSystem();
 
+// What a file of this mode is, for a line that says why it is not read: "a directory", "a FIFO",
+// "a character device", "a block device", "a socket".
+std::string describeFileType(mode_t mode);
+
 // The file system the player's saves live on: the operating system's, or in a browser the page's
 // copy of its IndexedDB storage, written back after every change.
 FileSystem& savedFileSystem();

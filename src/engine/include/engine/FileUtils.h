@@ -32,6 +32,12 @@ public:
     // Only a regular file of at most `maxBytes` is read; anything else is an error line.
     std::optional<std::string> readFile(const std::string& path, size_t maxBytes = kMaxReadBytes) const;
     static constexpr size_t kMaxReadBytes = 16u << 20;
+    // What a path is when it is no regular file ("a character device", ...); "" when it is one,
+    // or when it cannot be looked at.
+    static std::string kindOfNonFile(const std::string& path);
+    // What stands where the search for a plain name would first find something, when that is no
+    // regular file (a symlink to a device, a folder); "" when a file comes first, or nothing does.
+    std::string nonFileFor(const std::string& name) const;
 
     // Creates it (with parents) if missing; stored with a trailing '/'.
     void setWritablePath(const std::string& dir);

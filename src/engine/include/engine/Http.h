@@ -22,7 +22,7 @@ struct HttpLimits {
     long totalTimeoutSeconds = 30;
     long lowSpeedBytesPerSecond = 1024;  // abort a transfer slower than this...
     long lowSpeedSeconds = 10;           // ...for this long
-    long maxRedirects = 3;               // followed only to http and https
+    long maxRedirects = 3;               // followed by a GET only, over http or https, within its host and port
     std::size_t maxBodyBytes = 8u << 20; // enforced while the body arrives, chunked or not
 };
 
@@ -77,10 +77,14 @@ class HttpClient {
 public:
     virtual ~HttpClient() = default;
 
-    // Starts a GET of `url`. A URL that is not http or https fails at the next delivery.
+    // Starts a GET of `url`. A URL that is not http or https fails at the next delivery. Redirects
+    // are followed only to the same host and port, over http or https; any other fails the GET.
     virtual void get(const std::string& url, HttpHandler handler) = 0;
-    // Starts a POST of `form` as application/x-www-form-urlencoded, values escaped.
-    virtual void post(const std::string& url, const HttpForm& form, HttpHandler handler) = 0;
+    // Starts a POST of `form` as application/x-www-form-urlencoded, values escaped. A POST follows no
+    // redirect: the 3xx is its answer, so a form never goes anywhere but `url`. `maxBodyBytes`, when
+    // given, caps this answer below the client's own cap.
+    virtual void post(const std::string& url, const HttpForm& form, HttpHandler handler,
+                      std::size_t maxBodyBytes = 0) = 0;
 
     // Drives the transfers and calls the handlers of their events, on the calling thread.
     virtual void deliverEvents() = 0;

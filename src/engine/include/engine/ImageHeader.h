@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -22,7 +23,13 @@ constexpr std::size_t kMaxImageBytes = 8u << 20;
 // header cut short.
 std::optional<ImageSize> readImageSize(const std::uint8_t* data, std::size_t length);
 
-// True when the bytes are a PNG or JPEG no larger than the limits above.
+// True when the bytes are a PNG or JPEG no larger than the limits above, by its header alone.
 bool imageWithinLimits(const std::uint8_t* data, std::size_t length);
+
+// Why the bytes are no picture the game may decode, or "" when they are one: over the limits
+// above, not a PNG or JPEG, or a PNG whose compressed image data inflates past the pixels its
+// header names (a small file asking for gigabytes of work). The inflating stops as soon as it
+// runs past, so the check costs at most one decode of a picture of the size the header claims.
+std::string pictureProblem(const std::uint8_t* data, std::size_t length);
 
 }  // namespace engine

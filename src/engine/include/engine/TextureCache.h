@@ -3,23 +3,34 @@
 // Images by resource name, each loaded once and shared by every sprite that shows it.
 #pragma once
 
+#include "Geometry.h"
 #include "Texture.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
 namespace engine {
 
+class BackgroundWork;
 class FileUtils;
 class Log;
+
+// Where a picture will be shown: at its own size in design units, centred on an area of `around`
+// (the design area), on a screen of `pixelsPerUnit` pixels a design unit. Only the part within
+// the area is kept, at no more pixels than the screen gives it.
+struct PictureFit {
+    Size around;
+    double pixelsPerUnit = 1;
+};
 
 class TextureCache {
 public:
     // Pictures nothing holds any more stay loaded up to `keepUnusedBytes` of pixels, those held
     // longest ago going first, so a scene that comes back (the menus after every run) finds them
     // without decoding them again.
-    TextureCache(Log& log, FileUtils& files, size_t keepUnusedBytes = 0);
+    TextureCache(Log& log, FileUtils& files, BackgroundWork& background, size_t keepUnusedBytes = 0);
 
     // The image found by FileUtils for a plain name, or an absolute path (downloaded images in the
     // data directory). nullptr when missing or unreadable, with one error line; a failure is
@@ -31,11 +42,17 @@ public:
     // pictures with it; a name that failed to load stays remembered.
     void dropUnused();
 
+    // A downloaded picture at an absolute path, checked (pictureProblem) and decoded away from the
+    // frame, then kept as `fit` allows; `done` runs on the main thread with it, now in the cache
+    // under `path`, or with nullptr (one error line says why).
+    void loadInBackground(const std::string& path, PictureFit fit, std::function<void(TexturePtr)> done);
+
 private:
     TexturePtr load(const std::string& name);
 
     Log& log_;
     FileUtils& files_;
+    BackgroundWork& background_;
     struct Entry {
         TexturePtr texture;  // nullptr: failed before
         unsigned long long lastHeld = 0;  // the last dropUnused that found it in use

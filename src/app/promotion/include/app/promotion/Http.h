@@ -10,6 +10,7 @@
 #include "engine/Http.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
+#include "engine/Texture.h"
 #include "engine/Touch.h"
 
 #include <nlohmann/json.hpp>
@@ -41,6 +42,9 @@ public:
     static constexpr int kNotJson = 10002;
     // A download body must be longer than this to be an image worth caching.
     static constexpr std::size_t kSmallestImage = 1024;
+    // An answer to a POST (the list) is refused past this many bytes, well below the client's
+    // general cap: a list of a few hundred entries (kMaxPromoEntries) fits many times over.
+    static constexpr std::size_t kMaxAnswerBytes = 256 * 1024;
     static constexpr int kOverlayZ = 1000000;
     static constexpr int kOverlayListenerPriority = -1;
     static constexpr double kFadeTime = 0.5;
@@ -111,8 +115,11 @@ private:
     void onAppList(const nlohmann::json& result);
     // Reads, moves and stores the rotation cursor; returns the new value.
     long long moveCursor(long long by);
-    // The file is written only when it holds a picture the game would decode.
-    void cacheImage(const std::string& filename, const std::vector<std::uint8_t>& body);
+    // The download's body is written only when it holds a picture the game would decode; then
+    // `callback` runs, a frame or so later.
+    void cacheImage(const std::string& filename, std::shared_ptr<const engine::HttpRequest> download,
+                    const std::function<void()>& callback);
+    void pictureLoaded(const std::string& path, engine::TexturePtr texture);
     void addOverlayChildren(const std::string& path);
     void dropBrokenImage(const std::string& path, const std::string& reason);
     void openLink();
@@ -121,4 +128,9 @@ private:
     const PromotionContext ctx_;
     engine::HttpClient& client_;
     engine::TouchDispatcher::ListenerId overlayListener_ = 0;
+    // The overlay's picture while it loads, and whether the backdrop has faded in.
+    enum class PictureState { Loading, Ready, Failed };
+    PictureState picture_ = PictureState::Loading;
+    engine::TexturePtr pictureTexture_;
+    bool fadedIn_ = false;
 };

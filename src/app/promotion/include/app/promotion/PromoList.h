@@ -27,8 +27,12 @@ struct PromoEntry {
 // that is not an object is not a success.
 bool isSuccessAnswer(const nlohmann::json& answer);
 
-// The entries of a successful answer's "msg". Anything but an array (an object, a text, nothing)
-// is an empty list. `problems`, when given, gets one line for each entry that is not an object.
+// The most entries a list keeps: the rest of a longer one is dropped.
+constexpr std::size_t kMaxPromoEntries = 256;
+
+// The entries of a successful answer's "msg", at most kMaxPromoEntries of them. Anything but an
+// array (an object, a text, nothing) is an empty list. `problems`, when given, gets one line for
+// each entry that is not an object, and one when the list is cut.
 std::vector<PromoEntry> decodeAppList(const nlohmann::json& msg, std::vector<std::string>* problems = nullptr);
 
 // A value from the service as one log line: JSON text, cut after `maxBytes`, control characters
