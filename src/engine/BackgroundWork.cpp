@@ -5,6 +5,7 @@
 #include "engine/ErrorReport.h"
 
 #include <chrono>
+#include <exception>
 
 namespace engine {
 
@@ -13,7 +14,19 @@ BackgroundWork::~BackgroundWork() {
 }
 
 void BackgroundWork::run(std::function<MainThreadPart()> work) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without shared memory has the browser's one thread, where std::async never runs: the
+    // work is done here, and what follows it still waits for the next delivery.
+    std::promise<MainThreadPart> done;
+    try {
+        done.set_value(work());
+    } catch (...) {
+        done.set_exception(std::current_exception());
+    }
+    jobs_.push_back(done.get_future());
+#else
     jobs_.push_back(std::async(std::launch::async, std::move(work)));
+#endif
 }
 
 void BackgroundWork::deliver() {
