@@ -5,6 +5,7 @@
 #include "app/platform/Platform.h"
 #include "engine/Engine.h"
 #include "app/scenes/Collision.h"
+#include "app/scenes/ShareStrip.h"
 #include "engine/Action.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Sprite.h"
@@ -82,6 +83,7 @@ MainScene::MainScene(const SceneContext& context)
     Scheduler& timers = eng.scheduler();
     _Update = timers.scheduleEveryFrame([this](double dt) { Update(dt); });
     _addScore = timers.scheduleInterval([this](double) { rushScore(); }, kScoreInterval);
+    if (ctx_.platform.takesShareSnapshot()) share_strip::prepare(eng.textures(), eng.fonts(), W);
 }
 
 MainScene::~MainScene() {

@@ -45,4 +45,6 @@ std::shared_ptr<LayerColor> create(TextureCache& textures, Fonts& fonts, double 
     return band;
 }
 
+void prepare(TextureCache& textures, Fonts& fonts, double W) { create(textures, fonts, W, 0); }
+
 }  // namespace share_strip
