@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Borin developers
 # SPDX-License-Identifier: Zlib
 # Builds and runs every test suite twice: a normal build, then one under AddressSanitizer and
-# UndefinedBehaviorSanitizer; between the two, packs, installs, runs and removes the .deb.
+# UndefinedBehaviorSanitizer; between the two, packs, installs, runs and removes the .deb, and builds
+# the web build and plays it in a headless browser.
 # Installs what it needs first.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,6 +15,10 @@ cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DB
 cmake --build "$here/build" -j"$jobs"
 ctest --test-dir "$here/build" -j"$jobs" --output-on-failure
 "$here/scripts/deb-test.sh" "$here/build"
+
+# The web build, built as web.sh builds it, played in Debian's headless chromium in a phone's viewport.
+"$here/scripts/web.sh" --build-only
+"$here/scripts/web-test.sh" "$here/build-web" "$here/build"
 
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DBORIN_SANITIZE=ON -DBORIN_BUILD_BENCH=OFF
 cmake --build "$here/build-asan" -j"$jobs"

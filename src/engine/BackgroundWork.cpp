@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <exception>
 #include <memory>
 
 namespace engine {
@@ -16,6 +17,17 @@ BackgroundWork::~BackgroundWork() {
 }
 
 void BackgroundWork::run(std::function<MainThreadPart()> work) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without shared memory has the browser's one thread, where std::async never runs: the
+    // work is done here, and what follows it still waits for the next delivery.
+    std::promise<MainThreadPart> done;
+    try {
+        done.set_value(work());
+    } catch (...) {
+        done.set_exception(std::current_exception());
+    }
+    jobs_.push_back(done.get_future());
+#else
     using Task = std::packaged_task<MainThreadPart()>;
     auto task = std::make_unique<Task>(std::move(work));
     jobs_.push_back(task->get_future());
@@ -33,6 +45,7 @@ void BackgroundWork::run(std::function<MainThreadPart()> work) {
     }
     task.release();
     SDL_DetachThread(thread);
+#endif
 }
 
 void BackgroundWork::deliver() {
