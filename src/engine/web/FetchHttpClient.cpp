@@ -3,9 +3,10 @@
 // The HTTP client in a browser, on its fetch: the same requests, form bodies and limits as the
 // desktop's curl client. The page's script runs each transfer and keeps what arrived; the frame
 // loop collects it, so handlers run at the start of a frame as everywhere else. What fetch does
-// not show cannot be limited here: it follows up to twenty redirects (to http and https only), and
-// the connection's set-up has no time-out of its own, so a silent peer meets the slow-transfer
-// rule and the total time-out instead.
+// not show cannot be limited here: a POST follows no redirect, but a GET follows up to twenty (to
+// http and https only) and is refused afterwards when it ended on another host; the connection's
+// set-up has no time-out of its own, so a silent peer meets the slow-transfer rule and the total
+// time-out instead.
 #include "engine/ErrorReport.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -51,12 +52,22 @@ EM_JS(void, borin_fetch_start, (int id, int post, const char* urlText, const cha
         }
     }, 1000));
     const init = { method: post ? "POST" : "GET", signal: controller.signal, cache: "no-store",
-                   credentials: "omit", redirect: "follow" };
+                   credentials: "omit", redirect: post ? "manual" : "follow" };
     if (post) {
         init.body = HEAPU8.slice(body, body + bodyLength);
         init.headers = { "Content-Type": "application/x-www-form-urlencoded" };
     }
     fetch(url, init).then(async (response) => {
+        // A form goes only where it was sent; a picture only within the host it was sent to.
+        if (response.type === "opaqueredirect") {
+            end(2, "redirect refused: a form follows no redirect");
+            return;
+        }
+        if (response.redirected && new URL(response.url).host !== new URL(url).host) {
+            controller.abort();
+            end(2, "redirect to another host refused: " + response.url);
+            return;
+        }
         t.status = response.status;
         // Header lines as curl hands them over; the escape would not survive EM_JS, so by code.
         const crlf = String.fromCharCode(13, 10);
