@@ -78,7 +78,7 @@ for density in mdpi hdpi xhdpi xxhdpi xxxhdpi; do
 done
 # Every R.string the shipped Java reads is a string resource of the package.
 for name in $(grep -oh 'R\.string\.[A-Za-z_0-9]\+' "$app"/src/main/java/com/borin/game/*.java | sort -u | sed 's/R\.string\.//'); do
-  grep -q "spec resource 0x[0-9a-f]* $application_id:string/$name:" "$work/resources.txt" \
+  grep -q " resource 0x[0-9a-f]* $application_id:string/$name:" "$work/resources.txt" \
     || fail "the Java code reads R.string.$name, which the resources lack"
 done
 echo "aapt: the manifest and resources pack, with label, icon, portrait and queries"

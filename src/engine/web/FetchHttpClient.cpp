@@ -240,8 +240,8 @@ void FetchHttpClient::deliverEvents() {
         Transfer& t = *event.transfer;
         if (generation != cancelGeneration_) break;
         if (event.last && t.errorCode() != 0)
-            log_.error(std::string("HTTP ") + methodName(t.method()) + " " + printableText(t.url()) +
-                       " failed: " + printableText(t.errorMessage()));
+            log_.detail(std::string("HTTP ") + methodName(t.method()) + " " + printableText(t.url()) +
+                        " failed: " + printableText(t.errorMessage()));
         HttpHandler handler = event.last ? std::move(t.handler) : t.handler;
         if (event.last) t.handler = nullptr;
         if (!handler) continue;
