@@ -41,9 +41,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no binary names: the faces fontconfig finds for the labels, Latin and Chinese, and libcurl,
-# which the game opens only when it first sends something (under its newer name too).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-wqy-microhei, libcurl4 | libcurl4t64")
+# What no binary names: the faces fontconfig finds for the labels, Latin and Chinese, libcurl,
+# which the game opens only when it first sends something (under its newer name too), and SDL_mixer,
+# opened after the first frame (2.0.4 has every function it calls).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-liberation2, fonts-wqy-microhei, libcurl4 | libcurl4t64, libsdl2-mixer-2.0-0 (>= 2.0.4)")
 # Store pages and links open through xdg-open; xdg-user-dir names the pictures folder the share
 # button copies into (without it, the home folder).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xdg-user-dirs")

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: Zlib
 // The SDL-facing engine parts, headless: the software renderer, pictures, the texture cache, sound.
 #include "PngBuilder.h"
+#ifdef BORIN_MIXER_SONAME
+#include "MixerLibrary.h"
+#endif
 
 #include "engine/Audio.h"
 #include "engine/BackgroundWork.h"
@@ -715,6 +718,36 @@ TEST_F(AudioTest, PlaysOnTheDummyDevice) {
         EXPECT_EQ(lines.size(), 1u);
     }
 }
+
+#ifdef BORIN_MIXER_SONAME
+// Where SDL_mixer is a shared library it is opened by name: one that is missing or is not SDL_mixer
+// leaves the game silent, with one line saying why.
+TEST_F(AudioTest, SdlMixerIsOpenedByNameAndAMissingOneIsToldOnce) {
+    struct Case {
+        const char* soname;
+        const char* logged;  // null: opens
+    };
+    for (const Case& c : {Case{BORIN_MIXER_SONAME, nullptr},
+                          Case{"libSDL2_mixer-0.0.so.9", "no sound: cannot open libSDL2_mixer-0.0.so.9"},
+                          Case{"libSDL2-2.0.so.0", "no sound: libSDL2-2.0.so.0 has no Mix_Init"}}) {
+        SCOPED_TRACE(c.soname);
+        lines.clear();
+        MixerLibrary table{};
+        const bool opened = openMixerLibrary(log, c.soname, table);
+        if (!c.logged) {
+            EXPECT_TRUE(opened);
+            EXPECT_TRUE(lines.empty());
+            EXPECT_TRUE(table.init && table.quit && table.openAudio && table.closeAudio && table.allocateChannels &&
+                        table.loadWavRw && table.freeChunk && table.playChannelTimed && table.haltChannel &&
+                        table.pauseMusic);
+        } else {
+            EXPECT_FALSE(opened);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+        }
+    }
+}
+#endif
 
 // The desktop window on SDL's offscreen video driver, which has OpenGL when Mesa's EGL is there.
 TEST_F(Headless, WindowsFitTheScreenLetterboxAndMapTouches) {

@@ -14,7 +14,19 @@
 
 #include <SDL.h>
 
+#include <fstream>
+#include <string>
+
 namespace {
+
+// Whether a shared library whose file name holds `name` is loaded in this process.
+bool mapped(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(name) != std::string::npos) return true;
+    return false;
+}
 
 TEST(WindowTest, OpensWithItsIconAndWithoutOneWhenTheImageIsMissing) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -58,6 +70,8 @@ TEST(WindowTest, AStillWindowDrawsOnceAndItsTimersFireOnTime) {
     ASSERT_TRUE(eng.openWindow("Borin", ""));
     eng.director().runWithScene(std::make_shared<engine::Scene>("Still", eng.designSize()));
     EXPECT_FALSE(eng.audio().deviceOpen()) << "the sound device waits for the first frame";
+    EXPECT_FALSE(mapped("libSDL2_mixer")) << "SDL_mixer and its decoders are loaded before the first frame";
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMECONTROLLER)) << "the controllers wait for the first frame";
     std::vector<double> fired;
     eng.scheduler().scheduleInterval([&](double) { fired.push_back(eng.gameTime()); }, 0.25);
     engine::RunOptions run;
@@ -71,6 +85,8 @@ TEST(WindowTest, AStillWindowDrawsOnceAndItsTimersFireOnTime) {
     }
     EXPECT_EQ(eng.window()->device().counts().frames, 1u);
     EXPECT_TRUE(eng.audio().deviceOpen());
+    EXPECT_TRUE(mapped("libSDL2_mixer"));
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
 }
 
 // The left mouse button is a finger; another button, a drag with no button held and a touch

@@ -6,33 +6,33 @@
 #include "engine/Log.h"
 #include "engine/Trace.h"
 
-#include <SDL_mixer.h>
+#include "MixerLibrary.h"
 
 namespace engine {
-
-void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
 Audio::Audio(Log& log, Trace& trace, FileUtils& files) : log_(log), trace_(trace), files_(files) {}
 
 Audio::~Audio() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
+    if (!mix_) return;
+    mix_->haltChannel(-1);
     effects_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_->closeAudio();
+    mix_->quit();
 }
 
 bool Audio::openDevice() {
-    if (open_) return true;
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix_) return true;
+    const MixerLibrary* mix = mixerLibrary(log_);
+    if (!mix) return false;
+    mix->init(MIX_INIT_MP3);
+    if (mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log_.info(std::string("no sound: cannot open the audio device: ") + Mix_GetError());
-        Mix_Quit();
+        mix->quit();
         return false;
     }
     // Effects overlap (a score tick over a bounce); a few spare channels keep them from cutting each other.
-    Mix_AllocateChannels(16);
-    open_ = true;
+    mix->allocateChannels(16);
+    mix_ = mix;
     return true;
 }
 
@@ -42,16 +42,16 @@ void Audio::playEffect(const std::string& file) {
     if (found == effects_.end()) {
         // Looked up even when silent, so a missing sound shows in the log of a headless run too.
         std::string path = files_.fullPathForFilename(file);
-        if (path.empty() || !open_) return;
-        ChunkPtr chunk(Mix_LoadWAV(path.c_str()));
+        if (path.empty() || !mix_) return;
+        ChunkPtr chunk(mix_->loadWavRw(SDL_RWFromFile(path.c_str(), "rb"), 1), ChunkDeleter{mix_->freeChunk});
         if (!chunk) log_.error("cannot load sound " + file + ": " + Mix_GetError());
         found = effects_.emplace(file, std::move(chunk)).first;
     }
-    if (open_ && found->second) Mix_PlayChannel(-1, found->second.get(), 0);
+    if (mix_ && found->second) mix_->playChannelTimed(-1, found->second.get(), 0, -1);
 }
 
 void Audio::pauseMusic() {
-    if (open_) Mix_PauseMusic();
+    if (mix_) mix_->pauseMusic();
 }
 
 }  // namespace engine

@@ -165,7 +165,9 @@ Engine::~Engine() {
 
 bool Engine::openWindow(const std::string& title, const std::string& icon) {
     if (options_.headless) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    // fontconfig reads dozens of files before its first answer: that goes on while the window opens.
+    fonts_->prepareInBackground();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log_.error(std::string("cannot start video: ") + SDL_GetError());
         return false;
     }
@@ -239,14 +241,22 @@ void Engine::frame(double dt) {
         frameList_.clear();
         drawScreen(frameList_);
         window_->device().showFrame(designSize_, frameList_);
-        // The sound device takes a while to open and the first frame plays no sound: it opens once
-        // that frame is on the screen.
-        if (!audioStarted_) {
-            audioStarted_ = true;
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_->openDevice();
+        if (!firstShownAt_) {
+            firstShownAt_ = std::chrono::steady_clock::now();
+            startAfterFirstFrame();
         }
     }
     if (replaced) returnFreedMemory();
+}
+
+void Engine::startAfterFirstFrame() {
+    // The first frame plays no sound and reads no controller, and both take a while to start: the
+    // sound device (and SDL_mixer, where it is a shared library) and the controllers' scan of the
+    // input devices. Controllers plugged in already arrive as events of the next frames.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_->openDevice();
+    else log_.info(std::string("no sound: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log_.info(std::string("no game controllers: ") + SDL_GetError());
 }
 
 std::optional<double> Engine::quietFor() const {

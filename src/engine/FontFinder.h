@@ -20,6 +20,9 @@ class FontFinder {
 public:
     // Null, with an error line, when no font can be found at all.
     static std::unique_ptr<FontFinder> create(Log& log);
+    // fontconfig's: reads the configuration create needs, on any thread and ahead of it. Logs
+    // nothing: create still reports a failure.
+    static void readConfiguration();
     virtual ~FontFinder() = default;
 
     // The face a font name stands for, as the phones name fonts ("Arial-BoldMT", "Arial").

@@ -122,6 +122,8 @@ public:
 
 }  // namespace
 
+void FontFinder::readConfiguration() { FcInit(); }
+
 std::unique_ptr<FontFinder> FontFinder::create(Log& log) {
     if (!FcInit()) {
         log.error("cannot read the font configuration");

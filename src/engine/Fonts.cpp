@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <system_error>
 
 namespace engine {
 
@@ -59,10 +60,22 @@ struct Fonts::OpenFaces {
 
 Fonts::Fonts(Log& log) : log_(log), open_(std::make_unique<OpenFaces>()) {}
 
+void Fonts::prepareInBackground() {
+#ifndef __EMSCRIPTEN__  // a page's bundled fonts need no reading ahead, and a page may have no threads
+    if (started_ || preparing_.valid()) return;
+    try {
+        preparing_ = std::async(std::launch::async, &FontFinder::readConfiguration);
+    } catch (const std::system_error&) {
+        // No thread to be had: the first text reads it.
+    }
+#endif
+}
+
 bool Fonts::start() {
     // At the first text, not at start-up: fontconfig reads dozens of files before it answers.
     if (started_) return ready_;
     started_ = true;
+    if (preparing_.valid()) preparing_.get();
     if (TTF_Init() != 0) {
         log_.error(std::string("cannot start the font renderer: ") + TTF_GetError());
         return false;

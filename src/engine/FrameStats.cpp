@@ -4,6 +4,8 @@
 
 #include <sys/resource.h>
 
+#include <ctime>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,8 +13,20 @@
 namespace engine {
 
 namespace {
-// Taken while the engine's globals are built, before main runs.
-const FrameStats::Clock::time_point g_programStart = FrameStats::Clock::now();
+// Taken while the engine's globals are built, before main runs, less the CPU time the process has
+// used by then: loading and linking its shared libraries, which waits for nothing once they are in
+// the page cache. So the time to the first frame counts them too.
+FrameStats::Clock::time_point processStart() {
+    const auto now = FrameStats::Clock::now();
+#ifdef __linux__
+    timespec cpu{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) == 0)
+        return now - std::chrono::duration_cast<FrameStats::Clock::duration>(std::chrono::seconds(cpu.tv_sec) +
+                                                                            std::chrono::nanoseconds(cpu.tv_nsec));
+#endif
+    return now;
+}
+const FrameStats::Clock::time_point g_programStart = processStart();
 
 // A frame slower than this missed a 60 Hz display's refresh.
 constexpr float kLateMs = 17.5f;

@@ -83,7 +83,8 @@ void Runner::frame(double dt) {
     if (options_.stats) stats_.frameStarted(SteadyClock::now());
     if (frameHook_) frameHook_(dt);
     engine_.frame(dt);
-    if (options_.stats && frames_ == 0) stats_.firstFrameShown(SteadyClock::now());
+    // A window's first frame is on the screen before the sound device opens in the same frame.
+    if (options_.stats && frames_ == 0) stats_.firstFrameShown(engine_.firstShownAt().value_or(SteadyClock::now()));
     if (options_.stats && frames_ == kSettledFrames && engine_.window()) settled_ = engine_.window()->device().counts();
     ++frames_;
 }

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// Sound effects through SDL_mixer; silent (but still traced) when there is no audio device.
+// Sound effects through SDL_mixer; silent (but still traced) when there is no audio device or no SDL_mixer.
 #pragma once
 
 #include <memory>
@@ -14,6 +14,7 @@ namespace engine {
 class FileUtils;
 class Log;
 class Trace;
+struct MixerLibrary;
 
 class Audio {
 public:
@@ -22,9 +23,10 @@ public:
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    // Needs SDL's audio subsystem; false and a log line when no device opens, and the game stays silent.
+    // Needs SDL's audio subsystem; opens SDL_mixer first where it is a shared library. False and a log
+    // line when either cannot be opened, and the game stays silent.
     bool openDevice();
-    bool deviceOpen() const { return open_; }
+    bool deviceOpen() const { return mix_ != nullptr; }
 
     // Traces "sound" every time; plays `file` (a resource name, mp3 or wav) once when the device is open.
     void playEffect(const std::string& file);
@@ -32,14 +34,15 @@ public:
 
 private:
     struct ChunkDeleter {
-        void operator()(Mix_Chunk* chunk) const;
+        void (*free)(Mix_Chunk* chunk) = nullptr;
+        void operator()(Mix_Chunk* chunk) const { free(chunk); }
     };
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
     Log& log_;
     Trace& trace_;
     FileUtils& files_;
-    bool open_ = false;
+    const MixerLibrary* mix_ = nullptr;  // set once the device is open
     std::unordered_map<std::string, ChunkPtr> effects_;  // nullptr: could not be loaded
 };
 

@@ -15,6 +15,7 @@
 #include "Touch.h"
 #include "Trace.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,8 +111,11 @@ public:
     void setPauseHint(const std::string& text);
 
     // One frame: HTTP events and saved pictures, input, timers, actions, a pending scene replacement, then drawing in a
-    // window; a frame that would show the same picture as the one before is not drawn.
+    // window; a frame that would show the same picture as the one before is not drawn. Once a window's
+    // first frame is on the screen, the same frame opens the sound device and the game controllers.
     void frame(double dt);
+    // When a window's first frame went to the screen; nullopt before, and without a window.
+    std::optional<std::chrono::steady_clock::time_point> firstShownAt() const { return firstShownAt_; }
     // After a frame: how long from now nothing changes by itself, so a window can wait that long for
     // an event instead of drawing: 0 while anything runs (touches queued, actions, per-frame timers,
     // a scene replacement, HTTP transfers), the time to the next interval timer, or nullopt when only
@@ -164,6 +168,8 @@ private:
     std::string windowStatePath() const;
     // The running scene, and the pause notice over it while paused.
     void drawScreen(Canvas& canvas);
+    // What the first frame does not need, started once it is on the screen.
+    void startAfterFirstFrame();
     Node* pauseHint();
 
     std::vector<QueuedTouch> pendingTouches_;
@@ -175,7 +181,7 @@ private:
     // A scene was replaced this frame: what it alone used can go once the frame is drawn.
     bool sceneReplaced_ = false;
     bool sceneEntered_ = false;  // any scene yet
-    bool audioStarted_ = false;  // a window's sound device, opened after the first frame
+    std::optional<std::chrono::steady_clock::time_point> firstShownAt_;
 };
 
 }  // namespace engine

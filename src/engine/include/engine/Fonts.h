@@ -5,6 +5,7 @@
 
 #include "Texture.h"
 
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -40,6 +41,10 @@ public:
     // The font file that would draw `text` in `fontName`; "" when there is none.
     std::string facePathFor(const std::string& fontName, const std::string& text);
 
+    // Lets the font finder read its configuration on a thread of its own, ahead of the first text,
+    // which waits for it. Nothing where there is no thread to be had or nothing to read.
+    void prepareInBackground();
+
 private:
     using Face = FontFile;
     // The fonts opened so far; SDL_ttf's types stay in Fonts.cpp.
@@ -56,6 +61,7 @@ private:
     bool started_ = false;
     bool ready_ = false;
     std::unique_ptr<FontFinder> finder_;
+    std::future<void> preparing_;  // the finder's configuration being read ahead
     std::map<std::string, Face> primaries_;   // font name -> face ("" file: none found)
     std::map<std::string, Face> coverings_;   // font name and code points -> face
     std::unique_ptr<OpenFaces> open_;

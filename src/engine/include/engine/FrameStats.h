@@ -33,7 +33,8 @@ public:
     // Process CPU time (user and system) and peak resident memory so far.
     static double processCpuSeconds();
     static double peakMemoryMiB();
-    // When the program started, as near as the engine can know it (its static initialisation).
+    // When the program started, as near as the engine can know it: its static initialisation, less
+    // the CPU time the process had used by then.
     static Clock::time_point programStart();
 
 private:

@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+#include "MixerLibrary.h"
+
+#include "engine/Log.h"
+
+#ifdef BORIN_MIXER_SONAME
+#include <SDL_loadso.h>
+
+#include <string>
+#endif
+
+namespace engine {
+
+#ifdef BORIN_MIXER_SONAME
+
+namespace {
+
+template <typename F>
+void find(void* object, const char* name, F& slot, std::string& missing) {
+    slot = reinterpret_cast<F>(SDL_LoadFunction(object, name));
+    if (!slot && missing.empty()) missing = name;
+}
+
+}  // namespace
+
+bool openMixerLibrary(Log& log, const char* soname, MixerLibrary& table) {
+    // Never closed once open: the audio device's thread calls into it until the process ends.
+    void* object = SDL_LoadObject(soname);
+    if (!object) {
+        log.error(std::string("no sound: cannot open ") + soname + ": " + SDL_GetError());
+        return false;
+    }
+    std::string missing;
+    find(object, "Mix_Init", table.init, missing);
+    find(object, "Mix_Quit", table.quit, missing);
+    find(object, "Mix_OpenAudio", table.openAudio, missing);
+    find(object, "Mix_CloseAudio", table.closeAudio, missing);
+    find(object, "Mix_AllocateChannels", table.allocateChannels, missing);
+    find(object, "Mix_LoadWAV_RW", table.loadWavRw, missing);
+    find(object, "Mix_FreeChunk", table.freeChunk, missing);
+    find(object, "Mix_PlayChannelTimed", table.playChannelTimed, missing);
+    find(object, "Mix_HaltChannel", table.haltChannel, missing);
+    find(object, "Mix_PauseMusic", table.pauseMusic, missing);
+    if (!missing.empty()) {
+        log.error(std::string("no sound: ") + soname + " has no " + missing);
+        SDL_UnloadObject(object);
+        return false;
+    }
+    return true;
+}
+
+const MixerLibrary* mixerLibrary(Log& log) {
+    static MixerLibrary table;
+    static const bool opened = openMixerLibrary(log, BORIN_MIXER_SONAME, table);
+    return opened ? &table : nullptr;
+}
+
+#else
+
+const MixerLibrary* mixerLibrary(Log&) {
+    static const MixerLibrary table{&Mix_Init,         &Mix_Quit,      &Mix_OpenAudio,        &Mix_CloseAudio,
+                                    &Mix_AllocateChannels, &Mix_LoadWAV_RW, &Mix_FreeChunk,
+                                    &Mix_PlayChannelTimed, &Mix_HaltChannel, &Mix_PauseMusic};
+    return &table;
+}
+
+#endif
+
+}  // namespace engine
