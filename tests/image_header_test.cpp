@@ -49,7 +49,7 @@ TEST_P(ImageHeaderTest, ReadsTheClaimedSize) {
         EXPECT_EQ(size->width, c.width);
         EXPECT_EQ(size->height, c.height);
     }
-    EXPECT_EQ(engine::imageWithinLimits(c.bytes.data(), c.bytes.size()), c.withinLimits);
+    EXPECT_EQ(engine::headerProblem(c.bytes.data(), c.bytes.size()).empty(), c.withinLimits);
 }
 
 Bytes cut(Bytes b, std::size_t n) {
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ImageHeaderTest,
 TEST(ImageHeaderLimits, RefusesAFileOverTheByteCap) {
     Bytes big = png(16, 16);
     big.resize(engine::kMaxImageBytes + 1);
-    EXPECT_FALSE(engine::imageWithinLimits(big.data(), big.size()));
+    EXPECT_NE(engine::headerProblem(big.data(), big.size()), "");
 }
 
 // The whole check: a PNG's image data may inflate to what its header implies and not a byte more,

@@ -195,14 +195,7 @@ std::optional<ImageSize> readImageSize(const std::uint8_t* data, std::size_t len
     return jpegSize(data, length);
 }
 
-bool imageWithinLimits(const std::uint8_t* data, std::size_t length) {
-    if (length > kMaxImageBytes) return false;
-    auto size = readImageSize(data, length);
-    return size && size->width > 0 && size->height > 0 && size->width <= kMaxImageSide &&
-           size->height <= kMaxImageSide;
-}
-
-std::string pictureProblem(const std::uint8_t* data, std::size_t length) {
+std::string headerProblem(const std::uint8_t* data, std::size_t length) {
     if (!data) return "not a PNG or JPEG picture";
     if (length > kMaxImageBytes) return "larger than " + std::to_string(kMaxImageBytes) + " bytes";
     std::optional<ImageSize> size = readImageSize(data, length);
@@ -210,6 +203,12 @@ std::string pictureProblem(const std::uint8_t* data, std::size_t length) {
     if (size->width == 0 || size->height == 0 || size->width > kMaxImageSide || size->height > kMaxImageSide)
         return "it claims " + std::to_string(size->width) + "x" + std::to_string(size->height) + " pixels, more than " +
                std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide);
+    return "";
+}
+
+std::string pictureProblem(const std::uint8_t* data, std::size_t length) {
+    std::string problem = headerProblem(data, length);
+    if (!problem.empty()) return problem;
     return pngSize(data, length) ? pngDataProblem(data, length) : jpegScanProblem(data, length);
 }
 
