@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 
 #include "engine/Action.h"
+#include "engine/Device.h"
 #include "engine/Digest.h"
 #include "engine/ErrorReport.h"
 #include "engine/FrameStats.h"
@@ -16,6 +17,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <climits>
 
 using namespace engine;
 using testing_support::EngineFixture;
@@ -604,4 +606,30 @@ TEST(FrameStatsTest, PercentilesAndLateFramesOfARun) {
     EXPECT_THAT(line, ::testing::StartsWith("stats: 6 frames, frame time p50 10.00 ms"));
     EXPECT_THAT(line, ::testing::HasSubstr("max 40.00 ms, 16.7% over 17.5 ms"));
     EXPECT_THAT(line, ::testing::HasSubstr("peak memory"));
+}
+
+// The same seed draws the same numbers with any standard library, so a run in the browser meets the
+// desktop's course. Each row is the first six draws after seeding with 20261225.
+TEST(RandomDraws, AreTheSameEverywhereForASeed) {
+    struct Case {
+        int lo, hi;
+        std::vector<int> draws;
+    };
+    const Case cases[] = {
+        {400, 500, {444, 499, 419, 421, 434, 416}},
+        {0, 600, {267, 589, 113, 126, 204, 96}},
+        {12500, 27896, {19351, 27606, 15416, 15743, 17742, 14968}},
+        {1, 3, {2, 3, 1, 1, 2, 1}},
+        {7, 7, {7, 7, 7, 7, 7, 7}},
+        // A span just over half the words: about every second word is thrown away.
+        {-1073741824, 1073741824, {-118166628, -666921074, -342534625, -354504550, -772353968, -41225565}},
+        {INT_MIN, INT_MAX, {-236333255, 2066400797, -1333842147, -1242715564, -685069249, -1458771118}},
+    };
+    for (const Case& c : cases) {
+        engine::Random random;
+        random.seed(20261225);
+        std::vector<int> drawn;
+        for (std::size_t i = 0; i < c.draws.size(); ++i) drawn.push_back(random.range(c.lo, c.hi));
+        EXPECT_EQ(drawn, c.draws) << c.lo << ".." << c.hi;
+    }
 }

@@ -49,7 +49,7 @@ TEST_P(ImageHeaderTest, ReadsTheClaimedSize) {
         EXPECT_EQ(size->width, c.width);
         EXPECT_EQ(size->height, c.height);
     }
-    EXPECT_EQ(engine::imageWithinLimits(c.bytes.data(), c.bytes.size()), c.withinLimits);
+    EXPECT_EQ(engine::headerProblem(c.bytes.data(), c.bytes.size()).empty(), c.withinLimits);
 }
 
 Bytes cut(Bytes b, std::size_t n) {
@@ -77,10 +77,11 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ImageHeaderTest,
 TEST(ImageHeaderLimits, RefusesAFileOverTheByteCap) {
     Bytes big = png(16, 16);
     big.resize(engine::kMaxImageBytes + 1);
-    EXPECT_FALSE(engine::imageWithinLimits(big.data(), big.size()));
+    EXPECT_NE(engine::headerProblem(big.data(), big.size()), "");
 }
 
-// The whole check: a PNG's image data may inflate to what its header implies and not a byte more.
+// The whole check: a PNG's image data may inflate to what its header implies and not a byte more,
+// and a JPEG may have so many scans and no more.
 struct DataCase {
     std::string name;
     std::string file;
@@ -91,7 +92,7 @@ void PrintTo(const DataCase& c, std::ostream* os) { *os << c.name; }
 
 class PictureProblemTest : public testing::TestWithParam<DataCase> {};
 
-TEST_P(PictureProblemTest, InflatesNoFurtherThanTheHeaderImplies) {
+TEST_P(PictureProblemTest, AsksNoMoreWorkThanTheHeaderImplies) {
     const DataCase& c = GetParam();
     std::string problem = engine::pictureProblem(reinterpret_cast<const std::uint8_t*>(c.file.data()), c.file.size());
     if (c.problem.empty()) EXPECT_EQ(problem, "");
@@ -100,6 +101,16 @@ TEST_P(PictureProblemTest, InflatesNoFurtherThanTheHeaderImplies) {
 
 using testing_support::pngInflatingTo;
 using testing_support::rgbaDataBytes;
+
+// A JPEG of `scans` scans, each with entropy-coded data holding a stuffed FF 00 and a restart
+// marker, which are no segments.
+std::string jpegWithScans(int scans) {
+    Bytes b = jpeg(64, 64);
+    for (int i = 0; i < scans; ++i)
+        b.insert(b.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 0x3F, 0, 0x12, 0xFF, 0x00, 0xDA, 0xFF, 0xD3, 0x34});
+    b.insert(b.end(), {0xFF, 0xD9});
+    return std::string(b.begin(), b.end());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Data, PictureProblemTest,
@@ -118,6 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "inflates past"},
         DataCase{"bad_colour_type", pngInflatingTo(10, 10, 10, 5), "no valid pixel layout"},
         DataCase{"over_the_side", pngInflatingTo(4097, 1, 10), "4097x1"},
+        DataCase{"jpeg_progressive", jpegWithScans(10), ""},
+        DataCase{"jpeg_at_the_scan_limit", jpegWithScans(engine::kMaxJpegScans), ""},
+        DataCase{"jpeg_one_scan_past", jpegWithScans(engine::kMaxJpegScans + 1), "more than 100 scans"},
+        DataCase{"jpeg_cut_in_a_scan", jpegWithScans(3).substr(0, 40), ""},
         DataCase{"text", "hello", "not a PNG or JPEG"}),
     [](const testing::TestParamInfo<DataCase>& info) { return info.param.name; });
 

@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -28,24 +29,46 @@ bool mapped(const std::string& name) {
     return false;
 }
 
-TEST(WindowTest, OpensWithItsIconAndWithoutOneWhenTheImageIsMissing) {
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
-    for (const std::string icon : {"Icon-100.png", "no-such-icon.png", ""}) {
-        SCOPED_TRACE(icon);
-        testing_support::TempDir data;
+// A desktop engine on SDL's offscreen driver, its log silent and its data in a fresh folder.
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
+    // Starts a new engine and opens its window with `icon` ("" for none); false when it did not open.
+    bool openWindow(const std::string& icon = "") {
+        eng.reset();
+        data_ = std::make_unique<testing_support::TempDir>();
+        tracePath = data_->path() + "trace.jsonl";
         engine::EngineOptions o;
         o.headless = false;
-        o.dataDir = data.path();
-        o.tracePath = data.path() + "trace.jsonl";
+        o.dataDir = data_->path();
+        o.tracePath = tracePath;
         o.renderer = "software";
         o.profile = testing_support::profile("desktop");
-        engine::Engine eng(o);
-        eng.log().setSink([](const std::string&) {});
-        eng.files().addSearchPath("res/");
-        ASSERT_TRUE(eng.openWindow("Borin", icon));
-        ASSERT_NE(eng.window(), nullptr);
-        auto errors = testing_support::traceErrors(o.tracePath);
+        eng = std::make_unique<engine::Engine>(o);
+        eng->log().setSink([](const std::string&) {});
+        eng->files().addSearchPath("res/");
+        return eng->openWindow("Borin", icon);
+    }
+
+private:
+    // First, so it goes after the engine that writes into it.
+    std::unique_ptr<testing_support::TempDir> data_;
+
+protected:
+    std::string tracePath;
+    std::unique_ptr<engine::Engine> eng;
+};
+
+TEST_F(WindowTest, OpensWithItsIconAndWithoutOneWhenTheImageIsMissing) {
+    for (const std::string icon : {"Icon-100.png", "no-such-icon.png", ""}) {
+        SCOPED_TRACE(icon);
+        ASSERT_TRUE(openWindow(icon));
+        ASSERT_NE(eng->window(), nullptr);
+        auto errors = testing_support::traceErrors(tracePath);
         if (icon != "no-such-icon.png") {
             EXPECT_THAT(errors, testing::IsEmpty());
         } else {
@@ -56,66 +79,46 @@ TEST(WindowTest, OpensWithItsIconAndWithoutOneWhenTheImageIsMissing) {
 }
 
 // A window whose picture stands still draws it once and waits: its timers still fire on time.
-TEST(WindowTest, AStillWindowDrawsOnceAndItsTimersFireOnTime) {
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
-    testing_support::TempDir data;
-    engine::EngineOptions o;
-    o.headless = false;
-    o.dataDir = data.path();
-    o.renderer = "software";
-    o.profile = testing_support::profile("desktop");
-    engine::Engine eng(o);
-    eng.log().setSink([](const std::string&) {});
-    ASSERT_TRUE(eng.openWindow("Borin", ""));
-    eng.director().runWithScene(std::make_shared<engine::Scene>("Still", eng.designSize()));
-    EXPECT_FALSE(eng.audio().deviceOpen()) << "the sound device waits for the first frame";
+TEST_F(WindowTest, AStillWindowDrawsOnceAndItsTimersFireOnTime) {
+    ASSERT_TRUE(openWindow());
+    eng->director().runWithScene(std::make_shared<engine::Scene>("Still", eng->designSize()));
+    EXPECT_FALSE(eng->audio().deviceOpen()) << "the sound device waits for the first frame";
     EXPECT_FALSE(mapped("libSDL2_mixer")) << "SDL_mixer and its decoders are loaded before the first frame";
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMECONTROLLER)) << "the controllers wait for the first frame";
     std::vector<double> fired;
-    eng.scheduler().scheduleInterval([&](double) { fired.push_back(eng.gameTime()); }, 0.25);
+    eng->scheduler().scheduleInterval([&](double) { fired.push_back(eng->gameTime()); }, 0.25);
     engine::RunOptions run;
     run.seconds = 1.0;
-    engine::Runner runner(eng, run);
+    engine::Runner runner(*eng, run);
     EXPECT_EQ(runner.run(), 0);
     ASSERT_EQ(fired.size(), 4u);
     for (size_t i = 0; i < fired.size(); ++i) {
         EXPECT_GE(fired[i], 0.25 * static_cast<double>(i + 1) - 1e-9);
         EXPECT_LT(fired[i], 0.25 * static_cast<double>(i + 1) + 0.1) << "woken for the timer";
     }
-    EXPECT_EQ(eng.window()->device().counts().frames, 1u);
-    EXPECT_TRUE(eng.audio().deviceOpen());
+    EXPECT_EQ(eng->window()->device().counts().frames, 1u);
+    EXPECT_TRUE(eng->audio().deviceOpen());
     EXPECT_TRUE(mapped("libSDL2_mixer"));
     EXPECT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
 }
 
 // The left mouse button is a finger; another button, a drag with no button held and a touch
 // screen's synthetic mouse twin are not, so a touch reaches the game once, by its finger events.
-TEST(WindowTest, TheLeftMouseButtonIsAFingerAndATouchsMouseTwinIsDropped) {
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
-    testing_support::TempDir data;
-    engine::EngineOptions o;
-    o.headless = false;
-    o.dataDir = data.path();
-    o.renderer = "software";
-    o.profile = testing_support::profile("desktop");
-    engine::Engine eng(o);
-    eng.log().setSink([](const std::string&) {});
-    ASSERT_TRUE(eng.openWindow("Borin", ""));
-    auto scene = std::make_shared<engine::Scene>("Touched", eng.designSize());
+TEST_F(WindowTest, TheLeftMouseButtonIsAFingerAndATouchsMouseTwinIsDropped) {
+    ASSERT_TRUE(openWindow());
+    auto scene = std::make_shared<engine::Scene>("Touched", eng->designSize());
     std::vector<std::string> seen;
     scene->setTouchEnabled(true);
     scene->setTouchHandler([&](engine::TouchPhase phase, engine::Vec2) {
         seen.push_back(engine::touchPhaseName(phase));
         return true;
     });
-    eng.director().runWithScene(scene);
-    engine::Runner runner(eng, engine::RunOptions{});
-    eng.frame(1.0 / 60);  // the first picture places the design area in the window
+    eng->director().runWithScene(scene);
+    engine::Runner runner(*eng, engine::RunOptions{});
+    eng->frame(1.0 / 60);  // the first picture places the design area in the window
 
     int w = 0, h = 0;
-    SDL_GetWindowSize(eng.window()->sdl(), &w, &h);
+    SDL_GetWindowSize(eng->window()->sdl(), &w, &h);
     auto button = [&](bool down, Uint8 which, Uint32 mouse) {
         SDL_Event e{};
         e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -160,7 +163,7 @@ TEST(WindowTest, TheLeftMouseButtonIsAFingerAndATouchsMouseTwinIsDropped) {
         SCOPED_TRACE(c.what);
         seen.clear();
         for (const auto& e : c.events) runner.handleEvent(e);
-        eng.frame(1.0 / 60);
+        eng->frame(1.0 / 60);
         EXPECT_EQ(seen, c.seen);
     }
 }

@@ -5,7 +5,6 @@
 #include "CurlLibrary.h"
 #include "HttpWire.h"
 
-#include "engine/ErrorReport.h"
 #include "engine/Log.h"
 #include "engine/LogText.h"
 #include "engine/Trace.h"
@@ -291,14 +290,9 @@ void CurlHttpClient::deliverEvents() {
     int running = 0;
     if (multi_) curl_->multi_perform(multi_.get(), &running);
 
-    struct Event {
-        std::shared_ptr<Transfer> transfer;
-        const char* name;
-        bool last;
-    };
-    std::vector<Event> events;
+    std::vector<HttpDelivery> events;
     for (const auto& t : transfers_) {
-        if (t->takeProgress()) events.push_back({t, "progress", false});
+        if (t->takeProgress()) events.push_back({t, &t->handler, "progress", false});
     }
     std::vector<std::shared_ptr<Transfer>> done;
     int queued = 0;
@@ -315,13 +309,13 @@ void CurlHttpClient::deliverEvents() {
     std::vector<std::shared_ptr<Transfer>> finished;
     for (const auto& t : done) {
         if (t->errorCode() == 0 && followRedirect(*t)) continue;
-        events.push_back({t, t->errorCode() == 0 ? "completed" : "failed", true});
+        events.push_back({t, &t->handler, t->errorCode() == 0 ? "completed" : "failed", true});
         finished.push_back(t);
     }
     // Transfers curl never took on fail here, at the delivery after their start.
     for (const auto& t : transfers_) {
         if (!t->easy) {
-            events.push_back({t, "failed", true});
+            events.push_back({t, &t->handler, "failed", true});
             finished.push_back(t);
         }
     }
@@ -329,22 +323,7 @@ void CurlHttpClient::deliverEvents() {
         detach(*t);
         transfers_.erase(std::find(transfers_.begin(), transfers_.end(), t));
     }
-
-    // Handlers may start transfers or cancel them all; a cancel also drops the rest of this batch.
-    const unsigned generation = cancelGeneration_;
-    for (const Event& event : events) {
-        Transfer& t = *event.transfer;
-        if (generation != cancelGeneration_) break;
-        if (event.last && t.errorCode() != 0)
-            log_.detail(std::string("HTTP ") + methodName(t.method()) + " " + printableText(t.url()) +
-                        " failed: " + printableText(t.errorMessage()));
-        // The handler is held here: the call may drop the transfer's own copy.
-        HttpHandler handler = event.last ? std::move(t.handler) : t.handler;
-        if (event.last) t.handler = nullptr;
-        if (!handler) continue;
-        HttpEvent delivered{event.name, event.transfer};
-        runGuarded(log_, [&] { handler(delivered); });
-    }
+    deliver(log_, events, cancelGeneration_);
 }
 
 void CurlHttpClient::cancelAll() {

@@ -29,9 +29,24 @@ double WallClock::now() const {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+// Lemire's multiply-and-reject on the generator's 32-bit words, written out because each standard
+// library maps words to a range its own way: the browser's build draws the same course as the
+// desktop's for the same seed. These are the numbers libstdc++ draws, so desktop runs are as before.
 int Random::range(int lo, int hi) {
-    std::uniform_int_distribution<int> dist(lo, hi);
-    return dist(engine_);
+    const std::uint32_t span = std::uint32_t(hi) - std::uint32_t(lo) + 1u;
+    auto word = [this] { return std::uint64_t(std::uint32_t(engine_())); };
+    std::uint32_t offset;
+    if (span == 0) {  // every int: the word as it is
+        offset = std::uint32_t(word());
+    } else {
+        std::uint64_t product = word() * span;
+        if (std::uint32_t(product) < span) {
+            const std::uint32_t threshold = (0u - span) % span;
+            while (std::uint32_t(product) < threshold) product = word() * span;
+        }
+        offset = std::uint32_t(product >> 32);
+    }
+    return static_cast<int>(std::uint32_t(lo) + offset);
 }
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: Zlib
 #include "HttpWire.h"
 
+#include "engine/ErrorReport.h"
+#include "engine/Log.h"
+#include "engine/LogText.h"
+
 #include <cctype>
 
 namespace engine {
@@ -42,6 +46,23 @@ bool speaksScheme(const std::string& url) {
     std::string scheme;
     for (size_t i = 0; i < colon; ++i) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(url[i])));
     return scheme == "http" || scheme == "https";
+}
+
+void deliver(Log& log, const std::vector<HttpDelivery>& events, const unsigned& cancelGeneration) {
+    const unsigned generation = cancelGeneration;
+    for (const HttpDelivery& event : events) {
+        if (generation != cancelGeneration) break;
+        const HttpRequest& request = *event.request;
+        if (event.last && request.errorCode() != 0)
+            log.detail(std::string("HTTP ") + methodName(request.method()) + " " + printableText(request.url()) +
+                       " failed: " + printableText(request.errorMessage()));
+        // The handler is held here: the call may drop the transfer's own copy.
+        HttpHandler handler = event.last ? std::move(*event.handler) : *event.handler;
+        if (event.last) *event.handler = nullptr;
+        if (!handler) continue;
+        HttpEvent delivered{event.name, event.request};
+        runGuarded(log, [&] { handler(delivered); });
+    }
 }
 
 }  // namespace engine

@@ -160,6 +160,33 @@ std::string pngDataProblem(const std::uint8_t* data, std::size_t length) {
 #endif
 }
 
+// Counts a JPEG's scans, stepping over each scan's entropy-coded data, and refuses a file with
+// more than kMaxJpegScans: every scan of a progressive picture is another pass over all its
+// blocks, so a small file of many tiny scans asks the decoder for hours. A file that breaks off
+// or loses its markers is left for the decoder to report.
+std::string jpegScanProblem(const std::uint8_t* data, std::size_t length) {
+    int scans = 0;
+    std::size_t pos = 2;
+    while (pos + 2 <= length && data[pos] == 0xFF) {
+        const std::uint8_t marker = data[pos + 1];
+        if (marker == 0xD9) break;
+        if (marker == 0xFF || marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            pos += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (pos + 4 > length) break;
+        pos += 2 + bigEndian16(data + pos + 2);
+        if (marker != 0xDA) continue;
+        if (++scans > kMaxJpegScans)
+            return "it has more than " + std::to_string(kMaxJpegScans) + " scans";
+        // Entropy-coded data runs to the next marker; FF 00 is a stuffed byte and FF D0..D7 a restart.
+        while (pos + 1 < length &&
+               !(data[pos] == 0xFF && data[pos + 1] != 0x00 && !(data[pos + 1] >= 0xD0 && data[pos + 1] <= 0xD7)))
+            ++pos;
+    }
+    return "";
+}
+
 }  // namespace
 
 std::optional<ImageSize> readImageSize(const std::uint8_t* data, std::size_t length) {
@@ -168,14 +195,7 @@ std::optional<ImageSize> readImageSize(const std::uint8_t* data, std::size_t len
     return jpegSize(data, length);
 }
 
-bool imageWithinLimits(const std::uint8_t* data, std::size_t length) {
-    if (length > kMaxImageBytes) return false;
-    auto size = readImageSize(data, length);
-    return size && size->width > 0 && size->height > 0 && size->width <= kMaxImageSide &&
-           size->height <= kMaxImageSide;
-}
-
-std::string pictureProblem(const std::uint8_t* data, std::size_t length) {
+std::string headerProblem(const std::uint8_t* data, std::size_t length) {
     if (!data) return "not a PNG or JPEG picture";
     if (length > kMaxImageBytes) return "larger than " + std::to_string(kMaxImageBytes) + " bytes";
     std::optional<ImageSize> size = readImageSize(data, length);
@@ -183,7 +203,13 @@ std::string pictureProblem(const std::uint8_t* data, std::size_t length) {
     if (size->width == 0 || size->height == 0 || size->width > kMaxImageSide || size->height > kMaxImageSide)
         return "it claims " + std::to_string(size->width) + "x" + std::to_string(size->height) + " pixels, more than " +
                std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide);
-    return pngSize(data, length) ? pngDataProblem(data, length) : "";
+    return "";
+}
+
+std::string pictureProblem(const std::uint8_t* data, std::size_t length) {
+    std::string problem = headerProblem(data, length);
+    if (!problem.empty()) return problem;
+    return pngSize(data, length) ? pngDataProblem(data, length) : jpegScanProblem(data, length);
 }
 
 }  // namespace engine

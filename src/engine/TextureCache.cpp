@@ -168,12 +168,7 @@ TexturePtr TextureCache::load(const std::string& name) {
     std::optional<std::string> bytes = files_.readFile(path, kMaxImageBytes);
     if (!bytes) return nullptr;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-    if (!imageWithinLimits(data, bytes->size())) {
-        std::optional<ImageSize> claimed = readImageSize(data, bytes->size());
-        std::string why = claimed ? "it claims " + std::to_string(claimed->width) + "x" +
-                                        std::to_string(claimed->height) + " pixels, more than " +
-                                        std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide)
-                                  : std::string("not a PNG or JPEG picture");
+    if (std::string why = headerProblem(data, bytes->size()); !why.empty()) {
         log_.error("cannot load image " + printableText(name) + ": " + why);
         return nullptr;
     }

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto claimed = engine::readImageSize(data, size);
-    const bool withinLimits = engine::imageWithinLimits(data, size);
+    const bool withinLimits = engine::headerProblem(data, size).empty();
     if (withinLimits) {
         fuzzing::require(claimed.has_value());
         fuzzing::require(claimed->width >= 1 && claimed->width <= engine::kMaxImageSide);

@@ -5,8 +5,8 @@
 // the desktop's side of them copies the last share picture into the user's pictures folder; the
 // banner goes to the iOS host's calls, which the desktop simulation records; the leaderboard and
 // the store rating, which only a phone has, say so in a notice.
+#include "HostlessPlatform.h"
 #include "Notice.h"
-#include "IosLikePlatform.h"
 
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"
@@ -20,27 +20,15 @@
 
 namespace {
 
-class DesktopPlatform : public IosLikePlatform {
+class DesktopPlatform : public HostlessPlatform {
 public:
-    explicit DesktopPlatform(const PlatformServices& s) : IosLikePlatform(s), engine_(*s.engine) {}
+    explicit DesktopPlatform(const PlatformServices& s) : HostlessPlatform(s) {}
 
-    void showGameCenter() override { notice("No leaderboard in this version", "此版本没有排行榜"); }
     void share(int score, engine::Language language) override;
 
-    void showInterstitial() override {}
-    void submitLeaderboard1(int) override {}
-    void rateFromPrompt() override { notice("No store rating in this version", "此版本不能在商店评分"); }
-    // Nothing here can tell which games are installed, so no sibling icon is offered.
-    bool siblingNotInstalled(Sibling) override { return false; }
-
 private:
-    void notice(const std::string& english, const std::string& chinese) {
-        showNotice(engine_, engine_.device().language() == engine::Language::Chinese ? chinese : english);
-    }
     // What the desktop does for AppController's two share calls.
     void copySharePicture(engine::Language language);
-
-    engine::Engine& engine_;
 };
 
 // The home folder as "~", so the notice stays short.

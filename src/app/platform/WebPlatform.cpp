@@ -5,8 +5,7 @@
 // desktop, and the browser's side of them hands the last share picture to its share sheet where it
 // has one, else downloads it; the banner goes to the iOS host's calls, which the simulated host
 // records; the leaderboard and the store rating, which only a phone has, say so in a notice.
-#include "IosLikePlatform.h"
-#include "Notice.h"
+#include "HostlessPlatform.h"
 
 #include "engine/BrowserShare.h"
 #include "engine/Engine.h"
@@ -16,11 +15,10 @@
 
 namespace {
 
-class WebPlatform : public IosLikePlatform {
+class WebPlatform : public HostlessPlatform {
 public:
-    explicit WebPlatform(const PlatformServices& s) : IosLikePlatform(s), engine_(*s.engine) {}
+    explicit WebPlatform(const PlatformServices& s) : HostlessPlatform(s) {}
 
-    void showGameCenter() override { notice("No leaderboard in this version", "此版本没有排行榜"); }
     void share(int score, engine::Language language) override {
         shareThroughAppController(controller_, score, language);
         const std::string picture = engine_.files().writablePath() + kShareFile;
@@ -30,19 +28,6 @@ public:
             case engine::BrowserShareResult::SharedSheet: break;  // the sheet speaks for itself
         }
     }
-
-    void showInterstitial() override {}
-    void submitLeaderboard1(int) override {}
-    void rateFromPrompt() override { notice("No store rating in this version", "此版本不能在商店评分"); }
-    // A page cannot tell which games are installed, so no sibling icon is offered.
-    bool siblingNotInstalled(Sibling) override { return false; }
-
-private:
-    void notice(const std::string& english, const std::string& chinese) {
-        showNotice(engine_, engine_.device().language() == engine::Language::Chinese ? chinese : english);
-    }
-
-    engine::Engine& engine_;
 };
 
 }  // namespace

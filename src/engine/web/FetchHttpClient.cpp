@@ -7,10 +7,7 @@
 // http and https only) and is refused afterwards when it ended on another host; the connection's
 // set-up has no time-out of its own, so a silent peer meets the slow-transfer rule and the total
 // time-out instead.
-#include "engine/ErrorReport.h"
 #include "engine/Http.h"
-#include "engine/Log.h"
-#include "engine/LogText.h"
 #include "engine/Trace.h"
 
 #include "../HttpWire.h"
@@ -213,41 +210,23 @@ private:
 
 void FetchHttpClient::deliverEvents() {
     if (transfers_.empty()) return;
-    struct Event {
-        std::shared_ptr<Transfer> transfer;
-        const char* name;
-        bool last;
-    };
-    std::vector<Event> events;
+    std::vector<HttpDelivery> events;
     std::vector<std::shared_ptr<Transfer>> finished;
     for (const auto& t : transfers_) {
         int state = t->id ? t->collect() : 2;
         if (t->bodyLength() != t->reported) {
             t->reported = t->bodyLength();
-            events.push_back({t, "progress", false});
+            events.push_back({t, &t->handler, "progress", false});
         }
         if (state == 0) continue;
-        events.push_back({t, state == 1 ? "completed" : "failed", true});
+        events.push_back({t, &t->handler, state == 1 ? "completed" : "failed", true});
         finished.push_back(t);
     }
     for (const auto& t : finished) {
         if (t->id) borin_fetch_forget(t->id, 0);
         transfers_.erase(std::find(transfers_.begin(), transfers_.end(), t));
     }
-    // Handlers may start transfers or cancel them all; a cancel also drops the rest of this batch.
-    const unsigned generation = cancelGeneration_;
-    for (const Event& event : events) {
-        Transfer& t = *event.transfer;
-        if (generation != cancelGeneration_) break;
-        if (event.last && t.errorCode() != 0)
-            log_.detail(std::string("HTTP ") + methodName(t.method()) + " " + printableText(t.url()) +
-                        " failed: " + printableText(t.errorMessage()));
-        HttpHandler handler = event.last ? std::move(t.handler) : t.handler;
-        if (event.last) t.handler = nullptr;
-        if (!handler) continue;
-        HttpEvent delivered{event.name, event.transfer};
-        runGuarded(log_, [&] { handler(delivered); });
-    }
+    deliver(log_, events, cancelGeneration_);
 }
 
 }  // namespace
