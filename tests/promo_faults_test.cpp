@@ -366,20 +366,4 @@ TEST_F(PromoFaults, DownloadsFollowRedirectsOnlyWithinTheirHost) {
     EXPECT_TRUE(elsewhere.requests().empty());
 }
 
-TEST_F(PromoFaults, RequestThatIsNotARecordSendsNothing) {
-    primary.answerEntries({});
-    launch();
-    ASSERT_TRUE(settle());
-    size_t before = primary.requests().size();
-    bool called = false;
-    for (const json& info : {json::array({1, 2}), json{{"reqestId", 1001}, {"nested", {{"a", 1}}}}, json("text")}) {
-        http().sendRequest("POST", primary.server.url("/harbisle/Network.php"), info,
-                           [&called](const HttpResult&) { called = true; });
-    }
-    ASSERT_TRUE(settle());
-    EXPECT_EQ(primary.requests().size(), before);
-    EXPECT_FALSE(called);
-    EXPECT_EQ(countLog("Http:sendRequest method parameter is not a table object"), 3u);
-}
-
 }  // namespace

@@ -48,7 +48,7 @@ protected:
         runFrames(1);
     }
     // The fade-out and a frame more.
-    void runFadeOut() { runFrames(static_cast<int>(HTTP::kFadeTime * 60) + 2); }
+    void runFadeOut() { runFrames(static_cast<int>(PromoOverlay::kFadeTime * 60) + 2); }
 };
 
 TEST_F(PromoOverlayTest, ShowsImageAndButtonsOverADarkenedFrozenTitle) {
@@ -57,9 +57,9 @@ TEST_F(PromoOverlayTest, ShowsImageAndButtonsOverADarkenedFrozenTitle) {
     EXPECT_EQ(hostCalls("AppController.hideAds"), 1u);
     EXPECT_TRUE(scene()->isPaused());
     EXPECT_TRUE(menuNode("Bt_NqKaiShi01")->isPaused());
-    ASSERT_NE(http().overlay(), nullptr);
-    EXPECT_EQ(http().overlay()->opacity(), HTTP::kOverlayOpacity);
-    EXPECT_EQ(http().overlay()->zOrder(), HTTP::kOverlayZ);
+    ASSERT_NE(http().overlay().layer(), nullptr);
+    EXPECT_EQ(http().overlay().layer()->opacity(), PromoOverlay::kOverlayOpacity);
+    EXPECT_EQ(http().overlay().layer()->zOrder(), PromoOverlay::kOverlayZ);
     engine::Node* no = scene()->findByName("PromoNo");
     engine::Node* image = scene()->findByName("PromoImage");
     EXPECT_EQ(no->scale().x, 0.5);
@@ -109,14 +109,14 @@ TEST_F(PromoOverlayTest, WaitsForAReplacementThenFreezesTheRunUntilNo) {
     writeBytes(path, readBytes(engine::FileUtils::findResourceRoot("").root + "/res/UI/pinfenBg.png"));
 
     app->enterMainScene();
-    http().createImg(path);
-    EXPECT_EQ(http().overlay(), nullptr) << "waits while the replacement is under way";
-    EXPECT_TRUE(http().waitingForReplacement());
+    http().overlay().createImg(path);
+    EXPECT_EQ(http().overlay().layer(), nullptr) << "waits while the replacement is under way";
+    EXPECT_TRUE(http().overlay().waitingForReplacement());
     runFrames(2);
     auto* run = dynamic_cast<MainScene*>(scene());
     ASSERT_NE(run, nullptr);
-    ASSERT_NE(http().overlay(), nullptr) << "attached to the scene that has just become the running one";
-    EXPECT_EQ(http().overlay()->parent(), run);
+    ASSERT_NE(http().overlay().layer(), nullptr) << "attached to the scene that has just become the running one";
+    EXPECT_EQ(http().overlay().layer()->parent(), run);
 
     engine::Vec2 ball = run->stone->position();
     runFrames(10 * 60);
@@ -133,7 +133,7 @@ TEST_F(PromoOverlayTest, YesThreeTimesOpensTheLinkThreeTimesAndStaysUp) {
     for (int i = 0; i < 3; ++i) tap("PromoYes");
     runFrames(60);
     EXPECT_THAT(urls(), ::testing::ElementsAre(kLink, kLink, kLink));
-    EXPECT_NE(http().overlay(), nullptr);
+    EXPECT_NE(http().overlay().layer(), nullptr);
     EXPECT_THAT(overlayStates(), ::testing::ElementsAre("shown"));
 }
 
@@ -180,7 +180,7 @@ TEST_F(PromoOverlayTest, TouchOnTheImageCountsWhereItBeganNotWhereItEnded) {
     touch(TouchPhase::Ended, image);
     runFadeOut();
     EXPECT_THAT(urls(), ::testing::ElementsAre(kLink)) << "began on No: the image does not count it";
-    EXPECT_NE(http().overlay(), nullptr) << "ended off No: no click";
+    EXPECT_NE(http().overlay().layer(), nullptr) << "ended off No: no click";
 }
 
 TEST_F(PromoOverlayTest, NothingBeneathAnswersTouches) {

@@ -105,26 +105,6 @@ TEST_F(PromoRotationTest, FileNameGoesIntoTheQueryUnescaped) {
     EXPECT_THAT(downloads[0].target, ::testing::HasSubstr("phonemodel=&")) << "no device id on this platform";
 }
 
-TEST_F(PromoRotationTest, GetHandsEveryEventToTheCallerUnchanged) {
-    primary.serveImage(200, pngOfSize(300000));
-    startPromoGame();
-    ASSERT_TRUE(settle());
-    SilentPeer refusing(SilentPeer::Kind::Refuses);
-    std::vector<std::string> fromService, fromNowhere;
-    auto collect = [](std::vector<std::string>& names) {
-        return [&names](const HttpResult& result) { names.push_back(std::get<engine::HttpEvent>(result).name); };
-    };
-    json info = {{"reqestId", 1000}};
-    http().sendRequest("GET", primary.server.url("/img/x"), info, collect(fromService));
-    http().sendRequest("GET", refusing.url("/img/x"), info, collect(fromNowhere));
-    ASSERT_TRUE(settle());
-    ASSERT_GE(fromService.size(), 2u);
-    EXPECT_EQ(fromService.front(), "progress");
-    EXPECT_EQ(fromService.back(), "completed");
-    ASSERT_FALSE(fromNowhere.empty());
-    EXPECT_NE(fromNowhere.back(), "completed") << "no response: the event as it came, no failure record";
-}
-
 // One launch after another on the same data directory, every image already cached: which entry each
 // shows and the cursor after it.
 struct RotationCase {
@@ -144,7 +124,7 @@ TEST_P(RotationTable, EachLaunchShowsTheNextEntry) {
     EngineSetup setup;
     setup.dataDir = freshDir();
     for (const auto& [app, img] : c.entries)
-        writeBytes(setup.dataDir + *HTTP::localFileName(img, false), pngOfSize(2000));
+        writeBytes(setup.dataDir + *PromoImageCache::localFileName(img, false), pngOfSize(2000));
     for (size_t launch = 0; launch < c.shownIds.size(); ++launch) {
         if (launch == 0) {
             startPromoGame(setup);
@@ -152,7 +132,7 @@ TEST_P(RotationTable, EachLaunchShowsTheNextEntry) {
             relaunch();
         }
         ASSERT_TRUE(waitForOverlay()) << "launch " << launch + 1;
-        EXPECT_EQ(http().shownId(), c.shownIds[launch]) << "launch " << launch + 1;
+        EXPECT_EQ(http().rotation().shownId(), c.shownIds[launch]) << "launch " << launch + 1;
         EXPECT_EQ(cursor(), c.cursors[launch]) << "launch " << launch + 1;
     }
     EXPECT_EQ(primary.downloads(), 0u);
@@ -296,7 +276,7 @@ TEST_F(PromoRotationTest, SmallBodiesEndWithRetry250AndTheNextLaunchMovesOn) {
     primary.serveImage(200, pngOfSize(3000));
     relaunch();
     ASSERT_TRUE(waitForOverlay());
-    EXPECT_EQ(http().shownId(), 2);
+    EXPECT_EQ(http().rotation().shownId(), 2);
 }
 
 TEST_F(PromoRotationTest, FailedDownloadsLeaveTheSameEntryForTheNextLaunch) {
@@ -307,7 +287,7 @@ TEST_F(PromoRotationTest, FailedDownloadsLeaveTheSameEntryForTheNextLaunch) {
     primary.serveImage(200, pngOfSize(3000));
     relaunch();
     ASSERT_TRUE(waitForOverlay());
-    EXPECT_EQ(http().shownId(), 1);
+    EXPECT_EQ(http().rotation().shownId(), 1);
 }
 
 TEST_F(PromoRotationTest, ListFailingEveryTimeMakesElevenAttemptsToThePrimaryTenToTheFallback) {

@@ -92,8 +92,8 @@ void MyApp::startPromotion() {
 bool MyApp::onKey(const std::string& key) {
     if (std::shared_ptr<HTTP> http = promotionClient()) {
         // No is the only answer a key gives the overlay: a stray Return must not open a store page.
-        if ((key == "Escape" || key == "B") && http->answerNo()) return true;
-        if (http->isOverlayUp()) return true;
+        if ((key == "Escape" || key == "B") && http->overlay().answerNo()) return true;
+        if (http->overlay().isOverlayUp()) return true;
     }
     GameScene* scene = runningScene();
     return scene && scene->onKey(key);

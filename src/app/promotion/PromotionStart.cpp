@@ -6,18 +6,20 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 
+#include <memory>
+
 void startPromotion(AppState& state, ObjectRegistry& registry, const PromotionContext& context) {
     if (!context.settings.promotion) return;
     engine::Engine& eng = context.engine;
     if (!registry.isObjectExists(state.INSTANCE_HTTP)) {
-        registry.setObject(state.INSTANCE_HTTP, HTTP::create(context, eng.http()));
+        registry.setObject(state.INSTANCE_HTTP, std::make_shared<HTTP>(context, eng.http()));
         eng.log().detail("create " + state.INSTANCE_HTTP);
     }
     engine::KeyValueStore& store = eng.store();
     bool firstPush = store.getBoolForKey("firstPush", true);
     if (!firstPush && state._first) {
         state._first = false;
-        registry.getObjectAs<HTTP>(state.INSTANCE_HTTP)->GetAppList();
+        registry.getObjectAs<HTTP>(state.INSTANCE_HTTP)->rotation().GetAppList();
     }
     if (firstPush) {
         store.setBoolForKey("firstPush", false);

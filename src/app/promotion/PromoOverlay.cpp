@@ -1,20 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// The overlay: waits out a scene replacement, freezes the scene, shows the image with No and Yes.
-#include "app/promotion/Http.h"
+#include "app/promotion/PromoOverlay.h"
 
 #include "app/platform/Platform.h"
-#include "engine/Engine.h"
 #include "engine/Action.h"
-#include "engine/FileUtils.h"
+#include "engine/Engine.h"
 #include "engine/LayerColor.h"
-#include "engine/LogText.h"
 #include "engine/PushButton.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
-#include "engine/UrlOpener.h"
-
-#include <filesystem>
 
 using namespace engine;
 
@@ -23,22 +17,29 @@ namespace {
 // From a corner of the image to the centre of the button beside it: half a button and a margin.
 constexpr double kButtonInset = 40;
 constexpr double kButtonScale = 0.5;
-constexpr std::size_t kMaxLoggedBytes = 256;
 
 }  // namespace
 
-void HTTP::createImg(const std::string& path) {
+PromoOverlay::PromoOverlay(const PromotionContext& context, Hooks hooks) : ctx_(context), hooks_(std::move(hooks)) {}
+
+PromoOverlay::~PromoOverlay() {
+    if (_handleWaitForReplace == kNoTimer && !overlayListener_) return;
+    Engine& eng = ctx_.engine;
+    eng.scheduler().unschedule(_handleWaitForReplace);
+    if (overlayListener_) eng.touches().removeListener(overlayListener_);
+}
+
+void PromoOverlay::createImg(const std::string& path) {
     Engine& eng = ctx_.engine;
     if (_handleWaitForReplace != kNoTimer) {
         eng.scheduler().unschedule(_handleWaitForReplace);
         _handleWaitForReplace = kNoTimer;
     }
     if (eng.director().getReplaceStatue()) {
-        auto again = guarded([path](HTTP& http) { http.createImg(path); });
-        _handleWaitForReplace = eng.scheduler().scheduleEveryFrame([again](double) { again(); });
+        _handleWaitForReplace =
+            eng.scheduler().scheduleEveryFrame(lifeline_.guard([this, path](double) { createImg(path); }));
         return;
     }
-    _retryTimes = 0;
     Scene* scene = eng.director().runningScene();
     if (!scene) {
         eng.log().error("HTTP:createImg running scene is nil!");
@@ -63,32 +64,32 @@ void HTTP::createImg(const std::string& path) {
     picture_ = PictureState::Loading;
     pictureTexture_.reset();
     fadedIn_ = false;
-    std::weak_ptr<HTTP> self = weak_from_this();
     eng.textures().loadInBackground(path, {eng.designSize(), eng.screenPixelsPerUnit()},
-                                    [self, path](TexturePtr texture) {
-                                        if (auto http = self.lock()) http->pictureLoaded(path, std::move(texture));
-                                    });
+                                    lifeline_.guard([this, path](TexturePtr texture) {
+                                        pictureLoaded(path, std::move(texture));
+                                    }));
     _curShowImg->runAction(actions::sequence({
         actions::fadeTo(kFadeTime, kOverlayOpacity),
-        actions::callFunc(guarded([path](HTTP& http) {
-            http.fadedIn_ = true;
-            if (http.picture_ != PictureState::Loading) http.addOverlayChildren(path);
+        actions::callFunc(lifeline_.guard([this, path] {
+            fadedIn_ = true;
+            if (picture_ != PictureState::Loading) addOverlayChildren(path);
         })),
     }));
 }
 
-void HTTP::pictureLoaded(const std::string& path, TexturePtr texture) {
+void PromoOverlay::pictureLoaded(const std::string& path, TexturePtr texture) {
     picture_ = texture ? PictureState::Ready : PictureState::Failed;
     // Held until the sprite holds it, so a scene change in between cannot drop it from the cache.
     pictureTexture_ = std::move(texture);
     if (fadedIn_) addOverlayChildren(path);
 }
 
-void HTTP::addOverlayChildren(const std::string& path) {
+void PromoOverlay::addOverlayChildren(const std::string& path) {
     Engine& eng = ctx_.engine;
     if (!_curShowImg) return;
     if (picture_ != PictureState::Ready) {
-        dropBrokenImage(path, "it does not load as a picture");
+        hooks_.pictureBroken(path, "it does not load as a picture");
+        RemoveLy(false);
         return;
     }
     Size design = eng.designSize();
@@ -98,22 +99,25 @@ void HTTP::addOverlayChildren(const std::string& path) {
     image->setPosition(design.width / 2, design.height / 2);
     image->setTouchEnabled(true);
     // A touch that begins on the picture opens the link wherever it ends.
-    std::weak_ptr<HTTP> self = weak_from_this();
-    image->setTouchHandler([self](TouchPhase phase, Vec2) {
-        auto http = self.lock();
-        if (http && phase == TouchPhase::Ended) http->RemoveLy(true);
+    auto openOnEnd = lifeline_.guard([this](TouchPhase phase) {
+        if (phase == TouchPhase::Ended) RemoveLy(true);
+    });
+    image->setTouchHandler([openOnEnd](TouchPhase phase, Vec2) {
+        openOnEnd(phase);
         return true;
     });
     _curShowImg->addChild(image);
 
     Rect box = image->boundingBox();
-    auto no = PushButton::create(eng.textures(), "buttonNo.png", "buttonNo.png", guarded([](HTTP& http) { http.RemoveLy(false); }));
+    auto no = PushButton::create(eng.textures(), "buttonNo.png", "buttonNo.png",
+                                 lifeline_.guard([this] { RemoveLy(false); }));
     no->setName("PromoNo");
     no->setScale(kButtonScale);
     no->setPosition(box.x + kButtonInset, box.y + kButtonInset);
     _curShowImg->addChild(no);
 
-    auto yes = PushButton::create(eng.textures(), "buttonYes.png", "buttonYes.png", guarded([](HTTP& http) { http.RemoveLy(true); }));
+    auto yes = PushButton::create(eng.textures(), "buttonYes.png", "buttonYes.png",
+                                  lifeline_.guard([this] { RemoveLy(true); }));
     yes->setName("PromoYes");
     yes->setScale(kButtonScale);
     yes->setPosition(box.x + box.width - kButtonInset, box.y + kButtonInset);
@@ -122,45 +126,21 @@ void HTTP::addOverlayChildren(const std::string& path) {
     eng.trace().emit("overlay", {{"state", "shown"}});
 }
 
-void HTTP::dropBrokenImage(const std::string& path, const std::string& reason) {
-    Engine& eng = ctx_.engine;
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    eng.textures().forget(path);
-    eng.log().error("promotion image " + path + " cannot be shown (" + reason + "); " +
-                    (ec ? "could not remove it from the cache: " + ec.message() : "removed from the cache"));
-    RemoveLy(false);
-}
-
-void HTTP::RemoveLy(bool immediately) {
+void PromoOverlay::RemoveLy(bool immediately) {
     if (!_curShowImg) return;
     if (immediately) {
-        openLink();
+        hooks_.openLink();
         return;
     }
     for (const auto& child : _curShowImg->children()) child->runAction(actions::fadeOut(kFadeTime));
     _curShowImg->runAction(actions::fadeOut(kFadeTime));
     _curShowImg->runAction(actions::sequence({
         actions::delay(kFadeTime),
-        actions::callFunc(guarded([](HTTP& http) { http.removeCallback(); })),
+        actions::callFunc(lifeline_.guard([this] { removeCallback(); })),
     }));
 }
 
-void HTTP::openLink() {
-    Engine& eng = ctx_.engine;
-    if (_id < 1 || static_cast<size_t>(_id) > _appList.size()) return;
-    const PromoEntry& entry = _appList[static_cast<size_t>(_id) - 1];
-    const std::string member = ctx_.platform.promotionLinkKey();
-    const std::optional<std::string>& link = entry.link(member);
-    if (!link) {
-        eng.log().detail("promotion entry " + std::to_string(_id) + " has no " + member);
-        return;
-    }
-    eng.log().detail(printableText(*link, kMaxLoggedBytes));
-    eng.urls().open(*link);
-}
-
-void HTTP::removeCallback() {
+void PromoOverlay::removeCallback() {
     Engine& eng = ctx_.engine;
     _curShowImg->removeFromParent();
     _curShowImg.reset();
@@ -180,25 +160,18 @@ void HTTP::removeCallback() {
     ctx_.platform.showAds();
 }
 
-void HTTP::pause(Node& node) {
+void PromoOverlay::pause(Node& node) {
     node.pause();
     for (const auto& child : node.children()) pause(*child);
 }
 
-void HTTP::resume(Node& node) {
+void PromoOverlay::resume(Node& node) {
     node.resume();
     for (const auto& child : node.children()) resume(*child);
 }
 
-bool HTTP::answerNo() {
+bool PromoOverlay::answerNo() {
     if (!_curShowImg) return false;
     if (_curShowImg->getChildByName("PromoNo")) RemoveLy(false);
     return true;
-}
-
-HTTP::~HTTP() {
-    if (_handleWaitForReplace == kNoTimer && !overlayListener_) return;
-    Engine& eng = ctx_.engine;
-    eng.scheduler().unschedule(_handleWaitForReplace);
-    if (overlayListener_) eng.touches().removeListener(overlayListener_);
 }

@@ -1,12 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // The wire protocol: POST of a form or GET with a query, the signature, and turning answers into results.
-#include "app/promotion/Http.h"
+#include "app/promotion/PromoRequests.h"
 
-#include "app/platform/Platform.h"
-#include "engine/Engine.h"
 #include "engine/Digest.h"
 #include "engine/JsonLimits.h"
+#include "engine/Log.h"
 #include "engine/LogText.h"
 
 namespace {
@@ -31,30 +30,35 @@ bool isRecord(const nlohmann::json& info) {
 
 }  // namespace
 
-std::string HTTP::signature(int requestId, const std::string& signingText) {
+PromoRequests::PromoRequests(engine::Log& log, engine::HttpClient& client, std::string signingText, std::string deviceId)
+    : HTTP_SIG(std::move(signingText)), log_(log), client_(client), deviceId_(std::move(deviceId)) {}
+
+nlohmann::json PromoRequests::requestRecord(int requestId) const {
+    return {{"reqestId", requestId}, {"phonemodel", deviceId_}, {"sig", signature(requestId, HTTP_SIG)}};
+}
+
+std::string PromoRequests::signature(int requestId, const std::string& signingText) {
     return engine::md5Hex(std::to_string(requestId) + signingText);
 }
 
-std::string HTTP::queryText(const nlohmann::json& requireInfo) {
+std::string PromoRequests::queryText(const nlohmann::json& requireInfo) {
     std::string query;
     for (auto it = requireInfo.begin(); it != requireInfo.end(); ++it)
         query += it.key() + "=" + fieldText(it.value()).value_or("") + "&";
     return query;
 }
 
-nlohmann::json HTTP::failureRecord(int statusCode) { return {{"status", false}, {"statusCode", statusCode}}; }
+nlohmann::json PromoRequests::failureRecord(int statusCode) { return {{"status", false}, {"statusCode", statusCode}}; }
 
-void HTTP::sendRequest(const std::string& mode, const std::string& url, const nlohmann::json& requireInfo,
+void PromoRequests::sendRequest(const std::string& mode, const std::string& url, const nlohmann::json& requireInfo,
                        HttpCallback callback) {
-    engine::Log& log = ctx_.engine.log();
     if (!isRecord(requireInfo)) {
-        log.error("Http:sendRequest method parameter is not a table object");
+        log_.error("Http:sendRequest method parameter is not a table object");
         return;
     }
-    std::weak_ptr<HTTP> self = weak_from_this();
-    auto handler = [self, mode, callback = std::move(callback)](const engine::HttpEvent& event) {
-        if (auto http = self.lock()) http->resolveHttpResult(mode, event, callback);
-    };
+    auto handler = lifeline_.guard([this, mode, callback = std::move(callback)](const engine::HttpEvent& event) {
+        resolveHttpResult(mode, event, callback);
+    });
     if (mode == "POST") {
         engine::HttpForm form;
         for (auto it = requireInfo.begin(); it != requireInfo.end(); ++it)
@@ -63,25 +67,25 @@ void HTTP::sendRequest(const std::string& mode, const std::string& url, const nl
     } else if (mode == "GET") {
         client_.get(url + "?" + queryText(requireInfo), std::move(handler));
     } else {
-        log.error("Http:sendRequest unknown mode " + mode);
+        log_.error("Http:sendRequest unknown mode " + mode);
     }
 }
 
-void HTTP::resolveHttpResult(const std::string& mode, const engine::HttpEvent& event, const HttpCallback& callback) {
+void PromoRequests::resolveHttpResult(const std::string& mode, const engine::HttpEvent& event,
+                                      const HttpCallback& callback) const {
     if (mode == "GET") {
         callback(HttpResult(event));
         return;
     }
     if (event.name == "progress") return;
-    engine::Log& log = ctx_.engine.log();
     const engine::HttpRequest& request = *event.request;
     if (event.name != "completed") {
-        log.detail("发起请求失败：" + std::to_string(request.errorCode()) + "," + request.errorMessage());
+        log_.detail("发起请求失败：" + std::to_string(request.errorCode()) + "," + request.errorMessage());
         callback(HttpResult(failureRecord(kNoResponse)));
         return;
     }
     if (request.statusCode() != 200) {
-        log.detail("请求结束，但没有返回 200 响应代码，错误码为：" + std::to_string(request.statusCode()));
+        log_.detail("请求结束，但没有返回 200 响应代码，错误码为：" + std::to_string(request.statusCode()));
         callback(HttpResult(failureRecord(kNotOk)));
         return;
     }
@@ -90,7 +94,7 @@ void HTTP::resolveHttpResult(const std::string& mode, const engine::HttpEvent& e
     std::string why;
     std::optional<nlohmann::json> answer = engine::parseLimitedJson(body, why);
     if (!answer) {
-        log.detail(engine::printableText(body, kMaxLoggedBytes));
+        log_.detail(engine::printableText(body, kMaxLoggedBytes));
         callback(HttpResult(failureRecord(kNotJson)));
         return;
     }

@@ -1,0 +1,16 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+#include "app/promotion/Http.h"
+
+#include "app/promotion/DeviceInfo.h"
+#include "engine/Engine.h"
+
+HTTP::HTTP(const PromotionContext& context, engine::HttpClient& client)
+    : requests_(context.engine.log(), client, context.settings.HTTP_SIG,
+                DeviceInfo::getDeviceId(context.engine.device().platformName())),
+      cache_(context.engine, requests_, _retryTimes),
+      overlay_(context, {[this] { rotation_.openLink(); },
+                         [this](const std::string& path, const std::string& reason) {
+                             cache_.dropBrokenImage(path, reason);
+                         }}),
+      rotation_(context, requests_, cache_, _retryTimes, [this](const std::string& path) { overlay_.createImg(path); }) {}

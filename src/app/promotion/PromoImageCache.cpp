@@ -1,0 +1,109 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+#include "app/promotion/PromoImageCache.h"
+
+#include "engine/Engine.h"
+#include "engine/FileUtils.h"
+#include "engine/ImageHeader.h"
+#include "engine/LogText.h"
+#include "engine/TextureCache.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr std::size_t kMaxLoggedBytes = 4096;
+
+}  // namespace
+
+PromoImageCache::PromoImageCache(engine::Engine& engine, PromoRequests& requests, RetryCounter& retryTimes)
+    : engine_(engine), requests_(requests), _retryTimes(retryTimes) {}
+
+std::optional<std::string> PromoImageCache::getName(const std::string& filename) const {
+    return localFileName(filename, engine_.device().language() == engine::Language::Chinese);
+}
+
+std::optional<std::string> PromoImageCache::localFileName(const std::string& imagePath, bool chinese) {
+    size_t slash = imagePath.find('/', 1);
+    size_t dot = imagePath.find('.');
+    if (slash == std::string::npos || dot == std::string::npos) return std::nullopt;
+    std::string stem = dot > slash ? imagePath.substr(slash + 1, dot - slash - 1) : "";
+    return stem + "_" + (chinese ? "cn" : "en") + "." + imagePath.substr(dot + 1);
+}
+
+bool PromoImageCache::isUsableFileName(const std::string& name) {
+    if (name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+std::string PromoImageCache::pathOf(const std::string& name) const { return engine_.files().writablePath() + name; }
+
+bool PromoImageCache::holds(const std::string& path) const { return engine_.files().isFileExist(path); }
+
+void PromoImageCache::getFile(const std::string& url, const std::string& filename, std::function<void()> callback) {
+    nlohmann::json info = requests_.requestRecord(PromoRequests::REQ_DOWNLOADFILE);
+    info["filename"] = filename;
+    requests_.sendRequest("GET", url, info,
+                          lifeline_.guard([this, url, filename, callback](const HttpResult& result) {
+                              if (const auto* event = std::get_if<engine::HttpEvent>(&result))
+                                  callback1(*event, url, filename, callback);
+                          }));
+}
+
+void PromoImageCache::callback1(const engine::HttpEvent& event, const std::string& url, const std::string& filename,
+                                const std::function<void()>& callback) {
+    engine::Log& log = engine_.log();
+    const engine::HttpRequest& request = *event.request;
+    if (event.name == "progress") {
+        if (request.errorCode() != 0)
+            log.detailf("REQUEST - getErrorCode() = %d, getErrorMessage() = %s", request.errorCode(),
+                        request.errorMessage().c_str());
+        return;
+    }
+    if (event.name != "completed") return;
+    if (request.statusCode() != 200) {
+        log.detailf("REQUEST - getResponseStatusCode() = %ld", request.statusCode());
+        log.detailf("REQUEST - getResponseHeadersString() =\n%s",
+                    engine::printableText(request.headers(), kMaxLoggedBytes).c_str());
+        if (_retryTimes.times() >= RetryCounter::REQ_RETRY_TIMES) return;
+        _retryTimes.add();
+        getFile(url, filename, callback);
+        return;
+    }
+    const std::vector<std::uint8_t>& body = request.body();
+    if (body.size() > kSmallestImage) {
+        cacheImage(filename, event.request, callback);
+        return;
+    }
+    if (body.size() < kSmallestImage) log.detail(engine::printableText(request.bodyText(), kMaxLoggedBytes));
+    if (callback) callback();
+}
+
+void PromoImageCache::cacheImage(const std::string& filename, std::shared_ptr<const engine::HttpRequest> download,
+                                 const std::function<void()>& callback) {
+    auto keep = lifeline_.guard([this, filename, download, callback](const std::string& problem) {
+        const std::vector<std::uint8_t>& bytes = download->body();
+        if (problem.empty())
+            engine_.files().writeWritableFile(filename,
+                                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        else
+            engine_.log().error("promotion image " + filename + " refused: " + problem);
+        if (callback) callback();
+    });
+    // Checking a picture inflates all of its image data: done away from the frame, like its decode.
+    engine_.background().run([download, keep] {
+        const std::vector<std::uint8_t>& body = download->body();
+        std::string problem = engine::pictureProblem(body.data(), body.size());
+        return engine::BackgroundWork::MainThreadPart([keep, problem] { keep(problem); });
+    });
+}
+
+void PromoImageCache::dropBrokenImage(const std::string& path, const std::string& reason) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    engine_.textures().forget(path);
+    engine_.log().error("promotion image " + path + " cannot be shown (" + reason + "); " +
+                        (ec ? "could not remove it from the cache: " + ec.message() : "removed from the cache"));
+}
