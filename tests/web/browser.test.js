@@ -6,6 +6,7 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import {
@@ -230,6 +231,69 @@ describe("the promotion in a browser", () => {
     assert.ok(overlay.colours > 20, "the promotion's picture is drawn");
     assert.deepEqual(page.errors, [], "no console errors");
     assert.deepEqual(errorLines(page), [], "the game logged no errors");
+    await page.close();
+  });
+});
+
+describe("redirects the promotion meets in a browser", () => {
+  // The list and its picture come from the page's own server; `other` stands for another host and
+  // serves the picture to any page, so only the game's own rule can refuse it. Both count visitors.
+  let other;
+  const hits = {};
+  const counted = (name, answer) => (req, res) => {
+    hits[name] = (hits[name] || 0) + 1;
+    answer(req, res);
+  };
+  const redirect = (to) => (req, res) => {
+    res.writeHead(302, { Location: to, "Cache-Control": "no-store" });
+    res.end();
+  };
+  const list = (picture) => (req, res) => {
+    res.writeHead(200, { "Content-Type": "application/json", "Cache-Control": "no-store" });
+    res.end(JSON.stringify({ ret: 0, msg: [{ appName: "Sibling", imgName: "/harbisle/picture.png", downFileLink: picture,
+      link_android: "https://example.org/a", link_ios: "https://example.org/i" }] }));
+  };
+  const picture = fs.readFileSync(path.join(webBuild, "icons/borin-512.png"));
+  before(async () => {
+    other = await serveStatic(webBuild, {
+      "/picture.png": counted("other", (req, res) => {
+        res.writeHead(200, { "Content-Type": "image/png", "Access-Control-Allow-Origin": "*", "Cache-Control": "no-store" });
+        res.end(picture);
+      }),
+    });
+  });
+  after(() => other?.stop());
+
+  // The second visit of a fresh profile, whose promotion asks the page's own server; resolves on
+  // the log line that names the refusal.
+  async function visitUntil(refusal) {
+    const host = new URL(server.origin).host;
+    routes["/promo-config.json"] = { type: "application/json", body: JSON.stringify({ PROMO_HOST_IP: host, PROMO_HOST_DOMAIN: host }) };
+    for (const key of Object.keys(hits)) delete hits[key];
+    const page = await start("&config=promo-config.json");
+    await sleep(1500);
+    await page.reload();
+    page.trace.length = 0;
+    await waitForEvent(page, (e) => e.ev === "log" && e.text.includes(refusal), refusal, 30000);
+    await sleep(1000);
+    assert.ok(!page.trace.some((e) => e.ev === "overlay"), "no promotion is shown");
+    return page;
+  }
+
+  it("sends the list's form nowhere but where it was sent", async () => {
+    routes["/harbisle/Network.php"] = counted("list", redirect("/harbisle/moved"));
+    routes["/harbisle/moved"] = counted("moved", list(`${server.origin}/promo/picture.png`));
+    const page = await visitUntil("a form follows no redirect");
+    assert.ok(hits.list >= 1, "the form was sent");
+    assert.equal(hits.moved, undefined, "nothing reached the redirect's target");
+    await page.close();
+  });
+
+  it("refuses a picture that a redirect took to another host", async () => {
+    routes["/harbisle/Network.php"] = counted("list", list(`${server.origin}/promo/picture.png`));
+    routes["/promo/picture.png"] = counted("redirect", redirect(`${other.origin}/picture.png`));
+    const page = await visitUntil("redirect to another host refused");
+    assert.ok(hits.redirect >= 1 && hits.other >= 1, "the browser followed the redirect, and the game refused what it found");
     await page.close();
   });
 });

@@ -14,8 +14,9 @@ const types = {
   ".png": "image/png", ".jpg": "image/jpeg", ".svg": "image/svg+xml", ".ttf": "font/ttf", ".css": "text/css",
 };
 
-// Serves `root` on a free port of 127.0.0.1; `routes` maps a path to {type, body} served instead.
-// stop() closes it; offline(true) makes every request fail, as a machine with no network would.
+// Serves `root` on a free port of 127.0.0.1; `routes` maps a path to {type, body} served instead,
+// or to a function (req, res) that answers it. stop() closes it; offline(true) makes every request
+// fail, as a machine with no network would.
 export async function serveStatic(root, routes = {}) {
   let down = false;
   const server = http.createServer((req, res) => {
@@ -25,6 +26,10 @@ export async function serveStatic(root, routes = {}) {
     }
     const url = new URL(req.url, "http://127.0.0.1");
     const route = routes[url.pathname];
+    if (typeof route === "function") {
+      route(req, res);
+      return;
+    }
     if (route) {
       res.writeHead(200, { "Content-Type": route.type, "Cache-Control": "no-store" });
       res.end(route.body);
