@@ -5,8 +5,10 @@
 #include "EngineFixture.h"
 
 #include "engine/Audio.h"
+#include "engine/Label.h"
 #include "engine/RenderDevice.h"
 #include "engine/Runner.h"
+#include "engine/Sprite.h"
 #include "engine/Window.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -100,6 +103,46 @@ TEST_F(WindowTest, AStillWindowDrawsOnceAndItsTimersFireOnTime) {
     EXPECT_TRUE(eng->audio().deviceOpen());
     EXPECT_TRUE(mapped("libSDL2_mixer"));
     EXPECT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
+}
+
+bool samePixels(const engine::SurfacePtr& a, const engine::SurfacePtr& b) {
+    if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
+    const int row = a->w * a->format->BytesPerPixel;
+    for (int y = 0; y < a->h; ++y) {
+        if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                        static_cast<const char*>(b->pixels) + y * b->pitch, row) != 0)
+            return false;
+    }
+    return true;
+}
+
+// A picture of the scene asked for in a window is made at the start of the next frame: the scene as
+// it stood when asked, pixel for pixel, though a label of it has gone since.
+TEST_F(WindowTest, APictureAskedForLaterShowsTheSceneAsItStood) {
+    ASSERT_TRUE(openWindow());
+    auto scene = std::make_shared<engine::Scene>("Shown", eng->designSize());
+    scene->addChild(engine::Sprite::create(eng->textures(), "bbb.png"));
+    auto label = engine::Label::create(eng->fonts(), "Borin 12345", "Arial", 40);
+    label->setPosition(320, 568);
+    scene->addChild(label);
+    eng->director().runWithScene(scene);
+    eng->frame(1.0 / 60);
+    const engine::SurfacePtr atOnce = eng->renderRunningScene(320, 568);
+
+    engine::SurfacePtr later;
+    int handed = 0;
+    eng->renderRunningSceneLater(320, 568, [&](engine::SurfacePtr picture) {
+        later = std::move(picture);
+        ++handed;
+    });
+    scene->removeChild(label.get());
+    label.reset();
+    EXPECT_EQ(handed, 0) << "made in the frame that asked for it";
+    EXPECT_EQ(eng->quietFor(), std::optional<double>(0.0)) << "a window would wait with a picture to make";
+    eng->frame(1.0 / 60);
+    ASSERT_EQ(handed, 1);
+    EXPECT_TRUE(samePixels(atOnce, later));
+    EXPECT_FALSE(samePixels(eng->renderRunningScene(320, 568), later)) << "the label never showed";
 }
 
 // The left mouse button is a finger; another button, a drag with no button held and a touch

@@ -154,6 +154,8 @@ Engine::Engine(const EngineOptions& options)
 Engine::~Engine() {
     // Handlers of transfers in flight belong to the game: none may run once it is going away.
     http_->cancelAll();
+    // A picture asked for in the last frame is still made and handed over, so its save is not lost.
+    renderLaterPictures();
     pictures_->finish();
     // Scenes hold textures and labels: let them go while the services they use still exist.
     director_.shutdown();
@@ -217,6 +219,7 @@ void Engine::frame(double dt) {
     gameTime_ += dt;
     trace_.setTime(gameTime_);
     if (gameClock_) gameClock_->advance(dt);
+    renderLaterPictures();
 
     const bool running = !isPaused();
     if (running) {
@@ -260,7 +263,8 @@ void Engine::startAfterFirstFrame() {
 }
 
 std::optional<double> Engine::quietFor() const {
-    if (!pendingTouches_.empty() || director_.getReplaceStatue() || http_->inFlight() > 0 || pictures_->inFlight())
+    if (!pendingTouches_.empty() || director_.getReplaceStatue() || http_->inFlight() > 0 || pictures_->inFlight() ||
+        !laterPictures_.empty())
         return 0.0;
     // Paused, nothing runs by itself: only an event can change the picture.
     if (isPaused() || director_.isPaused()) return std::nullopt;
@@ -325,6 +329,35 @@ SurfacePtr Engine::renderRunningScene(int width, int height) {
     RenderDevice* device = renderDevice();
     if (!scene || !device) return nullptr;
     return device->renderToPicture(width, height, designSize_, [this](Canvas& canvas) { drawScreen(canvas); });
+}
+
+void Engine::renderRunningSceneLater(int width, int height, std::function<void(SurfacePtr)> done) {
+    if (!window_ || !director_.runningScene()) {
+        done(renderRunningScene(width, height));
+        return;
+    }
+    LaterPicture later{width, height, {}, {}, std::move(done)};
+    drawScreen(later.drawn);
+    for (const DrawList::Entry& e : later.drawn.entries()) {
+        if (!e.texture) continue;
+        std::shared_ptr<const Texture> held = e.owner.lock();
+        if (!held) {
+            // A picture nobody shares could go before the next frame: drawn now instead.
+            later.done(renderRunningScene(width, height));
+            return;
+        }
+        later.held.push_back(std::move(held));
+    }
+    laterPictures_.push_back(std::move(later));
+}
+
+void Engine::renderLaterPictures() {
+    std::vector<LaterPicture> pictures = std::move(laterPictures_);
+    laterPictures_.clear();
+    for (LaterPicture& later : pictures) {
+        later.done(window_->device().renderToPicture(later.width, later.height, designSize_,
+                                                     [&later](Canvas& canvas) { later.drawn.replay(canvas); }));
+    }
 }
 
 }  // namespace engine

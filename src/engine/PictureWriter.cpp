@@ -45,7 +45,11 @@ void PictureWriter::saveJpeg(SurfacePtr picture, int w, int h, double scale, std
         return;
     }
     try {
-        pending_ = std::async(std::launch::async, work);
+        pending_ = std::async(std::launch::async, [work] {
+            // Below the frames: on a machine of two cores the encoding must not take the main thread's turn.
+            SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+            return work();
+        });
     } catch (const std::system_error&) {
         handOver(work());  // a target without threads
     }

@@ -26,14 +26,16 @@ void MainScene::screen() {
 
     int pw = eng.device().screenWidth();
     int ph = eng.device().screenHeight();
-    SurfacePtr full = eng.renderRunningScene(pw, ph);
-    scene->removeChild(band.get());
-    if (!full) return;
-
-    // Halved, encoded and written away from the frame; the next share waits for it.
+    // The scene as it stands at the crash, with the strip; its pixels are made by the next frame, then
+    // halved, encoded and written away from the frames. The next share waits for it.
     std::string path = eng.files().writablePath() + kShareFile;
     Log& log = eng.log();
-    eng.pictures().saveJpeg(std::move(full), pw / 2, ph / 2, 0.5, path, [&log, path](bool written) {
-        if (written) log.detail(path);
+    PictureWriter& pictures = eng.pictures();
+    eng.renderRunningSceneLater(pw, ph, [&pictures, &log, path, pw, ph](SurfacePtr full) {
+        if (!full) return;
+        pictures.saveJpeg(std::move(full), pw / 2, ph / 2, 0.5, path, [&log, path](bool written) {
+            if (written) log.detail(path);
+        });
     });
+    scene->removeChild(band.get());
 }

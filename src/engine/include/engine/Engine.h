@@ -16,6 +16,7 @@
 #include "Trace.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,6 +131,10 @@ public:
 
     // The running scene drawn into a picture of `width` x `height` pixels, as the window shows it.
     SurfacePtr renderRunningScene(int width, int height);
+    // The same picture of the scene as it stands now, handed to `done` (nullptr: an error line says
+    // why). In a window only what it draws is taken now, and the pixels are made at the start of the
+    // next frame, so the frame that asks does not pay for them; headless, at once.
+    void renderRunningSceneLater(int width, int height, std::function<void(SurfacePtr)> done);
     // The renderer for pictures: the window's, or a software one made on first use when headless.
     RenderDevice* renderDevice();
 
@@ -182,6 +187,15 @@ private:
     bool sceneReplaced_ = false;
     bool sceneEntered_ = false;  // any scene yet
     std::optional<std::chrono::steady_clock::time_point> firstShownAt_;
+    // Pictures of the scene asked for in a window, drawn at the start of the next frame.
+    struct LaterPicture {
+        int width, height;
+        DrawList drawn;
+        std::vector<std::shared_ptr<const Texture>> held;  // its pictures, kept alive until it is drawn
+        std::function<void(SurfacePtr)> done;
+    };
+    std::vector<LaterPicture> laterPictures_;
+    void renderLaterPictures();
 };
 
 }  // namespace engine
