@@ -275,11 +275,7 @@ bool enterFirstScene(engine::Engine& engine, MyApp& app) {
 // The frame loop with the game's keys and, when asked for, the built-in player.
 int runFrames(engine::Engine& engine, MyApp& app, const engine::RunOptions& run, bool autoplay) {
     engine::Runner runner(engine, run);
-    runner.setKeyHandler([&app, &engine](const std::string& key) {
-        bool used = false;
-        engine::runGuarded(engine.log(), [&] { used = app.onKey(key); });
-        return used;
-    });
+    runner.setKeyHandler([&app](const std::string& key) { return app.onKey(key); });
     AutoPlayer autoplayer(engine, [&app] { return app.runningScene(); });
     if (autoplay) runner.setFrameHook([&autoplayer](double dt) { autoplayer.onFrame(dt); });
     return runner.run();

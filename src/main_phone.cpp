@@ -62,11 +62,7 @@ int main(int, char**) {
         engine::runGuarded(engine.log(), [&] { app.run(); });
 
         engine::Runner runner(engine, engine::RunOptions{});
-        runner.setKeyHandler([&app, &engine](const std::string& key) {
-            bool used = false;
-            engine::runGuarded(engine.log(), [&] { used = app.onKey(key); });
-            return used;
-        });
+        runner.setKeyHandler([&app](const std::string& key) { return app.onKey(key); });
         status = runner.run();
     } catch (const std::exception& e) {
         engine::writeSystemLog(std::string("borin: ") + e.what());

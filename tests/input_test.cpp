@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 using namespace engine;
 using testing_support::caseName;
 using testing_support::EngineFixture;
@@ -224,6 +226,16 @@ TEST_F(InputTest, AHeldKeysRepeatsAreNotNewPresses) {
     EXPECT_THAT(keys, testing::ElementsAre("M", "Return"));
     send({keyEvent(SDLK_p, true), keyEvent(SDLK_p, true, KMOD_NONE, true)});
     EXPECT_TRUE(eng->isPausedBy(Engine::PauseReason::Player)) << "a repeat of P does not go on again";
+}
+
+// A fault in the game's key handler is reported, and the key does what an unused key does.
+TEST_F(InputTest, AKeyTheGameFailsOnIsReportedAndActsAsUnused) {
+    runner->setKeyHandler([](const std::string& key) -> bool { throw std::runtime_error("no answer for " + key); });
+    send({keyEvent(SDLK_SPACE, true)});
+    EXPECT_THAT(touches, testing::ElementsAre("began")) << "Space is still a finger";
+    EXPECT_THAT(logLines, testing::Contains(testing::HasSubstr("no answer for Space")));
+    send({keyEvent(SDLK_ESCAPE, true)});
+    EXPECT_TRUE(runner->quitRequested());
 }
 
 // Escape while paused quits at once; the game, which might have answered a dialog with it, does not hear it.

@@ -4,6 +4,7 @@
 
 #include "Controllers.h"
 #include "engine/Engine.h"
+#include "engine/ErrorReport.h"
 #include "engine/LogText.h"
 #include "engine/Picture.h"
 #include "engine/RenderDevice.h"
@@ -185,8 +186,11 @@ void Runner::key(const std::string& name, bool down, int finger) {
         }
         return;
     }
-    // The game first: a dialog may take a key that otherwise is a finger or quits.
-    if (keyHandler_ && keyHandler_(name)) return;
+    // The game first: a dialog may take a key that otherwise is a finger or quits. A fault in the
+    // game's handler is reported, and the key goes on as one the game did not use.
+    bool used = false;
+    if (keyHandler_) runGuarded(engine_.log(), [&] { used = keyHandler_(name); });
+    if (used) return;
     if (finger) {
         // Each of these is a finger anywhere on the screen.
         if (keyFingers_.insert(finger).second) engine_.queueTouch(TouchPhase::Began, finger, centre);

@@ -37,7 +37,8 @@ struct RunOptions {
 
 class Runner {
 public:
-    // A game key ("Return", "M", "Escape", ...); returns true when the game used it.
+    // A game key ("Return", "M", "Escape", ...); returns true when the game used it. It runs
+    // guarded: what it throws is reported and the game goes on.
     using KeyHandler = std::function<bool(const std::string& key)>;
     // Called at the start of every frame, before input; the built-in player hangs here.
     using FrameHook = std::function<void(double dt)>;
