@@ -5,6 +5,8 @@
 #include "engine/Log.h"
 
 #ifdef BORIN_CURL_SONAME
+#include "LoadedFunction.h"
+
 #include <SDL.h>
 
 #include <string>
@@ -24,13 +26,6 @@ void CurlUrlDeleter::operator()(CURLU* url) const { curl->url_cleanup(url); }
 
 namespace {
 
-template <typename F>
-bool find(void* object, const char* name, F& slot, std::string& missing) {
-    slot = reinterpret_cast<F>(SDL_LoadFunction(object, name));
-    if (!slot && missing.empty()) missing = name;
-    return slot != nullptr;
-}
-
 const CurlLibrary* open(Log& log) {
     // Opened once and never closed: curl's threads and TLS state may outlive any one client.
     void* object = SDL_LoadObject(BORIN_CURL_SONAME);
@@ -40,27 +35,27 @@ const CurlLibrary* open(Log& log) {
     }
     static CurlLibrary table;
     std::string missing;
-    find(object, "curl_global_init", table.global_init, missing);
-    find(object, "curl_global_cleanup", table.global_cleanup, missing);
-    find(object, "curl_version_info", table.version_info, missing);
-    find(object, "curl_multi_init", table.multi_init, missing);
-    find(object, "curl_multi_cleanup", table.multi_cleanup, missing);
-    find(object, "curl_multi_add_handle", table.multi_add_handle, missing);
-    find(object, "curl_multi_remove_handle", table.multi_remove_handle, missing);
-    find(object, "curl_multi_perform", table.multi_perform, missing);
-    find(object, "curl_multi_info_read", table.multi_info_read, missing);
-    find(object, "curl_easy_init", table.easy_init, missing);
-    find(object, "curl_easy_cleanup", table.easy_cleanup, missing);
-    find(object, "curl_easy_setopt", table.easy_setopt, missing);
-    find(object, "curl_easy_getinfo", table.easy_getinfo, missing);
-    find(object, "curl_easy_strerror", table.easy_strerror, missing);
-    find(object, "curl_slist_append", table.slist_append, missing);
-    find(object, "curl_slist_free_all", table.slist_free_all, missing);
-    find(object, "curl_url", table.url, missing);
-    find(object, "curl_url_cleanup", table.url_cleanup, missing);
-    find(object, "curl_url_set", table.url_set, missing);
-    find(object, "curl_url_get", table.url_get, missing);
-    find(object, "curl_free", table.free, missing);
+    loadFunction(object, "curl_global_init", table.global_init, missing);
+    loadFunction(object, "curl_global_cleanup", table.global_cleanup, missing);
+    loadFunction(object, "curl_version_info", table.version_info, missing);
+    loadFunction(object, "curl_multi_init", table.multi_init, missing);
+    loadFunction(object, "curl_multi_cleanup", table.multi_cleanup, missing);
+    loadFunction(object, "curl_multi_add_handle", table.multi_add_handle, missing);
+    loadFunction(object, "curl_multi_remove_handle", table.multi_remove_handle, missing);
+    loadFunction(object, "curl_multi_perform", table.multi_perform, missing);
+    loadFunction(object, "curl_multi_info_read", table.multi_info_read, missing);
+    loadFunction(object, "curl_easy_init", table.easy_init, missing);
+    loadFunction(object, "curl_easy_cleanup", table.easy_cleanup, missing);
+    loadFunction(object, "curl_easy_setopt", table.easy_setopt, missing);
+    loadFunction(object, "curl_easy_getinfo", table.easy_getinfo, missing);
+    loadFunction(object, "curl_easy_strerror", table.easy_strerror, missing);
+    loadFunction(object, "curl_slist_append", table.slist_append, missing);
+    loadFunction(object, "curl_slist_free_all", table.slist_free_all, missing);
+    loadFunction(object, "curl_url", table.url, missing);
+    loadFunction(object, "curl_url_cleanup", table.url_cleanup, missing);
+    loadFunction(object, "curl_url_set", table.url_set, missing);
+    loadFunction(object, "curl_url_get", table.url_get, missing);
+    loadFunction(object, "curl_free", table.free, missing);
     if (!missing.empty()) {
         log.error("HTTP: " BORIN_CURL_SONAME " has no " + missing);
         return nullptr;

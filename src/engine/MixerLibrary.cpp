@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 
 #ifdef BORIN_MIXER_SONAME
-#include <SDL_loadso.h>
+#include "LoadedFunction.h"
 
 #include <string>
 #endif
@@ -13,16 +13,6 @@
 namespace engine {
 
 #ifdef BORIN_MIXER_SONAME
-
-namespace {
-
-template <typename F>
-void find(void* object, const char* name, F& slot, std::string& missing) {
-    slot = reinterpret_cast<F>(SDL_LoadFunction(object, name));
-    if (!slot && missing.empty()) missing = name;
-}
-
-}  // namespace
 
 bool openMixerLibrary(Log& log, const char* soname, MixerLibrary& table) {
     // Never closed once open: the audio device's thread calls into it until the process ends.
@@ -32,16 +22,16 @@ bool openMixerLibrary(Log& log, const char* soname, MixerLibrary& table) {
         return false;
     }
     std::string missing;
-    find(object, "Mix_Init", table.init, missing);
-    find(object, "Mix_Quit", table.quit, missing);
-    find(object, "Mix_OpenAudio", table.openAudio, missing);
-    find(object, "Mix_CloseAudio", table.closeAudio, missing);
-    find(object, "Mix_AllocateChannels", table.allocateChannels, missing);
-    find(object, "Mix_LoadWAV_RW", table.loadWavRw, missing);
-    find(object, "Mix_FreeChunk", table.freeChunk, missing);
-    find(object, "Mix_PlayChannelTimed", table.playChannelTimed, missing);
-    find(object, "Mix_HaltChannel", table.haltChannel, missing);
-    find(object, "Mix_PauseMusic", table.pauseMusic, missing);
+    loadFunction(object, "Mix_Init", table.init, missing);
+    loadFunction(object, "Mix_Quit", table.quit, missing);
+    loadFunction(object, "Mix_OpenAudio", table.openAudio, missing);
+    loadFunction(object, "Mix_CloseAudio", table.closeAudio, missing);
+    loadFunction(object, "Mix_AllocateChannels", table.allocateChannels, missing);
+    loadFunction(object, "Mix_LoadWAV_RW", table.loadWavRw, missing);
+    loadFunction(object, "Mix_FreeChunk", table.freeChunk, missing);
+    loadFunction(object, "Mix_PlayChannelTimed", table.playChannelTimed, missing);
+    loadFunction(object, "Mix_HaltChannel", table.haltChannel, missing);
+    loadFunction(object, "Mix_PauseMusic", table.pauseMusic, missing);
     if (!missing.empty()) {
         log.error(std::string("no sound: ") + soname + " has no " + missing);
         SDL_UnloadObject(object);
