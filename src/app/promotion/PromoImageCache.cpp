@@ -10,12 +10,6 @@
 
 #include <filesystem>
 
-namespace {
-
-constexpr std::size_t kMaxLoggedBytes = 4096;
-
-}  // namespace
-
 PromoImageCache::PromoImageCache(engine::Engine& engine, PromoRequests& requests, RetryCounter& retryTimes)
     : engine_(engine), requests_(requests), _retryTimes(retryTimes) {}
 
@@ -66,7 +60,7 @@ void PromoImageCache::callback1(const engine::HttpEvent& event, const std::strin
     if (request.statusCode() != 200) {
         log.detailf("REQUEST - getResponseStatusCode() = %ld", request.statusCode());
         log.detailf("REQUEST - getResponseHeadersString() =\n%s",
-                    engine::printableText(request.headers(), kMaxLoggedBytes).c_str());
+                    engine::printableText(request.headers(), PromoRequests::kMaxLoggedBytes).c_str());
         if (_retryTimes.times() >= RetryCounter::REQ_RETRY_TIMES) return;
         _retryTimes.add();
         getFile(url, filename, callback);
@@ -77,7 +71,8 @@ void PromoImageCache::callback1(const engine::HttpEvent& event, const std::strin
         cacheImage(filename, event.request, callback);
         return;
     }
-    if (body.size() < kSmallestImage) log.detail(engine::printableText(request.bodyText(), kMaxLoggedBytes));
+    if (body.size() < kSmallestImage)
+        log.detail(engine::printableText(request.bodyText(), PromoRequests::kMaxLoggedBytes));
     if (callback) callback();
 }
 

@@ -10,9 +10,6 @@
 
 namespace {
 
-// Answers and bodies from the service reach the log at most this long.
-constexpr std::size_t kMaxLoggedBytes = 4096;
-
 // A field's value as the wire carries it; nullopt for anything but a text or a whole number.
 std::optional<std::string> fieldText(const nlohmann::json& value) {
     if (value.is_string()) return value.get<std::string>();

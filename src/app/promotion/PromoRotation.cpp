@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxLoggedBytes = 4096;
 constexpr std::size_t kMaxLoggedLinkBytes = 256;
 
 // A failure record of a request that got no response at all.
@@ -50,7 +49,7 @@ void PromoRotation::sendAppListAttempt() {
 void PromoRotation::onAppList(const nlohmann::json& result) {
     engine::Log& log = ctx_.engine.log();
     auto msg = result.is_object() ? result.find("msg") : result.end();
-    if (result.is_object() && msg != result.end()) log.detail(describeForLog(*msg, kMaxLoggedBytes));
+    if (result.is_object() && msg != result.end()) log.detail(describeForLog(*msg, PromoRequests::kMaxLoggedBytes));
     if (isSuccessAnswer(result)) {
         std::vector<std::string> problems;
         _appList = msg != result.end() ? decodeAppList(*msg, &problems) : std::vector<PromoEntry>{};

@@ -34,6 +34,8 @@ public:
     // An answer to a POST (the list) is refused past this many bytes, well below the client's
     // general cap: a list of a few hundred entries (kMaxPromoEntries) fits many times over.
     static constexpr std::size_t kMaxAnswerBytes = 256 * 1024;
+    // The most of what the service sent (a body, its headers, the list) one log line shows.
+    static constexpr std::size_t kMaxLoggedBytes = 4096;
 
     // `signingText` is mixed into every signature; `deviceId` is every record's "phonemodel".
     PromoRequests(engine::Log& log, engine::HttpClient& client, std::string signingText, std::string deviceId);
