@@ -292,7 +292,7 @@ int play(const Options& o, const engine::RunOptions& run) {
 
     native::DesktopHost host(engine.log(), engine.trace(), splitList(o.installed), config.settings.PACKAGE_NAME);
     MyApp app(engine, config, host);
-    if (!o.headless && !engine.openWindow("Borin", "Icon-100.png")) return 1;
+    if (!o.headless && !engine.openWindow("Borin", "Icon-100.png", app.firstScenePictures())) return 1;
     if (!enterFirstScene(engine, app)) return 1;
     return runFrames(engine, app, run, o.autoplay);
 }

@@ -8,17 +8,25 @@
 #include "app/scenes/MainScene.h"
 #include "app/scenes/Menu.h"
 #include "config.h"
+#include "engine/Sprite.h"
 #include "native/RecordingHost.h"
 
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
 // The six buttons of the menu layout both screens share, in layout order.
 inline constexpr const char* kMenuButtons[] = {"Bt_NqPingFen01", "Bt_NqKaiShi01", "Bt_NqShengYin_ON01",
                                                "Bt_NqPaiMing01", "Bt_NqGenDuo01",  "Bt_NqFenXiang01"};
+
+// The pictures of every sprite under `node`, itself first, depth first as the tree is built.
+inline void collectSpriteImages(const engine::Node& node, std::vector<std::string>& out) {
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) out.push_back(sprite->imageName());
+    for (const auto& child : node.children()) collectSpriteImages(*child, out);
+}
 
 // The whole game on a simulated device, with a recording native host.
 class GameFixture : public EngineFixture {

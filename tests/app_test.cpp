@@ -191,6 +191,17 @@ TEST_P(StartUpTest, FirstScenes) {
     }
 }
 
+// The pictures a window decodes while it opens are the ones the first scene then shows.
+TEST_P(StartUpTest, TheFirstScenesPicturesAreNamedBeforeItIsBuilt) {
+    startGame(on(GetParam().device), false);
+    const std::vector<std::string> named = app->firstScenePictures();
+    app->run();
+    runFrames(1);
+    std::vector<std::string> shown;
+    testing_support::collectSpriteImages(*scene(), shown);
+    EXPECT_THAT(named, testing::UnorderedElementsAreArray(shown));
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, StartUpTest,
                          testing::Values(StartCase{"android", {{"LogoScene", 0}, {"TitleScene", 0.5}}},
                                          StartCase{"iphone", {{"TitleScene", 0}}},

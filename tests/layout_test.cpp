@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -196,6 +197,39 @@ TEST_F(LayoutTest, ShippedLayoutsMeetTheContract) {
                 EXPECT_TRUE(apart) << kMenuButtons[i] << " overlaps " << kMenuButtons[j];
             }
     }
+    EXPECT_THAT(logLines, testing::IsEmpty());
+}
+
+// The pictures a layout is about to ask for are named from its file alone: for the shipped menus
+// exactly those its built tree shows, in the order it loads them; from anything else, what build()
+// would show of it, and never a log line.
+TEST_F(LayoutTest, ALayoutNamesThePicturesItShowsOnceBuilt) {
+    for (const char* file : {"mainLy1.json", "mainLy2.json", "mainLy3.json"}) {
+        SCOPED_TRACE(file);
+        auto loaded = engine::loadLayout(eng->files(), eng->textures(), file);
+        ASSERT_TRUE(loaded.root) << loaded.error;
+        std::vector<std::string> shown;
+        testing_support::collectSpriteImages(*loaded.root, shown);
+        EXPECT_EQ(engine::layoutPictures(eng->files(), file), shown);
+    }
+    const std::string dir = freshDir();
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {R"({"root": {"kind": "panel", "children": [
+             {"kind": "panel", "children": [{"kind": "image", "image": "deep.png"}]},
+             {"kind": "button", "normal": "up.png", "pressed": "down.png"},
+             {"kind": "image", "image": 7}, {"kind": "image"}, {"kind": 3, "image": "x.png"},
+             {"kind": "slider", "image": "slider.png"}, "not a widget"]}})",
+         {"deep.png", "up.png"}},
+        {"not JSON at all", {}},
+        {R"(["root"])", {}},
+        {R"({"root": {"kind": "image", "image": "alone.png", "children": 5}})", {"alone.png"}},
+    };
+    for (const auto& [text, pictures] : cases) {
+        SCOPED_TRACE(text);
+        std::ofstream(dir + "layout.json") << text;
+        EXPECT_EQ(engine::layoutPictures(eng->files(), dir + "layout.json"), pictures);
+    }
+    EXPECT_THAT(engine::layoutPictures(eng->files(), "no-such-layout.json"), testing::IsEmpty());
     EXPECT_THAT(logLines, testing::IsEmpty());
 }
 

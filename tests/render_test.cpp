@@ -4,6 +4,7 @@
 #include "PngBuilder.h"
 #ifdef BORIN_MIXER_SONAME
 #include "MixerLibrary.h"
+#include "PageWarmer.h"
 #endif
 
 #include "engine/Audio.h"
@@ -22,6 +23,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -602,6 +604,41 @@ TEST_F(TextureCacheTest, PicturesOverTheSizeLimitAreRefusedFromTheirHeader) {
     EXPECT_TRUE(cache.get("edge.png"));
 }
 
+// Pictures asked for ahead are read then and decoded on another thread, into the very pictures
+// get() makes; what cannot be had ahead is left to get(), which says why once, as it always does.
+TEST_F(TextureCacheTest, PicturesDecodedAheadAreTheOnesGetWouldMake) {
+    fs::copy_file(dir / "ball.png", dir / "ahead.png");
+    cache.prefetch({"ahead.png", "broken.png", "missing.png", "ahead.png"});
+    EXPECT_TRUE(lines.empty()) << "nothing is said ahead";
+    fs::remove(dir / "ahead.png");
+    TexturePtr ahead = cache.get("ahead.png");
+    ASSERT_TRUE(ahead) << "its file was read when it was asked for ahead";
+    TexturePtr loaded = cache.get("ball.png");
+    EXPECT_EQ(ahead->name(), "ahead.png");
+    EXPECT_EQ(ahead->surface()->format->format, loaded->surface()->format->format);
+    EXPECT_EQ(ahead->opaque(), loaded->opaque());
+    ASSERT_EQ(ahead->width(), loaded->width());
+    ASSERT_EQ(ahead->height(), loaded->height());
+    for (int y = 0; y < ahead->height(); ++y)
+        for (int x = 0; x < ahead->width(); ++x) EXPECT_EQ(pixelAt(ahead->surface(), x, y), pixelAt(loaded->surface(), x, y));
+    EXPECT_EQ(cache.get("ahead.png"), ahead) << "then kept like any other";
+
+    EXPECT_FALSE(cache.get("broken.png"));
+    EXPECT_FALSE(cache.get("missing.png"));
+    EXPECT_EQ(linesContaining("cannot load image broken.png: "), 1);
+    EXPECT_EQ(linesContaining("cannot find file: missing.png"), 1);
+    EXPECT_EQ(lines.size(), 2u);
+
+    // Forgotten, a picture decoded ahead is read again; a cache that goes first waits for its thread.
+    fs::copy_file(dir / "ball.png", dir / "later.png");
+    cache.prefetch({"later.png"});
+    cache.forget("later.png");
+    fs::remove(dir / "later.png");
+    EXPECT_FALSE(cache.get("later.png"));
+    TextureCache leaving(log, files, background);
+    leaving.prefetch({"ball.png"});
+}
+
 // A downloaded picture is checked and decoded on another thread, and kept at no more pixels than
 // the screen can show of it: here the middle 640 of 2000 columns, at half the pixels.
 TEST_F(TextureCacheTest, BackgroundLoadsKeepOnlyWhatTheScreenShows) {
@@ -631,6 +668,22 @@ TEST_F(TextureCacheTest, BackgroundLoadsKeepOnlyWhatTheScreenShows) {
 
     EXPECT_FALSE(done[bomb]);
     EXPECT_EQ(linesContaining("cannot load image " + bomb + ": its image data inflates past"), 1);
+}
+
+// Warming pages writes nothing: memory keeps what it holds, and memory that goes meanwhile (a window
+// surface made again at once) comes to no harm.
+TEST(PageWarmerTest, ChangesNoByteAndOutlivesTheMemoryItWarms) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> held(40 * page + 123);
+    for (size_t i = 0; i < held.size(); ++i) held[i] = static_cast<unsigned char>(i * 7 + 1);
+    const std::vector<unsigned char> before = held;
+    { PageWarmer warmer(held.data() + 5, held.size() - 5); }
+    EXPECT_EQ(held, before);
+
+    void* gone = mmap(nullptr, 64 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(gone, MAP_FAILED);
+    PageWarmer warmer(gone, 64 * page);
+    munmap(gone, 64 * page);
 }
 
 // The frame never waits: what follows a work runs only at a delivery after it has finished.

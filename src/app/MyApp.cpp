@@ -25,10 +25,14 @@ MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
     engine_.files().addSearchPath("res/");
     engine_.files().addSearchPath("res/UI/");
     sceneFactory_ = {
-        {"LogoScene", [this] { return std::make_shared<LogoScene>(sceneContext()); }},
-        {"TitleScene", [this] { return std::make_shared<TitleScene>(sceneContext()); }},
-        {"MainScene", [this] { return std::make_shared<MainScene>(sceneContext()); }},
-        {"GameOverScene", [this] { return std::make_shared<GameOverScene>(sceneContext()); }},
+        {"LogoScene",
+         {[this] { return std::make_shared<LogoScene>(sceneContext()); },
+          [] { return std::vector<std::string>{LogoScene::kLogo}; }}},
+        {"TitleScene",
+         {[this] { return std::make_shared<TitleScene>(sceneContext()); },
+          [this] { return Menu::picturesShownFirst(engine_.files(), config_.CONFIG_SCREEN_HEIGHT); }}},
+        {"MainScene", {[this] { return std::make_shared<MainScene>(sceneContext()); }, {}}},
+        {"GameOverScene", {[this] { return std::make_shared<GameOverScene>(sceneContext()); }, {}}},
     };
     // The pause says how to go on and how to quit; a phone has no keys and is left by its own means.
     const bool chinese = engine.device().language() == engine::Language::Chinese;
@@ -48,10 +52,16 @@ void MyApp::run() {
     enterScene(platform_->firstSceneName());
 }
 
+std::vector<std::string> MyApp::firstScenePictures() const {
+    auto first = sceneFactory_.find(platform_->firstSceneName());
+    if (first == sceneFactory_.end() || !first->second.firstPictures) return {};
+    return first->second.firstPictures();
+}
+
 void MyApp::enterScene(const std::string& name) {
     auto factory = sceneFactory_.find(name);
     if (factory == sceneFactory_.end()) throw engine::GameError("MyApp:enterScene() - no scene named \"" + name + "\"");
-    std::shared_ptr<GameScene> scene = factory->second();
+    std::shared_ptr<GameScene> scene = factory->second.make();
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [](const auto& s) { return s.expired(); }),
                   scenes_.end());
     scenes_.push_back(scene);

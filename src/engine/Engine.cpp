@@ -165,10 +165,18 @@ Engine::~Engine() {
     offscreen_.reset();
 }
 
-bool Engine::openWindow(const std::string& title, const std::string& icon) {
+bool Engine::openWindow(const std::string& title, const std::string& icon,
+                        const std::vector<std::string>& firstPictures) {
     if (options_.headless) return false;
-    // fontconfig reads dozens of files before its first answer: that goes on while the window opens.
+    // SDL's video start waits on the display for tens of milliseconds: meanwhile fontconfig reads
+    // the dozens of files it needs before its first answer, and the first frame's pictures decode.
     fonts_->prepareInBackground();
+    if (!kNoThreads) {
+        std::vector<std::string> pictures;
+        if (!icon.empty()) pictures.push_back(icon);
+        pictures.insert(pictures.end(), firstPictures.begin(), firstPictures.end());
+        textures_->prefetch(pictures);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log_.error(std::string("cannot start video: ") + SDL_GetError());
         return false;

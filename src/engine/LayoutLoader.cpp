@@ -82,7 +82,33 @@ std::shared_ptr<Node> build(TextureCache& textures, const json& w, const std::st
     }
     return node;
 }
+// The string under `key`, or "" when there is none.
+std::string stringAt(const json& w, const char* key) {
+    auto found = w.find(key);
+    return found != w.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// Depth first, as build() visits the widgets; whatever build() would refuse is passed over.
+void collectPictures(const json& w, int depth, std::vector<std::string>& out) {
+    if (depth > kMaxWidgetDepth || !w.is_object()) return;
+    const std::string kind = stringAt(w, "kind");
+    std::string picture = kind == "image" ? stringAt(w, "image") : kind == "button" ? stringAt(w, "normal") : "";
+    if (!picture.empty()) out.push_back(std::move(picture));
+    auto children = w.find("children");
+    if (children == w.end() || !children->is_array()) return;
+    for (const json& c : *children) collectPictures(c, depth + 1, out);
+}
 }  // namespace
+
+std::vector<std::string> layoutPictures(FileUtils& files, const std::string& fileName) {
+    std::vector<std::string> pictures;
+    if (!files.isFileExist(fileName)) return pictures;
+    std::optional<std::string> text = files.readFile(fileName);
+    std::string why;
+    std::optional<json> parsed = text ? parseLimitedJson(*text, why) : std::nullopt;
+    if (parsed && parsed->is_object() && parsed->contains("root")) collectPictures((*parsed)["root"], 1, pictures);
+    return pictures;
+}
 
 LayoutResult parseLayout(TextureCache& textures, const std::string& text, const std::string& fileName) {
     std::string why;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/RenderDevice.h"
 
+#include "PageWarmer.h"
 #include "TextureCopies.h"
 #include "engine/Log.h"
 #include "engine/Picture.h"
@@ -165,6 +166,11 @@ std::unique_ptr<RenderDevice> RenderDevice::createForWindow(Log& log, SDL_Window
         return nullptr;
     }
     std::unique_ptr<RenderDevice> device(new RenderDevice(log, renderer, nullptr));
+    // The software renderer draws straight into the window's surface.
+    if (device->cpu_) {
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window))
+            device->windowPages_ = std::make_unique<PageWarmer>(surface->pixels, static_cast<size_t>(surface->h) * surface->pitch);
+    }
     if (!hasVsync(renderer)) detail += detail.empty() ? "no vsync" : ", no vsync";
     log.info("renderer: " + device->name() + (detail.empty() ? "" : " (" + detail + ")"));
     return device;
@@ -325,6 +331,7 @@ void RenderDevice::present() {
     settleClear({0, 0, 0, 0}, false);
     SDL_RenderPresent(renderer_.get());
     ++counts_.frames;
+    windowPages_.reset();
 }
 
 bool RenderDevice::showFrame(Size design, DrawList& frame) {

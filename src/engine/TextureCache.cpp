@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,28 @@ struct Decoded {
     Rect shown;
     std::string problem;
 };
+
+// The decoders set themselves up on first use, which is not safe on two threads at once.
+void readyDecoders() {
+    static const bool ready = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
+    (void)ready;
+}
+
+// A picture file's pixels in the one layout every image has, so blending and tinting behave the
+// same whatever the file held; nullptr with IMG_GetError() saying why.
+SurfacePtr decodePixels(const std::string& bytes) {
+    SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
+    return SurfacePtr(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+}
+
+// A resource decoded away from the main thread, as load() would make it; nullptr on any problem,
+// which load() then meets again and logs.
+TexturePtr decodeResource(const std::string& name, const std::string& bytes) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (!headerProblem(data, bytes.size()).empty()) return nullptr;
+    SurfacePtr pixels = decodePixels(bytes);
+    return pixels ? std::make_shared<Texture>(name, std::move(pixels)) : nullptr;
+}
 
 // Reads at most the largest picture file, with no log line: the worker may not write the log.
 std::optional<std::string> readPictureFile(const std::string& path, std::string& problem) {
@@ -84,13 +107,11 @@ Decoded decodePicture(const std::string& path, PictureFit fit) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
     out.problem = pictureProblem(data, bytes->size());
     if (!out.problem.empty()) return out;
-    SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1));
-    SurfacePtr pixels(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+    SurfacePtr pixels = decodePixels(*bytes);
     if (!pixels) {
         out.problem = IMG_GetError();
         return out;
     }
-    loaded.reset();
     return keepFitted(std::move(pixels), fit);
 }
 
@@ -100,9 +121,7 @@ TextureCache::TextureCache(Log& log, FileUtils& files, BackgroundWork& backgroun
     : log_(log), files_(files), background_(background), keepUnusedBytes_(keepUnusedBytes) {}
 
 void TextureCache::loadInBackground(const std::string& path, PictureFit fit, std::function<void(TexturePtr)> done) {
-    // The decoders set themselves up on first use, which is not safe on two threads at once.
-    static const bool decodersReady = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
-    (void)decodersReady;
+    readyDecoders();
     background_.run([this, path, fit, done = std::move(done)]() -> BackgroundWork::MainThreadPart {
         auto decoded = std::make_shared<Decoded>(decodePicture(path, fit));
         return [this, path, decoded, done] {
@@ -121,14 +140,67 @@ void TextureCache::loadInBackground(const std::string& path, PictureFit fit, std
 TexturePtr TextureCache::get(const std::string& name) {
     auto found = loaded_.find(name);
     if (found != loaded_.end()) return found->second.texture;
-    TexturePtr texture = load(name);
+    TexturePtr texture = takeDecodedAhead(name);
+    if (!texture) texture = load(name);
     loaded_.emplace(name, Entry{texture, drops_});
     return texture;
 }
 
-void TextureCache::forget(const std::string& name) { loaded_.erase(name); }
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+    struct Job {
+        std::string name;
+        std::string bytes;
+        std::promise<TexturePtr> decoded;
+    };
+    std::vector<Job> jobs;
+    for (const std::string& name : names) {
+        // A missing name is not looked for here: get() says it is missing, at the moment it always has.
+        if (loaded_.count(name) || ahead_.count(name) || !files_.isFileExist(name)) continue;
+        std::optional<std::string> bytes = files_.readFile(name, kMaxImageBytes);
+        if (!bytes) continue;
+        Job job{name, std::move(*bytes), {}};
+        ahead_.emplace(name, job.decoded.get_future());
+        jobs.push_back(std::move(job));
+    }
+    if (jobs.empty()) return;
+    readyDecoders();
+    std::vector<std::string> asked;
+    for (const Job& job : jobs) asked.push_back(job.name);
+    try {
+        // In the order given, which is the order they are asked for: the first is ready soonest.
+        decoding_.push_back(std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
+            for (Job& job : jobs) {
+                TexturePtr texture;
+                try {
+                    texture = decodeResource(job.name, job.bytes);
+                } catch (const std::exception&) {
+                    // Out of memory: get() loads it again, and reports what goes wrong then.
+                }
+                job.decoded.set_value(std::move(texture));
+            }
+        }));
+    } catch (const std::system_error&) {
+        // No thread to be had: get() decodes them as it always has.
+        for (const std::string& name : asked) ahead_.erase(name);
+    }
+}
+
+TexturePtr TextureCache::takeDecodedAhead(const std::string& name) {
+    auto ahead = ahead_.find(name);
+    if (ahead == ahead_.end()) return nullptr;
+    TexturePtr texture = ahead->second.get();
+    ahead_.erase(ahead);
+    return texture;
+}
+
+void TextureCache::forget(const std::string& name) {
+    loaded_.erase(name);
+    ahead_.erase(name);
+}
 
 void TextureCache::dropUnused() {
+    // Decoded ahead for a scene that did not ask for them: a guess that missed.
+    ahead_.clear();
     ++drops_;
     std::vector<std::pair<unsigned long long, std::string>> unused;  // (last held, name)
     size_t unusedBytes = 0;
@@ -172,9 +244,7 @@ TexturePtr TextureCache::load(const std::string& name) {
         log_.error("cannot load image " + printableText(name) + ": " + why);
         return nullptr;
     }
-    SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1));
-    // One pixel layout for every image, so blending and tinting behave the same whatever the file held.
-    SurfacePtr pixels(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+    SurfacePtr pixels = decodePixels(*bytes);
     if (!pixels) {
         log_.error("cannot load image " + printableText(name) + ": " + IMG_GetError());
         return nullptr;

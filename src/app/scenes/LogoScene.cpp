@@ -13,7 +13,7 @@ LogoScene::LogoScene(const SceneContext& context) : GameScene(context, "LogoScen
 
 void LogoScene::onEnter() {
     const Config& config = ctx_.config;
-    auto logo = engine::Sprite::create(ctx_.engine.textures(), "Default-568h.png");
+    auto logo = engine::Sprite::create(ctx_.engine.textures(), kLogo);
     logo->setPosition(config.CONFIG_SCREEN_WIDTH / 2.0, config.CONFIG_SCREEN_HEIGHT / 2.0);
     _uiNode->addChild(logo);
     SceneFlow& flow = ctx_.flow;

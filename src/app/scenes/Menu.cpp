@@ -48,6 +48,10 @@ std::string Menu::layoutFileFor(int h) {
     return "mainLy1.json";
 }
 
+std::vector<std::string> Menu::picturesShownFirst(engine::FileUtils& files, int designHeight) {
+    return engine::layoutPictures(files, layoutFileFor(designHeight));
+}
+
 std::string checkMenuLayout(const Node& root, const std::string& fileName, Size design) {
     if (root.tag() != Menu::kLayoutRootTag)
         return fileName + ": the root widget \"" + root.name() + "\" must carry tag 3";

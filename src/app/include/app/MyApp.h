@@ -32,6 +32,8 @@ public:
 
     // Adds the resource search paths and enters the first scene.
     void run();
+    // The pictures the first scene shows at once, to be decoded while the window opens.
+    std::vector<std::string> firstScenePictures() const;
 
     // Builds the named scene now, handing it its context, and has it replace the running one.
     void enterScene(const std::string& name) override;
@@ -68,7 +70,12 @@ private:
     native::AppActivity appActivity_;
     native::AppController appController_;
     std::unique_ptr<Platform> platform_;  // after the hosts and the settings it refers to
-    std::map<std::string, std::function<std::shared_ptr<GameScene>()>> sceneFactory_;
+    // How each scene is built, and for those a run can start with, what it shows at once.
+    struct SceneKind {
+        std::function<std::shared_ptr<GameScene>()> make;
+        std::function<std::vector<std::string>()> firstPictures;
+    };
+    std::map<std::string, SceneKind> sceneFactory_;
     // The scenes built and still alive (the running one, and one waiting to replace it).
     std::vector<std::weak_ptr<GameScene>> scenes_;
 };

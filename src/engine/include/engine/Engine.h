@@ -93,8 +93,9 @@ public:
     // Opens the game window (not in headless mode) as the last launch left it, with the image `icon`
     // as its icon (none when empty: phones show the app's own); false when no window can be made. A
     // missing icon is an error line, and the window opens without one. Its size and full-screen
-    // state are saved as the engine closes.
-    bool openWindow(const std::string& title, const std::string& icon);
+    // state are saved as the engine closes. `firstPictures` are what the first scene shows at once:
+    // they decode while the window opens.
+    bool openWindow(const std::string& title, const std::string& icon, const std::vector<std::string>& firstPictures = {});
     // A failure that ends the game before it could show anything: a message box over the window,
     // so a player who started it from a desktop sees why. Nothing when headless.
     void showFatalError(const std::string& text);

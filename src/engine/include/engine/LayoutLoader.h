@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +22,9 @@ struct LayoutResult {
 // `fileName` is looked up through the resource search paths, the images through `textures`. The
 // format is documented in docs/layout.md.
 LayoutResult loadLayout(FileUtils& files, TextureCache& textures, const std::string& fileName);
+// The pictures a layout shows once built (its images and its buttons' normal faces), in the order
+// it asks for them, so they can be decoded ahead; none, silently, for a file that is not a layout.
+std::vector<std::string> layoutPictures(FileUtils& files, const std::string& fileName);
 // The same from the text of a layout file; `fileName` only names it in errors.
 LayoutResult parseLayout(TextureCache& textures, const std::string& text, const std::string& fileName);
 

@@ -21,6 +21,7 @@ struct SDL_Window;
 namespace engine {
 
 class Log;
+class PageWarmer;
 class TextureCopies;
 
 class RenderDevice : public Canvas {
@@ -120,6 +121,7 @@ private:
     DrawList shown_;  // what the window shows
     int shownW_ = 0, shownH_ = 0;
     bool shownValid_ = false;
+    std::unique_ptr<PageWarmer> windowPages_;  // until the first frame is shown
 };
 
 }  // namespace engine

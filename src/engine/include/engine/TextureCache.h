@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -36,6 +38,11 @@ public:
     // data directory). nullptr when missing or unreadable, with one error line; a failure is
     // remembered, so a name asked for every frame is not retried.
     TexturePtr get(const std::string& name);
+    // Pictures about to be asked for: their files are read now and decoded on a thread of their own
+    // in the meantime, so the wait while a window opens hides it. get() then takes the picture,
+    // waiting for it if it is not ready. A name missing or undecodable there is left to get(),
+    // which says why as it always does.
+    void prefetch(const std::vector<std::string>& names);
     // Drops what is known about `name`, so the next get() loads the file again.
     void forget(const std::string& name);
     // Drops the images nothing else holds beyond the bytes kept, so a scene left behind takes its
@@ -49,6 +56,8 @@ public:
 
 private:
     TexturePtr load(const std::string& name);
+    // The picture decoded ahead for `name`, once; nullptr when none was or it did not decode.
+    TexturePtr takeDecodedAhead(const std::string& name);
 
     Log& log_;
     FileUtils& files_;
@@ -60,6 +69,9 @@ private:
     size_t keepUnusedBytes_;
     unsigned long long drops_ = 0;
     std::unordered_map<std::string, Entry> loaded_;
+    std::unordered_map<std::string, std::future<TexturePtr>> ahead_;
+    // Last, so it goes first: the threads decoding ahead are waited for before the rest goes.
+    std::vector<std::future<void>> decoding_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 class LogoScene : public GameScene {
 public:
     static constexpr double kShowTime = 0.5;
+    static constexpr const char* kLogo = "Default-568h.png";
 
     explicit LogoScene(const SceneContext& context);
     void onEnter() override;

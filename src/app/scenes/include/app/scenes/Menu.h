@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class FileUtils;
+}
+
 class Menu : public GameScene {
 public:
     // The tags the screen gives the six buttons; the touch handler knows them by these alone.
@@ -28,6 +32,8 @@ public:
 
     // The layout file for a design height.
     static std::string layoutFileFor(int designHeight);
+    // The pictures a menu shows as it opens, for a design height: those of its layout.
+    static std::vector<std::string> picturesShownFirst(engine::FileUtils& files, int designHeight);
 
     ~Menu() override;
 
