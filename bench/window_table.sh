@@ -8,14 +8,14 @@
 # stands (with and without its button shakes), the longest frame of a run with crashes and game-overs,
 # the GPU path against the floor on the same renderer with draw calls and uploads, and the time to the
 # first frame against a bare SDL window. Medians of several runs, printed as tables with ratios.
-# Usage: [GAME=path/to/borin] [CORES=0,1] [PARTS=play|felt] bench/window_table.sh [BUILD_DIR] [SECONDS] [RUNS]
+# Usage: [GAME=path/to/borin] [CORES=0,1] [PARTS=play|felt|start] bench/window_table.sh [BUILD_DIR] [SECONDS] [RUNS]
 # CORES pins the game, the floor and the X server to those processors; PARTS runs one table alone.
 set -eu
 build=${1:-build}
 seconds=${2:-20}
 runs=${3:-3}
 game=${GAME:-$build/borin}  # GAME=path measures another build of the game against the same floor
-parts=${PARTS:-play felt}
+parts=${PARTS:-play felt start}
 pin=""
 [ -n "${CORES:-}" ] && pin="taskset -c $CORES"
 floor="$build/bench/borin_floor"
@@ -113,7 +113,6 @@ for r in $(seq "$runs"); do
     run_game software "$work/crashes" --script "$script"
     run_game gpu "$work/gpu" --autoplay
     run_floor "$work/floor-gpu" gpu
-    $pin "$floor" bare 1 | grep '^stats:' >>"$work/bare" || true
 done
 stop_xvfb
 # The CPU of a menu per 60 Hz frame-time: its frames are few when nothing moves.
@@ -131,5 +130,28 @@ echo "| % of frames over 17.5 ms, a run with crashes | $(m crashes late) | | |"
 row "CPU ms per frame, play, --renderer gpu" gpu floor-gpu cpu
 echo "| draw calls a frame, --renderer gpu | $(m gpu draws) | | |"
 echo "| uploads a frame after the first second, --renderer gpu | $(m gpu uploads) | | |"
-row "first frame ms, software" crashes bare first
+;; esac
+
+case " $parts " in *" start "*)
+# The first frame: launches of their own, the game and the bare window in turn, each a second after
+# the last, so that neither starts while the X server and the system still tidy up after the one
+# before (launched back to back, the second of two starts 10 to 25 ms later).
+start_xvfb $big
+for r in $(seq $((runs * 3))); do
+    sleep 1
+    data=$(mktemp -d "$work/data.XXXXXX")
+    $pin "$game" --stats --seconds 0.5 --renderer software --data-dir "$data" --no-promotion 2>&1 |
+        grep '^stats:' >>"$work/start-game" || true
+    sleep 1
+    $pin "$floor" bare 0.5 | grep '^stats:' >>"$work/start-bare" || true
+done
+stop_xvfb
+first <"$work/start-game" >"$work/start-game.ms"
+first <"$work/start-bare" >"$work/start-bare.ms"
+lead=$(paste "$work/start-game.ms" "$work/start-bare.ms" | awk '{ print $1 - $2 }' | median)
+echo "the first frame on a $big screen, $((runs * 3)) launches of each, a second apart"
+echo "| what | Borin | bare SDL window | ratio |"
+echo "|---|---|---|---|"
+row "first frame ms, software" start-game start-bare first
+echo "| the game's lead over the bare window launched after it, ms | $lead | | |"
 ;; esac
