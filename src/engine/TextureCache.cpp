@@ -44,13 +44,19 @@ SurfacePtr decodePixels(const std::string& bytes) {
     return SurfacePtr(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
 }
 
-// A resource decoded away from the main thread, as load() would make it; nullptr on any problem,
-// which load() then meets again and logs.
-TexturePtr decodeResource(const std::string& name, const std::string& bytes) {
+// The picture get() keeps for the bytes of a file named `name`, or why there is none; no log line,
+// so it may run on any thread. Resources and downloaded pictures alike: the size the header claims
+// is checked before a single pixel is decoded, so a small file cannot ask for gigabytes.
+struct Resource {
+    TexturePtr texture;
+    std::string problem;
+};
+Resource decodeResource(const std::string& name, const std::string& bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    if (!headerProblem(data, bytes.size()).empty()) return nullptr;
+    if (std::string why = headerProblem(data, bytes.size()); !why.empty()) return {nullptr, why};
     SurfacePtr pixels = decodePixels(bytes);
-    return pixels ? std::make_shared<Texture>(name, std::move(pixels)) : nullptr;
+    if (!pixels) return {nullptr, IMG_GetError()};
+    return {std::make_shared<Texture>(name, std::move(pixels)), ""};
 }
 
 // Reads at most the largest picture file, with no log line: the worker may not write the log.
@@ -172,7 +178,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
             for (Job& job : jobs) {
                 TexturePtr texture;
                 try {
-                    texture = decodeResource(job.name, job.bytes);
+                    texture = decodeResource(job.name, job.bytes).texture;
                 } catch (const std::exception&) {
                     // Out of memory: get() loads it again, and reports what goes wrong then.
                 }
@@ -235,21 +241,11 @@ TexturePtr TextureCache::load(const std::string& name) {
     }
     if (path.empty()) return nullptr;
 
-    // Resources and downloaded pictures alike: the size the header claims is checked before a
-    // single pixel is decoded, so a small file cannot ask for gigabytes.
     std::optional<std::string> bytes = files_.readFile(path, kMaxImageBytes);
     if (!bytes) return nullptr;
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-    if (std::string why = headerProblem(data, bytes->size()); !why.empty()) {
-        log_.error("cannot load image " + printableText(name) + ": " + why);
-        return nullptr;
-    }
-    SurfacePtr pixels = decodePixels(*bytes);
-    if (!pixels) {
-        log_.error("cannot load image " + printableText(name) + ": " + IMG_GetError());
-        return nullptr;
-    }
-    return std::make_shared<Texture>(name, std::move(pixels));
+    Resource resource = decodeResource(name, *bytes);
+    if (!resource.texture) log_.error("cannot load image " + printableText(name) + ": " + resource.problem);
+    return resource.texture;
 }
 
 }  // namespace engine
