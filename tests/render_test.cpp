@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // The SDL-facing engine parts, headless: the software renderer, pictures, the texture cache, sound.
+#include "PageWarmer.h"
 #include "PngBuilder.h"
 #ifdef BORIN_MIXER_SONAME
 #include "MixerLibrary.h"
-#include "PageWarmer.h"
 #endif
 
 #include "engine/Audio.h"

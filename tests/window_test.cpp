@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // The desktop window on SDL's offscreen driver: it opens with the game's icon, and without one when
 // the image is missing or none is named.
+#include "EmptyComposeTable.h"
 #include "EngineFixture.h"
 
 #include "engine/Audio.h"
@@ -16,10 +17,14 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -209,6 +214,53 @@ TEST_F(WindowTest, TheLeftMouseButtonIsAFingerAndATouchsMouseTwinIsDropped) {
         eng->frame(1.0 / 60);
         EXPECT_EQ(seen, c.seen);
     }
+}
+
+// Each case runs in a process started afresh: the environment may only change in a process that
+// has had no other thread, and this one has had many by now.
+TEST(EmptyComposeTableTest, EmptiesXlibsTableWhileItLivesAndOnlyWhereThatIsSafe) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        const char* chosen;     // XCOMPOSEFILE before; nullptr: none
+        bool threadHasRun;      // another thread has run in the process before
+        const char* meanwhile;  // XCOMPOSEFILE while the table lives
+    };
+    const Case cases[] = {
+        {"no table chosen", nullptr, false, "/dev/null"},
+        {"the player's own table", "/home/player/.XCompose", false, "/home/player/.XCompose"},
+        {"a thread has run", nullptr, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                if (c.chosen) setenv("XCOMPOSEFILE", c.chosen, 1);
+                else unsetenv("XCOMPOSEFILE");
+                if (c.threadHasRun) std::thread([] {}).join();
+                auto shown = [](const char* value) { return std::string(value ? value : "(none)"); };
+                std::optional<engine::EmptyComposeTable> table(std::in_place);
+                const std::string meanwhile = shown(std::getenv("XCOMPOSEFILE"));
+                const bool active = table->active();
+                table.reset();
+                const std::string after = shown(std::getenv("XCOMPOSEFILE"));
+                std::fprintf(stderr, "meanwhile %s, active %d, after %s\n", meanwhile.c_str(), active, after.c_str());
+                const bool emptied = c.meanwhile && !c.chosen;
+                std::_Exit(meanwhile == shown(c.meanwhile) && active == emptied && after == shown(c.chosen) ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << c.name;
+    }
+}
+
+TEST_F(WindowTest, ProgramsStartedOnceItIsOpenGetThePlayersOwnEnvironment) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("XCOMPOSEFILE");
+            const bool opened = openWindow();
+            std::_Exit(opened && !std::getenv("XCOMPOSEFILE") ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

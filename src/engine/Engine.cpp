@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/Engine.h"
 
+#include "EmptyComposeTable.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
@@ -168,16 +169,10 @@ Engine::~Engine() {
 bool Engine::openWindow(const std::string& title, const std::string& icon,
                         const std::vector<std::string>& firstPictures) {
     if (options_.headless) return false;
-    // SDL's video start waits on the display for tens of milliseconds: meanwhile fontconfig reads
-    // the dozens of files it needs before its first answer, and the first frame's pictures decode.
-    fonts_->prepareInBackground();
-    if (!kNoThreads) {
-        std::vector<std::string> pictures;
-        if (!icon.empty()) pictures.push_back(icon);
-        pictures.insert(pictures.end(), firstPictures.begin(), firstPictures.end());
-        textures_->prefetch(pictures);
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::vector<std::string> pictures;
+    if (!icon.empty()) pictures.push_back(icon);
+    pictures.insert(pictures.end(), firstPictures.begin(), firstPictures.end());
+    if (!startVideo(pictures)) {
         log_.error(std::string("cannot start video: ") + SDL_GetError());
         return false;
     }
@@ -186,6 +181,23 @@ bool Engine::openWindow(const std::string& title, const std::string& icon,
     if (icon.empty()) return true;
     if (TexturePtr image = textures_->get(icon)) SDL_SetWindowIcon(window_->sdl(), image->surface());
     return true;
+}
+
+bool Engine::startVideo(const std::vector<std::string>& pictures) {
+    // Made before the threads below start: it changes the environment, which they read.
+    EmptyComposeTable emptyTable;
+    // SDL's video start waits on the display for tens of milliseconds: meanwhile fontconfig reads
+    // the dozens of files it needs before its first answer, and the first frame's pictures decode.
+    fonts_->prepareInBackground();
+    if (!kNoThreads) textures_->prefetch(pictures);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (emptyTable.active()) {
+        // The environment goes back as the table goes, so those threads end first; they are
+        // done well before the video start is.
+        fonts_->finishPreparing();
+        textures_->finishDecodingAhead();
+    }
+    return started;
 }
 
 std::string Engine::windowStatePath() const { return files_->writablePath() + "window.json"; }

@@ -71,6 +71,11 @@ void Fonts::prepareInBackground() {
 #endif
 }
 
+void Fonts::finishPreparing() {
+    // Waiting on std::async's result joins its thread.
+    if (preparing_.valid()) preparing_.wait();
+}
+
 bool Fonts::start() {
     // At the first text, not at start-up: fontconfig reads dozens of files before it answers.
     if (started_) return ready_;

@@ -191,6 +191,11 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     }
 }
 
+void TextureCache::finishDecodingAhead() {
+    // Waiting on std::async's result joins its thread.
+    for (std::future<void>& decoding : decoding_) decoding.wait();
+}
+
 TexturePtr TextureCache::takeDecodedAhead(const std::string& name) {
     auto ahead = ahead_.find(name);
     if (ahead == ahead_.end()) return nullptr;

@@ -146,6 +146,9 @@ private:
         Vec2 location;
     };
 
+    // SDL's video, with `pictures` decoded meanwhile; false when it cannot start.
+    bool startVideo(const std::vector<std::string>& pictures);
+
     EngineOptions options_;
     Trace trace_;
     Log log_;

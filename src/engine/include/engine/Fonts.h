@@ -44,6 +44,8 @@ public:
     // Lets the font finder read its configuration on a thread of its own, ahead of the first text,
     // which waits for it. Nothing where there is no thread to be had or nothing to read.
     void prepareInBackground();
+    // Waits until that reading is done and its thread has ended.
+    void finishPreparing();
 
 private:
     using Face = FontFile;

@@ -43,6 +43,8 @@ public:
     // waiting for it if it is not ready. A name missing or undecodable there is left to get(),
     // which says why as it always does.
     void prefetch(const std::vector<std::string>& names);
+    // Waits until every picture asked for ahead is decoded and the threads doing it have ended.
+    void finishDecodingAhead();
     // Drops what is known about `name`, so the next get() loads the file again.
     void forget(const std::string& name);
     // Drops the images nothing else holds beyond the bytes kept, so a scene left behind takes its
