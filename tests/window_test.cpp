@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // The desktop window on SDL's offscreen driver: it opens with the game's icon, and without one when
-// the image is missing or none is named.
+// the image is missing or none is named; what its start changes in the environment is undone.
 #include "EmptyComposeTable.h"
 #include "EngineFixture.h"
 
