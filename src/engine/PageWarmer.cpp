@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
 
 #ifdef __linux__
 #include <sched.h>
@@ -32,8 +33,13 @@ PageWarmer::PageWarmer([[maybe_unused]] void* start, [[maybe_unused]] std::size_
     const std::uintptr_t share = ((to - from) / threads + page - 1) & ~(page - 1);
     for (std::uintptr_t at = from; at < to; at += share) {
         const std::size_t length = std::min(share, to - at);
-        // Older kernels refuse the advice: the first frame then pays for the pages as before.
-        threads_.emplace_back([at, length] { madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE); });
+        try {
+            // Older kernels refuse the advice: the first frame then pays for the pages as before.
+            threads_.emplace_back([at, length] { madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the first frame pays for the pages left, as it always has.
+            break;
+        }
     }
 #endif
 }
