@@ -82,6 +82,7 @@ std::shared_ptr<Node> build(TextureCache& textures, const json& w, const std::st
     }
     return node;
 }
+
 // The string under `key`, or "" when there is none.
 std::string stringAt(const json& w, const char* key) {
     auto found = w.find(key);
