@@ -339,7 +339,7 @@ TEST_F(ShippedJavaHost, InstallQueriesAskThePackageManagerForTheirGame) {
 }
 
 // Before SDL's activity runs there is nothing to ask: every operation returns, with a log line, and
-// the install queries answer "not installed".
+// the install queries answer "installed", so that no icon advertises a game the player may have.
 TEST_F(ShippedJavaHost, WithoutAnActivityEveryOperationReturns) {
     reset(false);
     for (const HostOperation& op : testing_support::hostOperationsOf(true)) {
@@ -350,7 +350,9 @@ TEST_F(ShippedJavaHost, WithoutAnActivityEveryOperationReturns) {
         EXPECT_FALSE(env_->ExceptionCheck());
     }
     EXPECT_EQ(runUiThread(), 0);
-    EXPECT_EQ(native::AppActivity(*host_).isAppInstalledMARLO(), std::optional<bool>(false));
+    native::AppActivity activity(*host_);
+    EXPECT_EQ(activity.isAppInstalledMARLO(), std::optional<bool>(true));
+    EXPECT_EQ(activity.isAppInstalledDACOR(), std::optional<bool>(true));
     EXPECT_THAT(takeEvents(), Contains(HasSubstr("log E Borin: no activity")));
 }
 

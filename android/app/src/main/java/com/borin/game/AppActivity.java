@@ -29,12 +29,15 @@ public class AppActivity extends SDLActivity {
     public static boolean isAppInstalledPENDA() { return isInstalled(BuildConfig.PACKAGE_PENDA); }
     public static boolean isAppInstalledDACOR() { return isInstalled(BuildConfig.PACKAGE_DACOR); }
 
-    /** Whether the package is on the device; it must be listed under queries in the manifest. */
+    /**
+     * Whether the package is on the device; it must be listed under queries in the manifest. A query
+     * that cannot be asked counts as installed: the game advertises only games the player lacks.
+     */
     private static boolean isInstalled(String packageName) {
         Context context = SDL.getContext();
         if (context == null) {
             Log.e(TAG, "no activity to ask whether " + packageName + " is installed");
-            return false;
+            return true;
         }
         try {
             context.getPackageManager().getPackageInfo(packageName, 0);
