@@ -8,6 +8,7 @@
 #include "engine/FileUtils.h"
 #include "engine/PhoneSystem.h"
 #include "engine/Runner.h"
+#include "phone/PhoneEngine.h"
 #include "phone/PhoneSettings.h"
 
 // Only for SDL's renaming of main: SDL's start-up code calls SDL_main.
@@ -44,9 +45,7 @@ std::unique_ptr<native::NativeHost> phoneHost(engine::Engine& engine) {
 }  // namespace
 
 int main(int, char**) {
-    engine::EngineOptions eo;
-    eo.headless = false;
-    eo.profile = engine::phoneProfile();
+    engine::EngineOptions eo = phoneEngineOptions(engine::phoneProfile());
 
     int status = 0;
     try {

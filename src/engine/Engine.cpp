@@ -172,6 +172,9 @@ bool Engine::openWindow(const std::string& title, const std::string& icon,
     std::vector<std::string> pictures;
     if (!icon.empty()) pictures.push_back(icon);
     pictures.insert(pictures.end(), firstPictures.begin(), firstPictures.end());
+    // Before the window exists: SDL's activity asks Android for every orientation a resizable
+    // window can take, overriding the manifest, unless it is told otherwise.
+    if (options_.portraitOnly) SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     if (!startVideo(pictures)) {
         log_.error(std::string("cannot start video: ") + SDL_GetError());
         return false;

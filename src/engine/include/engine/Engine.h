@@ -48,6 +48,7 @@ struct EngineOptions {
     std::string renderer = "auto";
     FileSystem* fileSystem = nullptr;  // the store's file system; null: the operating system's
     HttpLimits httpLimits;
+    bool portraitOnly = false;  // the system keeps the window upright however the device is held (phones)
 };
 
 class Engine {
