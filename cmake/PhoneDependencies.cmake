@@ -25,6 +25,14 @@ foreach(tree SDL SDL_image SDL_mixer SDL_ttf)
   endif()
 endforeach()
 
+# SDL before 2.30.11 opens links on iOS with openURL:, which iOS refuses in apps built with its 18
+# SDK: the store links would open nothing.
+if(NOT ANDROID)
+  include("${PROJECT_SOURCE_DIR}/cmake/SdlRelease.cmake")
+  borin_require_sdl_release("${BORIN_SDL_SOURCES}/SDL" 2.30.11
+    "its SDL_OpenURL calls openURL:, which iOS refuses in apps built with the iOS 18 SDK, so no store link would open")
+endif()
+
 # The codecs the game's files need: PNG and JPEG pictures, MP3 and WAV sounds.
 set(SDL2IMAGE_VENDORED ON CACHE BOOL "" FORCE)
 set(SDL2IMAGE_SAMPLES OFF CACHE BOOL "" FORCE)

@@ -102,14 +102,8 @@ static int intValue(NSDictionary* info, NSString* key) {
     void (^done)(NSError*) = ^(NSError* error) {
         if (error) NSLog(@"Borin: Game Center: score not sent: %@", error);
     };
-    if (@available(iOS 14.0, *)) {
-        [GKLeaderboard submitScore:score context:0 player:[GKLocalPlayer localPlayer]
-                    leaderboardIDs:@[ leaderboard ] completionHandler:done];
-    } else {
-        GKScore* entry = [[GKScore alloc] initWithLeaderboardIdentifier:leaderboard];
-        entry.value = score;
-        [GKScore reportScores:@[ entry ] withCompletionHandler:done];
-    }
+    [GKLeaderboard submitScore:score context:0 player:[GKLocalPlayer localPlayer]
+                leaderboardIDs:@[ leaderboard ] completionHandler:done];
 }
 
 /* The share sheet with the score and the last crash's picture, when there is one. */

@@ -5,6 +5,12 @@
 set(BORIN_IOS_BUNDLE_ID "com.borin.game" CACHE STRING "The app's bundle identifier")
 set(BORIN_IOS_TEAM "" CACHE STRING "The Apple development team that signs the app")
 
+# iOS 14 is the first to honour UILaunchScreen; on an older one the app would open in a 320x480-point
+# window (ios/README.md says why 14 rather than a launch storyboard).
+if(CMAKE_OSX_DEPLOYMENT_TARGET AND CMAKE_OSX_DEPLOYMENT_TARGET VERSION_LESS 14.0)
+  message(FATAL_ERROR "CMAKE_OSX_DEPLOYMENT_TARGET ${CMAKE_OSX_DEPLOYMENT_TARGET}: the app needs iOS 14.0 or later")
+endif()
+
 file(GLOB_RECURSE borin_resources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/res/*")
 foreach(resource IN LISTS borin_resources)
   file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${resource}")
@@ -22,6 +28,6 @@ set_target_properties(borin PROPERTIES
   MACOSX_BUNDLE_GUI_IDENTIFIER "${BORIN_IOS_BUNDLE_ID}"
   XCODE_ATTRIBUTE_PRODUCT_BUNDLE_IDENTIFIER "${BORIN_IOS_BUNDLE_ID}"
   XCODE_ATTRIBUTE_TARGETED_DEVICE_FAMILY "1,2"
-  XCODE_ATTRIBUTE_IPHONEOS_DEPLOYMENT_TARGET "12.0"
+  XCODE_ATTRIBUTE_IPHONEOS_DEPLOYMENT_TARGET "14.0"
   XCODE_ATTRIBUTE_DEVELOPMENT_TEAM "${BORIN_IOS_TEAM}")
 borin_target_defaults(borin)

@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 #include "HostOperations.h"
 #include "PlatformOverHost.h"
+#include "config.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
 #include "ios/StandIns.h"
@@ -117,6 +118,17 @@ TEST_F(ShippedAppController, SiblingQueriesAnswerByTheInfoPlistsSchemes) {
     EXPECT_FALSE(ios.platform->siblingNotInstalled(Sibling::Velta));
     EXPECT_EQ(controller_.getPackageName(), std::optional<std::string>("com.borin.game"));
     EXPECT_THAT(lines_, IsEmpty());
+}
+
+// SDL_OpenURL asks canOpenURL: before it opens a link, and iOS answers NO for a scheme the app did
+// not declare: every store link the game opens must have its scheme in the shipped Info.plist.
+TEST_F(ShippedAppController, StoreLinksHaveSchemesTheAppMayQuery) {
+    const Settings s;
+    for (const std::string& url : {s.STORE_URL_BORIN, s.STORE_URL_PENDA, s.STORE_URL_MARLO, s.STORE_URL_RUBIN,
+                                   s.STORE_URL_VELTA, s.STORE_URL_DACOR, s.STORE_URL_RATING, s.STORE_URL_MAKER}) {
+        const std::string scheme = url.substr(0, url.find(':'));
+        EXPECT_TRUE(iosStandInsMayQuery(scheme.c_str())) << url;
+    }
 }
 
 // Every operation the game asks of iOS finds its method in the shipped class with the type the

@@ -18,6 +18,9 @@ void iosStandInsFinishLaunching(void);
 int iosStandInsRunSignIn(int withScreen);
 /* The URL scheme that canOpenURL: answers YES for; "" for none. */
 void iosStandInsInstallScheme(const char* scheme);
+/* Whether the bundle's Info.plist lets the app ask canOpenURL: about the scheme
+   (LSApplicationQueriesSchemes); iOS answers NO for any other. */
+int iosStandInsMayQuery(const char* scheme);
 
 #ifdef __cplusplus
 }

@@ -87,6 +87,8 @@ static void record(NSString* event) {
 }
 - (BOOL)canOpenURL:(NSURL*)url {
     record([NSString stringWithFormat:@"canOpenURL %@", [url absoluteString]]);
+    // iOS answers NO for a scheme the app did not declare, installed or not.
+    if (!iosStandInsMayQuery([[url scheme] UTF8String])) return NO;
     return [[url scheme] isEqualToString:installedScheme];
 }
 @end
@@ -172,18 +174,6 @@ static void record(NSString* event) {
 }
 @end
 
-@implementation GKScore
-@synthesize value = value_;
-- (instancetype)initWithLeaderboardIdentifier:(NSString*)identifier {
-    (void)identifier;
-    return [super init];
-}
-+ (void)reportScores:(NSArray*)scores withCompletionHandler:(void (^)(NSError* error))done {
-    record([NSString stringWithFormat:@"GKScore reportScores %lu", (unsigned long)[scores count]]);
-    if (done) done(nil);
-}
-@end
-
 void iosStandInsReset(void) {
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
     GKLocalPlayer* player = [GKLocalPlayer localPlayer];
@@ -230,4 +220,9 @@ void iosStandInsInstallScheme(const char* scheme) {
     [installedScheme release];
     installedScheme = [[NSString alloc] initWithUTF8String:scheme];
     [pool drain];
+}
+
+int iosStandInsMayQuery(const char* scheme) {
+    NSArray* queried = [[[NSBundle mainBundle] infoDictionary] objectForKey:@"LSApplicationQueriesSchemes"];
+    return [queried containsObject:[NSString stringWithUTF8String:scheme]] ? 1 : 0;
 }

@@ -42,11 +42,3 @@ enum { GKGameCenterViewControllerStateLeaderboards = 0 };
      leaderboardIDs:(NSArray*)leaderboardIDs
   completionHandler:(void (^)(NSError* error))done;
 @end
-
-@interface GKScore : NSObject {
-    int64_t value_;
-}
-- (instancetype)initWithLeaderboardIdentifier:(NSString*)identifier;
-@property(nonatomic) int64_t value;
-+ (void)reportScores:(NSArray*)scores withCompletionHandler:(void (^)(NSError* error))done;
-@end

@@ -1,0 +1,25 @@
+# SPDX-FileCopyrightText: 2026 The Borin developers
+# SPDX-License-Identifier: Zlib
+# borin_require_sdl_release(TREE MINIMUM WHY): stops the configure, saying WHY, when the SDL2 source
+# tree TREE is an older release than MINIMUM. The version is read from the tree's SDL_version.h.
+function(borin_require_sdl_release tree minimum why)
+  set(header "${tree}/include/SDL_version.h")
+  if(EXISTS "${header}")
+    file(STRINGS "${header}" lines REGEX "^#define[ \t]+SDL_(MAJOR_VERSION|MINOR_VERSION|PATCHLEVEL)[ \t]+[0-9]+")
+  endif()
+  foreach(part MAJOR_VERSION MINOR_VERSION PATCHLEVEL)
+    set(${part} "")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "SDL_${part}[ \t]+([0-9]+)")
+        set(${part} "${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+    if(${part} STREQUAL "")
+      message(FATAL_ERROR "Cannot read SDL's release from ${header}: is ${tree} an SDL2 source tree?")
+    endif()
+  endforeach()
+  set(release "${MAJOR_VERSION}.${MINOR_VERSION}.${PATCHLEVEL}")
+  if(NOT MAJOR_VERSION EQUAL 2 OR release VERSION_LESS minimum)
+    message(FATAL_ERROR "SDL ${release} in ${tree} will not do: ${why}. Use an SDL2 release from ${minimum} on.")
+  endif()
+endfunction()
