@@ -73,6 +73,8 @@ add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2 INTERFACE ${sdl_target} SDL2_image SDL2_mixer SDL2_ttf)
 
 if(BORIN_PHONE_PREFIX)
+  include("${PROJECT_SOURCE_DIR}/cmake/StaticPrefix.cmake")
+  borin_require_static_prefix("${BORIN_PHONE_PREFIX}")
   list(APPEND CMAKE_FIND_ROOT_PATH "${BORIN_PHONE_PREFIX}")
   list(APPEND CMAKE_PREFIX_PATH "${BORIN_PHONE_PREFIX}")
   set(ENV{PKG_CONFIG_LIBDIR} "${BORIN_PHONE_PREFIX}/lib/pkgconfig")

@@ -3,6 +3,7 @@
 # The iOS build's check of its SDL2 source tree, on small trees that hold only SDL_version.h:
 # each case configures a script that asks for 2.30.11 and must pass or stop with its message.
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -P sdl_release_test.cmake
+cmake_minimum_required(VERSION 3.22)
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(check "${WORK_DIR}/check.cmake")
 file(WRITE "${check}" "include(\"${SOURCE_DIR}/cmake/SdlRelease.cmake\")\nborin_require_sdl_release(\"\${TREE}\" 2.30.11 \"the store links need it\")\n")
