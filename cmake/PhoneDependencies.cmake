@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: Zlib
 # The libraries of a phone build. SDL2 with SDL2_image, SDL2_mixer and SDL2_ttf are built from their
 # source trees, as SDL's android-project does, with the codecs and FreeType they bring along; the
-# engine links them under the names the desktop's pkg-config gives. fontconfig, libcurl (with OpenSSL),
-# libmd and nlohmann-json come prebuilt for the target from BORIN_PHONE_PREFIX (docs/phones.md says how).
+# engine links them under the names the desktop's pkg-config gives. libcurl (with OpenSSL), libmd and
+# nlohmann-json come prebuilt for the target from BORIN_PHONE_PREFIX (docs/phones.md says how).
 # Android keeps them where SDL's android-project does, iOS beside its project files.
 if(ANDROID)
   set(default_sources "${PROJECT_SOURCE_DIR}/android/app/jni")
@@ -17,7 +17,7 @@ if(ANDROID)
 else()
   set(default_prefix "${BORIN_SDL_SOURCES}/prefix")
 endif()
-set(BORIN_PHONE_PREFIX "${default_prefix}" CACHE PATH "Install prefix of fontconfig, libcurl, libmd and nlohmann-json built for this target")
+set(BORIN_PHONE_PREFIX "${default_prefix}" CACHE PATH "Install prefix of libcurl, libmd and nlohmann-json built for this target")
 
 foreach(tree SDL SDL_image SDL_mixer SDL_ttf)
   if(NOT EXISTS "${BORIN_SDL_SOURCES}/${tree}/CMakeLists.txt")
@@ -80,4 +80,3 @@ if(BORIN_PHONE_PREFIX)
   set(ENV{PKG_CONFIG_LIBDIR} "${BORIN_PHONE_PREFIX}/lib/pkgconfig")
   set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 endif()
-pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)

@@ -2,11 +2,8 @@
 # SPDX-License-Identifier: Zlib
 # The game for the page: game.js, game.wasm and game.data (res/ and the fonts, in the file system
 # the game sees) beside the page in the build folder. The page's own files come from web/.
-set(BORIN_WEB_FONTS "${PROJECT_BINARY_DIR}/fonts" CACHE PATH
-    "Folder of the font files the page brings along (scripts/web.sh fills it)")
-if(NOT EXISTS "${BORIN_WEB_FONTS}")
-  message(FATAL_ERROR "No fonts folder ${BORIN_WEB_FONTS}: scripts/web.sh makes it")
-endif()
+# The game's own faces, cut to what it shows (web/bundle_fonts.py), as the phones have them.
+set(BORIN_WEB_FONTS "${PROJECT_SOURCE_DIR}/fonts")
 
 add_executable(borin src/main.cpp)
 target_link_libraries(borin PRIVATE borin_app CLI11::CLI11)

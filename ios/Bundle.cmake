@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The Borin developers
 # SPDX-License-Identifier: Zlib
-# The iOS app: the game, the AppController host class and res/ at the top of the bundle, where
-# SDL_GetBasePath finds it.
+# The iOS app: the game, the AppController host class, and res/ and fonts/ at the top of the bundle,
+# where SDL_GetBasePath finds them.
 set(BORIN_IOS_BUNDLE_ID "com.borin.game" CACHE STRING "The app's bundle identifier")
 set(BORIN_IOS_TEAM "" CACHE STRING "The Apple development team that signs the app")
 
@@ -11,7 +11,9 @@ if(CMAKE_OSX_DEPLOYMENT_TARGET AND CMAKE_OSX_DEPLOYMENT_TARGET VERSION_LESS 14.0
   message(FATAL_ERROR "CMAKE_OSX_DEPLOYMENT_TARGET ${CMAKE_OSX_DEPLOYMENT_TARGET}: the app needs iOS 14.0 or later")
 endif()
 
-file(GLOB_RECURSE borin_resources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/res/*")
+# res/, the game's own faces (fonts/: iOS has no fontconfig) and the licences of all, in the bundle's resources.
+file(GLOB_RECURSE borin_resources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/res/*" "${PROJECT_SOURCE_DIR}/fonts/*")
+list(APPEND borin_resources "${PROJECT_SOURCE_DIR}/copyright")
 foreach(resource IN LISTS borin_resources)
   file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${resource}")
   get_filename_component(folder "${relative}" DIRECTORY)

@@ -10,7 +10,7 @@
 #   art       re-render the pictures and sounds from assets/ (assets/render.sh)
 #   fuzz      the libFuzzer build (fuzz.sh)
 #   web       the browser build (web.sh): Debian's Emscripten, the tools that fetch and build the
-#             libraries from Debian's sources, the headers and fonts the page bundles
+#             libraries from Debian's sources, the headers the game needs
 set -euo pipefail
 
 # One list per set; a set may name other sets with @NAME.
@@ -31,7 +31,7 @@ sets[test]="
   libgtest-dev libgmock-dev libbenchmark-dev xvfb
   default-jdk-headless gobjc++ libgnustep-base-dev
   clang libblocksruntime-dev aapt android-framework-res
-  chromium nodejs npm
+  chromium nodejs npm fonttools
 "
 sets[art]="
   librsvg2-bin sox libsox-fmt-all lame fonts-liberation2 fonts-wqy-microhei fontconfig
@@ -42,7 +42,7 @@ sets[fuzz]="
 "
 sets[web]="
   emscripten cmake ninja-build pkg-config make dpkg-dev xz-utils debian-archive-keyring
-  nlohmann-json3-dev libcli11-dev fonts-liberation2 fonts-wqy-microhei fonttools python3
+  nlohmann-json3-dev libcli11-dev python3
 "
 
 wanted=()

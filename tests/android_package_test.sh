@@ -5,7 +5,9 @@
 # resources (API 29): the manifest is first filled in as Gradle's manifest merger does, from
 # app/build.gradle. aapt must accept them, and the package must show the label, the launcher icon
 # at every density, portrait only, the permission, the API levels, the sibling games it queries,
-# and every string resource the Java code asks for.
+# and every string resource the Java code asks for. The assets are gathered as build.gradle's
+# copyGameAssets gathers them: the package must carry res/, the game's faces (every file
+# fonts/faces.txt names, where the engine's finder reads them) and the licences.
 # Usage: android_package_test.sh SOURCE_TREE WORK_DIR
 set -euo pipefail
 root=${1:?source tree}
@@ -43,8 +45,24 @@ sed -i -e "s|<manifest |<manifest package=\"$application_id\" android:versionCod
   -e "0,/<uses-feature/s|<uses-feature|<uses-sdk android:minSdkVersion=\"$min_sdk\" android:targetSdkVersion=\"$target_sdk\" />\n    <uses-feature|" \
   "$manifest"
 
+# The assets: each "from('../../X') { into 'Y' }" of copyGameAssets, a path of the repository.
+assets="$work/assets"
+mkdir -p "$assets"
+copies=0
+while read -r from into; do
+  mkdir -p "$assets/$into"
+  cp -R "$root/$from" "$assets/$into/"
+  copies=$((copies + 1))
+done < <(sed -n "/copyGameAssets/,/^}/s/^[[:space:]]*from('\.\.\/\.\.\/\([^']*\)') { into '\([^']*\)' }[[:space:]]*$/\1 \2/p" "$gradle")
+[ "$copies" -gt 0 ] || fail "no assets copied by copyGameAssets in $gradle"
+# A folder copied "into 'fonts'" lands as fonts/fonts here: Gradle copies a folder's contents.
+for dir in "$assets"/*/; do
+  name=$(basename "$dir")
+  if [ -d "$dir/$name" ]; then mv "$dir/$name"/* "$dir" && rmdir "$dir/$name"; fi
+done
+
 # aapt refuses an attribute or resource the framework does not have, and prints why.
-aapt package -f -M "$manifest" -S "$app/src/main/res" -I "$framework" -F "$work/app.apk" 2>"$work/aapt.log" \
+aapt package -f -M "$manifest" -S "$app/src/main/res" -A "$assets" -I "$framework" -F "$work/app.apk" 2>"$work/aapt.log" \
   || { cat "$work/aapt.log" >&2; fail "aapt package refused the manifest or the resources"; }
 if [ -s "$work/aapt.log" ]; then cat "$work/aapt.log" >&2; fail "aapt package warned"; fi
 
@@ -76,9 +94,16 @@ for density in mdpi hdpi xhdpi xxhdpi xxxhdpi; do
   expect files.txt "res/mipmap-$density-v4/ic_launcher.png"
   expect files.txt "res/mipmap-$density-v4/ic_launcher_foreground.png"
 done
+# The game's resources, its faces where the finder looks for them, and the licences.
+expect files.txt "assets/res/UI/mainLy1.json"
+expect files.txt "assets/fonts/faces.txt"
+while read -r face; do
+  expect files.txt "assets/fonts/$face"
+done <"$root/fonts/faces.txt"
+expect files.txt "assets/copyright"
 # Every R.string the shipped Java reads is a string resource of the package.
 for name in $(grep -oh 'R\.string\.[A-Za-z_0-9]\+' "$app"/src/main/java/com/borin/game/*.java | sort -u | sed 's/R\.string\.//'); do
   grep -q " resource 0x[0-9a-f]* $application_id:string/$name:" "$work/resources.txt" \
     || fail "the Java code reads R.string.$name, which the resources lack"
 done
-echo "aapt: the manifest and resources pack, with label, icon, portrait and queries"
+echo "aapt: the manifest, resources and assets pack, with label, icon, portrait, queries and fonts"

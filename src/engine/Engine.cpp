@@ -141,7 +141,8 @@ Engine::Engine(const EngineOptions& options)
     // A headless run on its fixed clock waits for background work, so it replays frame by frame.
     background_.setWaitForAll(options_.headless);
     textures_ = std::make_unique<TextureCache>(log_, *files_, background_, kKeepUnusedPictureBytes);
-    fonts_ = std::make_unique<Fonts>(log_);
+    // A build that brings its own faces keeps them beside res/ (in the APK's assets on Android).
+    fonts_ = std::make_unique<Fonts>(log_, (std::filesystem::path(resources.root) / "fonts").string());
     http_ = makeHttpClient(log_, trace_, options_.httpLimits);
     pictures_ = std::make_unique<PictureWriter>(log_, options_.headless || kNoThreads);
 

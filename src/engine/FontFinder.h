@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// Where a font name's face lies: fontconfig's answer on the desktop and the phones, the page's own
-// bundled fonts in a browser. Fonts keeps what it found and draws with SDL_ttf.
+// Where a font name's face lies: fontconfig's answer on the desktop, the build's own faces in a
+// browser and on the phones (chosen by the build: BORIN_FONT_FINDER). Fonts keeps what it found and
+// draws with SDL_ttf.
 #pragma once
 
 #include "engine/Fonts.h"
@@ -18,10 +19,11 @@ class Log;
 
 class FontFinder {
 public:
-    // Null, with an error line, when no font can be found at all.
-    static std::unique_ptr<FontFinder> create(Log& log);
-    // fontconfig's: reads the configuration create needs, on any thread and ahead of it. Logs
-    // nothing: create still reports a failure.
+    // Null, with an error line, when no font can be found at all. `folder` holds the faces a build
+    // brings along, listed in its faces.txt; fontconfig's finder looks at the system's instead.
+    static std::unique_ptr<FontFinder> create(Log& log, const std::string& folder);
+    // Reads the configuration create needs, on any thread and ahead of it (fontconfig's dozens of
+    // files). Logs nothing: create still reports a failure.
     static void readConfiguration();
     virtual ~FontFinder() = default;
 

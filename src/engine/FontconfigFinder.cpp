@@ -124,7 +124,7 @@ public:
 
 void FontFinder::readConfiguration() { FcInit(); }
 
-std::unique_ptr<FontFinder> FontFinder::create(Log& log) {
+std::unique_ptr<FontFinder> FontFinder::create(Log& log, const std::string&) {
     if (!FcInit()) {
         log.error("cannot read the font configuration");
         return nullptr;

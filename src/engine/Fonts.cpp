@@ -58,7 +58,8 @@ struct Fonts::OpenFaces {
     std::map<std::tuple<std::string, int, int>, FontPtr> byKey;  // (file, index, size)
 };
 
-Fonts::Fonts(Log& log) : log_(log), open_(std::make_unique<OpenFaces>()) {}
+Fonts::Fonts(Log& log, std::string folder)
+    : log_(log), folder_(std::move(folder)), open_(std::make_unique<OpenFaces>()) {}
 
 void Fonts::prepareInBackground() {
 #ifndef __EMSCRIPTEN__  // a page's bundled fonts need no reading ahead, and a page may have no threads
@@ -85,7 +86,7 @@ bool Fonts::start() {
         log_.error(std::string("cannot start the font renderer: ") + TTF_GetError());
         return false;
     }
-    finder_ = FontFinder::create(log_);
+    finder_ = FontFinder::create(log_, folder_);
     if (!finder_) {
         TTF_Quit();
         return false;

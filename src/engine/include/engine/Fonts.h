@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// Fonts by name, found through fontconfig (the page's own fonts in a browser) and drawn with SDL_ttf.
+// Fonts by name, found through fontconfig (the build's own faces in a browser and on a phone) and drawn with SDL_ttf.
 #pragma once
 
 #include "Texture.h"
@@ -27,7 +27,8 @@ struct FontFile {
 
 class Fonts {
 public:
-    explicit Fonts(Log& log);
+    // `folder`: where a build that brings its own faces keeps them (fonts/ beside res/).
+    explicit Fonts(Log& log, std::string folder = "");
     ~Fonts();
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
@@ -60,6 +61,7 @@ private:
     bool start();
 
     Log& log_;
+    std::string folder_;
     bool started_ = false;
     bool ready_ = false;
     std::unique_ptr<FontFinder> finder_;

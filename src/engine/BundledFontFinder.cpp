@@ -1,27 +1,29 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// A browser has no fontconfig: the page brings the fonts the desktop finds (Liberation for Arial's
-// metrics, WenQuanYi Micro Hei for Chinese) into /fonts, and a name is matched against their own
-// family and style names.
-#include "../FontFinder.h"
+// A browser or a phone has no fontconfig: the build brings its own faces (fonts/ of the source tree,
+// cut from the ones the desktop finds) beside res/, and a name is matched against their own family
+// and style names. faces.txt names the files, since an Android package's assets cannot be listed;
+// every file is read through SDL_RWops, which reads those assets and an iOS bundle's resources.
+#include "FontFinder.h"
 
 #include "engine/Log.h"
 
 #include <SDL_ttf.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
+#include <sstream>
 
 namespace engine {
 
 namespace {
 
-constexpr const char* kFontFolder = "/fonts";
-// Families the phones name, and the bundled family with their metrics.
+// Families the phones name, and the bundled family with their metrics (cut from Liberation Sans).
 constexpr std::pair<const char*, const char*> kAliases[] = {
-    {"arial", "liberation sans"},
-    {"helvetica", "liberation sans"},
+    {"arial", "borin sans"},
+    {"helvetica", "borin sans"},
 };
 
 std::string lower(std::string s) {
@@ -51,6 +53,22 @@ Wanted parse(const std::string& fontName) {
 struct FontCloser {
     void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 };
+
+// The file names faces.txt lists, one a line; none when it cannot be read.
+std::vector<std::string> listedFaces(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::string index = folder + "/faces.txt";
+    size_t size = 0;
+    void* data = SDL_LoadFile(index.c_str(), &size);
+    if (!data) return names;
+    std::istringstream lines(std::string(static_cast<const char*>(data), size));
+    SDL_free(data);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) names.push_back(line);
+    }
+    return names;
+}
 
 struct Bundled {
     FontFile file;
@@ -111,26 +129,28 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FontFinder> FontFinder::create(Log& log) {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(kFontFolder, ec)) {
-        std::string ext = lower(entry.path().extension().string());
-        if (ext == ".ttf" || ext == ".ttc" || ext == ".otf") files.push_back(entry.path());
+void FontFinder::readConfiguration() {
+    // Nothing to read ahead: the faces open with the first text.
+}
+
+std::unique_ptr<FontFinder> FontFinder::create(Log& log, const std::string& folder) {
+    std::vector<std::string> names = listedFaces(folder);
+    if (names.empty()) {
+        log.error("no fonts: cannot read " + folder + "/faces.txt: " + SDL_GetError());
+        return nullptr;
     }
-    // The same order on every load, so the same name always finds the same face.
-    std::sort(files.begin(), files.end());
+    // In the order listed, so the same name always finds the same face.
     std::vector<Bundled> faces;
-    for (const fs::path& path : files) {
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
         for (long index = 0;; ++index) {
             std::unique_ptr<TTF_Font, FontCloser> font(TTF_OpenFontIndex(path.c_str(), 16, index));
             if (!font) {
-                if (index == 0) log.error("cannot open font " + path.string() + ": " + TTF_GetError());
+                if (index == 0) log.error("cannot open font " + path + ": " + TTF_GetError());
                 break;
             }
             Bundled face;
-            face.file = {path.string(), static_cast<int>(index), false};
+            face.file = {path, static_cast<int>(index), false};
             const char* family = TTF_FontFaceFamilyName(font.get());
             face.family = lower(family ? family : "");
             face.bold = TTF_GetFontStyle(font.get()) & TTF_STYLE_BOLD;
@@ -143,7 +163,7 @@ std::unique_ptr<FontFinder> FontFinder::create(Log& log) {
         }
     }
     if (faces.empty()) {
-        log.error(std::string("no fonts in ") + kFontFolder);
+        log.error("no fonts in " + folder);
         return nullptr;
     }
     return std::make_unique<BundledFonts>(std::move(faces));
