@@ -8,9 +8,8 @@
 
 #include "engine/Log.h"
 
-#include <SDL_ttf.h>
-
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cctype>
