@@ -62,7 +62,8 @@ Controls:
                               pause, Escape quits
   P                           pause, and go on; the game also pauses while its window is
                               in the background or minimised, and stays paused when it
-                              comes back; on a pause a touch or any other key goes on
+                              comes back; on a pause a touch or any key but Escape, M
+                              and F11 goes on (a modifier alone does not)
   M                           sound on and off
   F11, Alt+Return             full screen and back
 

@@ -45,6 +45,7 @@ void handleEvents(Loop& loop) {
                             e.button.button == SDL_BUTTON_LEFT);
         if (press && loop.engine.isPausedBy(Engine::PauseReason::Player)) {
             // The touch that goes on is not a press in the game too.
+            loop.runner.noteInput(e);
             loop.engine.setPaused(Engine::PauseReason::Player, false);
             continue;
         }
