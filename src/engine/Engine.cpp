@@ -215,9 +215,12 @@ void Engine::setPaused(PauseReason reason, bool paused) {
     if (flag == paused) return;
     bool was = isPaused();
     flag = paused;
-    if (was != isPaused())
-        log_.debug(std::string(paused ? "paused" : "going on") +
-                   (reason == PauseReason::Player ? " (the player)" : " (the window's focus)"));
+    if (was == isPaused()) return;
+    std::string line = std::string(paused ? "paused" : "going on") +
+                       (reason == PauseReason::Player ? " (the player)" : " (the window's focus)");
+    // What the pause tells the player, with the hand it counts on.
+    if (paused && !pauseHintText().empty()) line += ": " + pauseHintText();
+    log_.debug(line);
 }
 
 bool Engine::isPausedBy(PauseReason reason) const {
