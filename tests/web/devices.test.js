@@ -233,11 +233,12 @@ describe("tablets", () => {
 });
 
 describe("the browser's storage", () => {
+  // Made in the page, where IndexedDB keeps a Date as a Date.
   const damaged = [
-    { what: "a record of the wrong type", record: () => ({ timestamp: new Date(), mode: 33188, contents: 42 }) },
-    { what: "a settings record replaced by a plain string", record: () => "not a record" },
+    { what: "a record of the wrong type", kind: "wrong type" },
+    { what: "a settings record replaced by a plain string", kind: "plain string" },
   ];
-  for (const { what, record } of damaged) {
+  for (const { what, kind } of damaged) {
     it(`sets ${what} aside, names it, and keeps the options of the page's address`, async () => {
       const page = await start(phone);
       assert.equal(await storeSettingsText(page, '{"score": 7}'), true);
@@ -248,10 +249,11 @@ describe("the browser's storage", () => {
           open.onerror = () => reject(open.error);
         });
         const transaction = db.transaction(["FILE_DATA"], "readwrite");
-        transaction.objectStore("FILE_DATA").put((0, eval)(made)(), "/libsdl/borin/settings.json");
+        const record = made === "plain string" ? "not a record" : { timestamp: new Date(), mode: 33188, contents: 42 };
+        transaction.objectStore("FILE_DATA").put(record, "/libsdl/borin/settings.json");
         await new Promise((resolve) => { transaction.oncomplete = resolve; });
         db.close();
-      }, `(${record})`);
+      }, kind);
       page.lines.length = 0;
       page.trace.length = 0;
       await page.reload();
