@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Borin developers
 # SPDX-License-Identifier: Zlib
-# Plays the web build in Debian's headless chromium, driven by tests/web/browser.test.js:
+# Plays the web build in Debian's headless chromium, driven by tests/web/browser.test.js (a phone's
+# run, saves, offline, promotion) and tests/web/devices.test.js (keys, touch, shapes, storage, motion):
 #   ./scripts/web-test.sh [WEB_BUILD [DESKTOP_BUILD]]      (default: build-web and build)
 # The web build comes from web.sh --build-only; the desktop build gives the promotion service and
 # the run whose trace the browser's must equal. puppeteer-core comes from npm at the version the
@@ -12,4 +13,4 @@ web=$(cd "${1:-$here/build-web}" && pwd)
 desktop=$(cd "${2:-$here/build}" && pwd)
 cd "$here/tests/web"
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
-BORIN_WEB_BUILD=$web BORIN_BUILD=$desktop node --test browser.test.js
+BORIN_WEB_BUILD=$web BORIN_BUILD=$desktop node --test browser.test.js devices.test.js

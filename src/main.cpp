@@ -6,6 +6,7 @@
 #include "config.h"
 #include "engine/Engine.h"
 #include "engine/ErrorReport.h"
+#include "engine/PageShape.h"
 #include "engine/Runner.h"
 #include "engine/Script.h"
 #include "engine/System.h"
@@ -25,6 +26,7 @@ namespace {
 
 struct Options {
     std::string device = "desktop";
+    bool deviceNamed = false;  // --device was given
     std::string screen;
     std::string lang;
     std::string dataDir;
@@ -62,7 +64,8 @@ Controls:
                               pause, Escape quits
   P                           pause, and go on; the game also pauses while its window is
                               in the background or minimised, and stays paused when it
-                              comes back; on a pause a touch or any other key goes on
+                              comes back; on a pause a touch or any key but Escape, M
+                              and F11 goes on (a modifier alone does not)
   M                           sound on and off
   F11, Alt+Return             full screen and back
 
@@ -104,6 +107,20 @@ engine::DeviceProfile profileFor(const Options& o) {
         {"ipad", {TargetPlatform::IPad, "ios", "ipad", 1536, 2048}},
     };
     engine::DeviceProfile p = profiles.at(o.device);
+#ifdef __EMSCRIPTEN__
+    // A page has no device model of its own: unless a device is named, it reports the one whose
+    // screen it resembles as the game starts, the iPad's with its screen for a page near 3:4. Only
+    // the design size and the share picture's follow: the target, and every button's route, stay
+    // the page's.
+    if (!o.deviceNamed) {
+        const engine::DeviceProfile& ipad = profiles.at("ipad");
+        if (engine::modelForPageShape(engine::pageSize(), p.model) == ipad.model) {
+            p.model = ipad.model;
+            p.screenWidth = ipad.screenWidth;
+            p.screenHeight = ipad.screenHeight;
+        }
+    }
+#endif
     if (!o.screen.empty()) std::sscanf(o.screen.c_str(), "%dx%d", &p.screenWidth, &p.screenHeight);
     std::string lang = o.lang;
     if (lang.empty()) {
@@ -186,6 +203,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     try {
         cli.parse(argc, argv);
         o.fixedStep = cli.count("--fps") > 0;
+        o.deviceNamed = cli.count("--device") > 0;
         if (o.quiet && o.verbose) throw CLI::ValidationError("--quiet and --verbose", "choose one of them");
     } catch (const CLI::CallForHelp& e) {
         std::fputs(cli.help().c_str(), stdout);

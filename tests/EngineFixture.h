@@ -123,6 +123,7 @@ struct EngineSetup {
     std::string dataDir;  // empty: a fresh one
     engine::FileSystem* fileSystem = nullptr;  // the store's; null: the operating system's
     engine::HttpLimits httpLimits;
+    bool playerCanQuit = true;  // false: as in a page
 };
 
 // The set-up most tests vary: the device, its language, and a data directory to reuse ("" for a fresh one).
@@ -149,6 +150,7 @@ protected:
         o.clockStart = setup.clockStart;
         o.fileSystem = setup.fileSystem;
         o.httpLimits = setup.httpLimits;
+        o.playerCanQuit = setup.playerCanQuit;
         eng = std::make_unique<engine::Engine>(o);
         eng->log().setSink([this](const std::string& line) { logLines.push_back(line); });
     }

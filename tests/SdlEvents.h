@@ -23,6 +23,16 @@ inline SDL_Event windowEvent(Uint8 what) {
     return e;
 }
 
+// A finger landing at (x, y), as fractions of the window.
+inline SDL_Event fingerDown(float x = 0.5f, float y = 0.5f) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
 // A button of the controller whose instance id is `pad`.
 inline SDL_Event padButton(Uint8 button, bool down, SDL_JoystickID pad = 0) {
     SDL_Event e{};

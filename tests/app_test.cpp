@@ -6,6 +6,7 @@
 
 #include "app/scenes/LogoScene.h"
 #include "engine/ErrorReport.h"
+#include "engine/PageShape.h"
 #include "engine/Sprite.h"
 
 #include <gmock/gmock.h>
@@ -86,6 +87,39 @@ TEST(DeviceModelRule, AndroidIsAlways640x1136) {
     engine::Size size = deviceModelRule(config, 720, 1280, "android");
     EXPECT_EQ(size.width, 640);
     EXPECT_EQ(size.height, 1136);
+}
+
+// A page reports the model whose screen it resembles, and so its design size: near 3:4 upright it
+// is an iPad's; a 2:3 tablet, a phone, a page wider than tall keep the desktop's.
+TEST(DeviceModelRule, APageNearThreeToFourGetsTheIpadsDesign) {
+    struct Case {
+        const char* what;
+        double w, h;  // the page, in CSS pixels
+        int wantW, wantH;
+    };
+    const Case cases[] = {
+        {"an upright iPad", 768, 1024, 768, 1024},
+        {"an upright iPad with the browser's bars", 768, 944, 768, 1024},
+        {"a newer iPad", 820, 1180, 768, 1024},
+        {"the narrowest near 3:4", 690, 1000, 768, 1024},
+        {"the widest near 3:4", 850, 1000, 768, 1024},
+        {"just too narrow", 689, 1000, 640, 1136},
+        {"just too wide", 851, 1000, 640, 1136},
+        {"a 2:3 tablet", 800, 1200, 640, 1136},
+        {"a phone", 360, 740, 640, 1136},
+        {"a square window", 1000, 1000, 640, 1136},
+        {"a sideways iPad", 1024, 768, 640, 1136},
+        {"a desktop browser", 1280, 800, 640, 1136},
+        {"a page not laid out yet", 0, 0, 640, 1136},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Config config;
+        const std::string model = engine::modelForPageShape({c.w, c.h}, "desktop");
+        engine::Size fitted = fitDesignSize(config, 640, 1136, model);
+        EXPECT_EQ(fitted.width, c.wantW);
+        EXPECT_EQ(fitted.height, c.wantH);
+    }
 }
 
 // ---- registry ----

@@ -17,6 +17,7 @@
 
 using engine::TouchPhase;
 using engine::Vec2;
+using testing_support::fingerDown;
 using testing_support::keyEvent;
 using testing_support::on;
 using testing_support::padButton;
@@ -28,8 +29,9 @@ const Vec2 kRise{0, 800}, kFall{0, -800};
 
 class DesktopKeysTest : public testing_support::GameFixture {
 protected:
-    void start(const std::string& device = "desktop") {
-        startGame(on(device));
+    void start(const std::string& device = "desktop") { start(on(device)); }
+    void start(const testing_support::EngineSetup& setup) {
+        startGame(setup);
         waitForTitle();
         runner = std::make_unique<engine::Runner>(*eng, engine::RunOptions{});
         runner->setKeyHandler([this](const std::string& key) { return app->onKey(key); });
@@ -224,7 +226,8 @@ TEST_P(PauseTest, NoScoreTickIsMadeUpAfterAPause) {
 }
 
 // Back from the background the game stays paused until the player's hand is back; Escape in a run
-// pauses it as P does, and the pause goes on at any key but Escape.
+// pauses it as P does, and the pause goes on at any key but the ones that act on it (Escape, M, P
+// itself, F11) and a modifier alone, letters and keys the game has no use for included.
 INSTANTIATE_TEST_SUITE_P(
     Pauses, PauseTest,
     testing::Values(
@@ -234,7 +237,14 @@ INSTANTIATE_TEST_SUITE_P(
         PauseCase{"FocusThenControllerA", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
                   {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), padButton(SDL_CONTROLLER_BUTTON_A, true)}},
         PauseCase{"EscapeThenP", keyEvent(SDLK_ESCAPE, true), {keyEvent(SDLK_p, true)}},
-        PauseCase{"EscapeThenReturn", keyEvent(SDLK_ESCAPE, true), {keyEvent(SDLK_RETURN, true)}}),
+        PauseCase{"EscapeThenReturn", keyEvent(SDLK_ESCAPE, true), {keyEvent(SDLK_RETURN, true)}},
+        PauseCase{"PThenLetter", keyEvent(SDLK_p, true), {keyEvent(SDLK_a, true)}},
+        PauseCase{"PThenDigit", keyEvent(SDLK_p, true), {keyEvent(SDLK_7, true)}},
+        PauseCase{"EscapeThenTab", keyEvent(SDLK_ESCAPE, true), {keyEvent(SDLK_TAB, true)}},
+        PauseCase{"PThenShiftThenLetter", keyEvent(SDLK_p, true), {keyEvent(SDLK_LSHIFT, true), keyEvent(SDLK_z, true)}},
+        PauseCase{"PThenMThenLetter", keyEvent(SDLK_p, true), {keyEvent(SDLK_m, true), keyEvent(SDLK_q, true)}},
+        PauseCase{"FocusThenLetter", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+                  {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), keyEvent(SDLK_x, true)}}),
     [](const testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
 
 // Escape does not throw a run away: it pauses, and Escape on that pause quits; on a menu it quits.
@@ -251,6 +261,115 @@ TEST_F(DesktopKeysTest, EscapeInARunPausesAndOnThePauseQuits) {
     restartOnTitle();
     send(keyEvent(SDLK_ESCAPE, true));
     EXPECT_TRUE(runner->quitRequested()) << "a menu has no run to lose";
+}
+
+// The sound key acts on a pause and leaves it standing, under the pause sign as anywhere.
+TEST_F(DesktopKeysTest, MOnAPauseTogglesTheSoundAndStaysPaused) {
+    start();
+    ASSERT_NE(play(), nullptr);
+    press(SDLK_p);
+    ASSERT_TRUE(eng->isPaused());
+    press(SDLK_m);
+    EXPECT_FALSE(app->_isPlayingMusic);
+    EXPECT_TRUE(eng->isPaused());
+    press(SDLK_m);
+    EXPECT_TRUE(app->_isPlayingMusic);
+    EXPECT_TRUE(eng->isPaused());
+}
+
+// A letter that is no game key does nothing out of a pause: it is no finger, and it does not pause.
+TEST_F(DesktopKeysTest, ALetterInARunIsNoFinger) {
+    start();
+    MainScene* run = play();
+    ASSERT_NE(run, nullptr);
+    const Vec2 before = run->stone->p_acc;
+    press(SDLK_a);
+    EXPECT_FALSE(eng->isPaused());
+    EXPECT_EQ(run->stone->p_acc, before);
+}
+
+// The hint under the pause names what the player has: the touch one after a finger, the keys' one
+// after a key, a click or a controller; Escape is named only where it quits; a phone's says tap.
+struct HintCase {
+    const char* name;
+    const char* device;
+    engine::Language language;
+    bool canQuit;
+    std::vector<SDL_Event> input;
+    const char* hint;
+};
+
+void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
+
+class PauseHintTest : public DesktopKeysTest, public testing::WithParamInterface<HintCase> {};
+
+TEST_P(PauseHintTest, NamesWhatThePlayerHas) {
+    const HintCase& c = GetParam();
+    auto setup = on(c.device, c.language);
+    setup.playerCanQuit = c.canQuit;
+    start(setup);
+    // Paused by the window, which no input ends, so what comes after is only noted.
+    send(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    for (const SDL_Event& e : c.input) send(e);
+    ASSERT_TRUE(eng->isPaused());
+    EXPECT_EQ(eng->pauseHintText(), c.hint);
+}
+
+SDL_Event click() {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = 0;
+    return e;
+}
+
+const engine::Language kEn = engine::Language::Other, kZh = engine::Language::Chinese;
+
+INSTANTIATE_TEST_SUITE_P(
+    Hints, PauseHintTest,
+    testing::Values(
+        HintCase{"DesktopKeys", "desktop", kEn, true, {}, "Click or press a key to go on, Escape to quit"},
+        HintCase{"DesktopFinger", "desktop", kEn, true, {fingerDown()}, "Tap to go on"},
+        HintCase{"DesktopFingerThenClick", "desktop", kEn, true, {fingerDown(), click()},
+                 "Click or press a key to go on, Escape to quit"},
+        HintCase{"DesktopFingerThenController", "desktop", kEn, true,
+                 {fingerDown(), padButton(SDL_CONTROLLER_BUTTON_B, true)}, "Click or press a key to go on, Escape to quit"},
+        HintCase{"DesktopChinese", "desktop", kZh, true, {}, "点击或按任意键继续，Esc 键退出"},
+        HintCase{"PageKeys", "desktop", kEn, false, {}, "Click or press a key to go on"},
+        HintCase{"PageFinger", "desktop", kEn, false, {fingerDown()}, "Tap to go on"},
+        HintCase{"PageChinese", "desktop", kZh, false, {}, "点击或按任意键继续"},
+        HintCase{"PageChineseFinger", "desktop", kZh, false, {fingerDown()}, "轻触继续"},
+        HintCase{"PhoneKeys", "iphone", kEn, true, {}, "Tap to go on"}),
+    [](const testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
+
+// In a page the game never ends itself: Escape closes the rating prompt, pauses a run, and
+// otherwise (the title, a pause) does nothing; another key then plays on.
+TEST_F(DesktopKeysTest, InAPageEscapeNeverQuits) {
+    auto page = on("desktop");
+    page.playerCanQuit = false;
+    start(page);
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(runner->quitRequested()) << "on the title";
+    EXPECT_FALSE(eng->isPaused()) << "a menu has no run to pause";
+    EXPECT_EQ(scene()->className(), "TitleScene");
+
+    MainScene* run = play();
+    ASSERT_NE(run, nullptr);
+    press(SDLK_ESCAPE);
+    EXPECT_TRUE(eng->isPausedBy(engine::Engine::PauseReason::Player)) << "Escape pauses a run";
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(runner->quitRequested()) << "on the pause";
+    EXPECT_TRUE(eng->isPaused()) << "Escape does not go on either";
+    press(SDLK_RETURN);
+    EXPECT_FALSE(eng->isPaused()) << "another key plays on";
+
+    promptUp();
+    runFrames(30);
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(prompt()->isVisible()) << "Escape answers No";
+    EXPECT_FALSE(runner->quitRequested());
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(runner->quitRequested()) << "with the prompt gone, the menu's Escape does nothing";
 }
 
 }  // namespace

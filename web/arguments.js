@@ -16,6 +16,9 @@
   switches.forEach(function (name) {
     if (query.has(name) && /^(|1|true|yes)$/i.test(query.get(name))) args.push("--" + name);
   });
+  // A browser set to reduce motion gets the game's reduced motion.
+  if (args.indexOf("--reduced-motion") < 0 && window.matchMedia &&
+      window.matchMedia("(prefers-reduced-motion: reduce)").matches) args.push("--reduced-motion");
   if (query.has("trace")) {
     if (query.get("trace") === "-") args.push("--trace", "-");
     else console.error("borin: trace takes only -, the console");

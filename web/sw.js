@@ -7,7 +7,7 @@
 
 const BUILD = "@BORIN_BUILD@";
 const KEEP = "borin-" + BUILD;
-const VERSIONED = ["page.js", "game.js", "game.wasm", "game.data"].map((f) => f + "?v=" + BUILD);
+const VERSIONED = ["page.js", "upright.js", "upright.css", "game.js", "game.wasm", "game.data"].map((f) => f + "?v=" + BUILD);
 const FILES = ["./", "borin.webmanifest", "icons/borin-256.png", "icons/borin-512.png"].concat(VERSIONED);
 
 self.addEventListener("install", (event) => {

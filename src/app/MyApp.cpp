@@ -34,12 +34,16 @@ MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
         {"MainScene", {[this] { return std::make_shared<MainScene>(sceneContext()); }, {}}},
         {"GameOverScene", {[this] { return std::make_shared<GameOverScene>(sceneContext()); }, {}}},
     };
-    // The pause says how to go on and how to quit; a phone has no keys and is left by its own means.
+    // The pause names what the player has: a finger taps; keys and the mouse go on, and Escape
+    // quits where the game can be quit (not in a page). A phone is left by its own means.
     const bool chinese = engine.device().language() == engine::Language::Chinese;
-    if (engine.device().targetPlatform() == engine::TargetPlatform::Other) {
-        engine_.setPauseHint(chinese ? "轻触或按任意键继续，Esc 键退出" : "Touch or press a key to go on, Escape to quit");
+    const std::string byTouch = chinese ? "轻触继续" : "Tap to go on";
+    if (engine.device().targetPlatform() != engine::TargetPlatform::Other) {
+        engine_.setPauseHints(byTouch, byTouch);
+    } else if (engine.playerCanQuit()) {
+        engine_.setPauseHints(byTouch, chinese ? "点击或按任意键继续，Esc 键退出" : "Click or press a key to go on, Escape to quit");
     } else {
-        engine_.setPauseHint(chinese ? "轻触继续" : "Touch to go on");
+        engine_.setPauseHints(byTouch, chinese ? "点击或按任意键继续" : "Click or press a key to go on");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 
 #include "EmptyComposeTable.h"
+#include "TouchScreen.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
@@ -37,6 +38,12 @@ namespace {
 constexpr bool kNoThreads = true;
 #else
 constexpr bool kNoThreads = false;
+#endif
+// A page has no quit: the player leaves it, and the game never ends itself there.
+#ifdef __EMSCRIPTEN__
+constexpr bool kInPage = true;
+#else
+constexpr bool kInPage = false;
 #endif
 
 // Pictures a scene left behind that stay loaded: all of the game's, so the menu after a run and the
@@ -88,7 +95,8 @@ Engine::Engine(const EngineOptions& options)
       background_(log_),
       scheduler_(log_),
       touches_(log_),
-      director_(log_, scheduler_, touches_) {
+      director_(log_, scheduler_, touches_),
+      playerCanQuit_(options.playerCanQuit && !kInPage) {
     if (!trace_.open(options_.tracePath))
         throw std::runtime_error("cannot open the trace file " + options_.tracePath);
     log_.setLevel(options_.logLevel);
@@ -211,9 +219,12 @@ void Engine::setPaused(PauseReason reason, bool paused) {
     if (flag == paused) return;
     bool was = isPaused();
     flag = paused;
-    if (was != isPaused())
-        log_.debug(std::string(paused ? "paused" : "going on") +
-                   (reason == PauseReason::Player ? " (the player)" : " (the window's focus)"));
+    if (was == isPaused()) return;
+    std::string line = std::string(paused ? "paused" : "going on") +
+                       (reason == PauseReason::Player ? " (the player)" : " (the window's focus)");
+    // What the pause tells the player, with the hand it counts on.
+    if (paused && !pauseHintText().empty()) line += ": " + pauseHintText();
+    log_.debug(line);
 }
 
 bool Engine::isPausedBy(PauseReason reason) const {
@@ -309,22 +320,32 @@ void Engine::drawScreen(Canvas& canvas) {
     if (Node* hint = pauseHint()) hint->visit(canvas, Transform{}, 255);
 }
 
-void Engine::setPauseHint(const std::string& text) {
-    pauseHintText_ = text;
-    pauseHint_.reset();
+void Engine::setPauseHints(const std::string& byTouch, const std::string& byKeys) {
+    pauseHintByTouch_ = byTouch;
+    pauseHintByKeys_ = byKeys;
+}
+
+const std::string& Engine::pauseHintText() {
+    // Asked at the pause, not at start-up: a touch screen may be known only once the window is open.
+    if (!lastInput_) lastInput_ = touchScreenPresent() ? InputKind::Touch : InputKind::KeysOrMouse;
+    return *lastInput_ == InputKind::Touch ? pauseHintByTouch_ : pauseHintByKeys_;
 }
 
 Node* Engine::pauseHint() {
-    // Made at the first pause: most runs never pause, and need not load a face for the words.
-    if (pauseHint_ || pauseHintText_.empty()) return pauseHint_.get();
+    // Made at the first pause, and again when the player's hand changed: most runs never pause,
+    // and need not load a face for the words.
+    const std::string& text = pauseHintText();
+    if (text.empty()) return nullptr;
+    if (pauseHint_ && pauseHintShown_ == text) return pauseHint_.get();
     const Size d = designSize_;
-    auto label = Label::create(*fonts_, pauseHintText_, "Arial", 30);
+    auto label = Label::create(*fonts_, text, "Arial", 30);
     label->setColor({255, 255, 255});
     const double margin = d.width / 16, wide = label->contentSize().width;
     if (wide > d.width - 2 * margin) label->setScale((d.width - 2 * margin) / wide);
     // Under the pause sign, whose bars stand 3.5 sixteenths of the width tall about the middle.
     label->setPosition(d.width / 2, d.height / 2 - d.width / 16 * 3.5);
     pauseHint_ = label;
+    pauseHintShown_ = text;
     return pauseHint_.get();
 }
 

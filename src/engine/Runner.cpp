@@ -48,6 +48,15 @@ struct KeyName {
 };
 constexpr KeyName kKeys[] = {{SDLK_SPACE, "Space"},    {SDLK_UP, "Up"},    {SDLK_RETURN, "Return"}, {SDLK_KP_ENTER, "Return"},
                              {SDLK_ESCAPE, "Escape"}, {SDLK_F11, "F11"}, {SDLK_m, "M"},           {SDLK_p, "P"}};
+
+bool isModifier(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
+        case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR:
+            return true;
+        default: return false;
+    }
+}
 }  // namespace
 
 Runner::Runner(Engine& engine, RunOptions options)
@@ -178,9 +187,12 @@ void Runner::key(const std::string& name, bool down, int finger) {
         return;
     }
     if (engine_.isPaused()) {
-        // Escape quits from a pause; any other key goes on, and does nothing more.
-        if (name == "Escape") {
-            quit_ = true;
+        // The sound key acts on a pause, and Escape quits where the player can quit; every other
+        // key goes on, and does nothing more.
+        if (name == "M") {
+            if (keyHandler_) runGuarded(engine_.log(), [&] { keyHandler_(name); });
+        } else if (name == "Escape") {
+            if (engine_.playerCanQuit()) quit_ = true;
         } else {
             goOnFromPause();
         }
@@ -196,7 +208,8 @@ void Runner::key(const std::string& name, bool down, int finger) {
         if (keyFingers_.insert(finger).second) engine_.queueTouch(TouchPhase::Began, finger, centre);
         return;
     }
-    if (name == "Escape") quit_ = true;
+    // A page has no quit: there Escape only closes a dialog and pauses a run, which the game does.
+    if (name == "Escape" && engine_.playerCanQuit()) quit_ = true;
 }
 
 bool Runner::goOnFromPause() {
@@ -252,7 +265,21 @@ void Runner::pollEvents() {
     while (SDL_PollEvent(&e)) handleEvent(e);
 }
 
+void Runner::noteInput(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_FINGERDOWN: engine_.setLastInput(Engine::InputKind::Touch); break;
+        case SDL_MOUSEBUTTONDOWN:
+            // A touch screen's mouse twin is the finger's.
+            if (e.button.which != SDL_TOUCH_MOUSEID) engine_.setLastInput(Engine::InputKind::KeysOrMouse);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_CONTROLLERBUTTONDOWN: engine_.setLastInput(Engine::InputKind::KeysOrMouse); break;
+        default: break;
+    }
+}
+
 void Runner::handleEvent(const SDL_Event& e) {
+    noteInput(e);
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_APP_WILLENTERBACKGROUND: minimized_ = true; break;
@@ -341,6 +368,9 @@ void Runner::keyboardEvent(const SDL_Event& e) {
         key(known.name, down, fingerForKey(known.name));
         return;
     }
+    // Any other key goes on from a pause, letters and all; a modifier alone is half of a chord
+    // (Alt+Return, Alt+Tab) and does not.
+    if (down && engine_.isPaused() && !isModifier(k)) goOnFromPause();
 }
 
 void Runner::controllerEvent(const SDL_Event& e) {

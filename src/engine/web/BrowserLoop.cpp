@@ -23,7 +23,23 @@ struct Loop {
     Runner& runner;
     Engine& engine;
     double last = 0;  // seconds, the page's clock
+    bool sideways = false;
 };
+
+// clang-format off
+// The page asks for a phone held sideways to be turned upright (upright.js).
+EM_JS(int, borin_page_sideways, (), { return window.borinSideways ? 1 : 0; });
+// clang-format on
+
+// While the page asks, the game stands paused, as in the background; turned back it stays paused
+// until a touch, as after a hidden tab.
+void followSideways(Loop& loop) {
+    const bool sideways = borin_page_sideways() != 0;
+    if (sideways == loop.sideways) return;
+    loop.sideways = sideways;
+    if (!sideways) loop.engine.setPaused(Engine::PauseReason::Player, true);
+    loop.engine.setPaused(Engine::PauseReason::Background, sideways);
+}
 
 bool pageHidden() {
     EmscriptenVisibilityChangeEvent status{};
@@ -45,6 +61,7 @@ void handleEvents(Loop& loop) {
                             e.button.button == SDL_BUTTON_LEFT);
         if (press && loop.engine.isPausedBy(Engine::PauseReason::Player)) {
             // The touch that goes on is not a press in the game too.
+            loop.runner.noteInput(e);
             loop.engine.setPaused(Engine::PauseReason::Player, false);
             continue;
         }
@@ -58,6 +75,7 @@ void frame(void* arg) {
     const RunOptions& options = loop.runner.options();
     const double dt = options.fixedStep ? 1.0 / options.fps : std::min(now - loop.last, kMaxFrameDt);
     loop.last = now;
+    followSideways(loop);
     handleEvents(loop);
     if (loop.runner.step(dt)) return;
     emscripten_cancel_main_loop();

@@ -10,11 +10,81 @@ Module.preRun.push(function () {
   FS.mkdirTree(dir);
   FS.mount(IDBFS, {}, dir);
   addRunDependency("borin-saves");
-  FS.syncfs(true, function (error) {
-    if (error) console.error("borin: cannot read the saves from the browser's storage: " + error);
-    removeRunDependency("borin-saves");
+  borinSetAsideDamagedSaves(dir, function () {
+    FS.syncfs(true, function (error) {
+      if (error) console.error("borin: cannot read the saves from the browser's storage: " + error);
+      removeRunDependency("borin-saves");
+    });
   });
 });
+
+// A record IDBFS can bring back: a folder, or a file whose contents are bytes or text, with the
+// date it sorts by. Anything else would stop the read half-way, or vanish without a word.
+function borinSavedRecordReadable(record) {
+  if (!record || typeof record !== "object" || !(record.timestamp instanceof Date) ||
+      isNaN(record.timestamp.getTime()) || typeof record.mode !== "number") return false;
+  if (FS.isDir(record.mode)) return true;
+  return FS.isFile(record.mode) && (ArrayBuffer.isView(record.contents) || typeof record.contents === "string");
+}
+
+// Whatever can be had of a damaged record, as bytes to keep.
+function borinSavedRecordBytes(record) {
+  if (record && ArrayBuffer.isView(record.contents)) {
+    return new Uint8Array(record.contents.buffer, record.contents.byteOffset, record.contents.byteLength);
+  }
+  var text;
+  if (typeof record === "string") text = record;
+  else if (record && typeof record === "object" && "contents" in record) text = String(record.contents);
+  else {
+    try {
+      text = JSON.stringify(record);
+    } catch (e) {
+      text = String(record);
+    }
+  }
+  return new TextEncoder().encode(text === undefined ? String(record) : text);
+}
+
+// As the desktop does with a damaged settings file: each record of the saves that cannot be read is
+// set aside beside it as NAME.bad-TIME, a plain file that is kept, and named on the console; then
+// `done` runs, whatever the storage said.
+function borinSetAsideDamagedSaves(dir, done) {
+  IDBFS.getDB(dir, function (error, db) {
+    if (error) {
+      console.error("borin: cannot open the saves in the browser's storage: " + error);
+      done();
+      return;
+    }
+    var transaction;
+    try {
+      transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+    } catch (e) {
+      console.error("borin: cannot read the saves from the browser's storage: " + e);
+      done();
+      return;
+    }
+    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    var now = new Date();
+    var stamp = Math.floor(now.getTime() / 1000);
+    store.openCursor().onsuccess = function (event) {
+      var cursor = event.target.result;
+      if (!cursor) return;
+      var key = String(cursor.primaryKey);
+      if (!borinSavedRecordReadable(cursor.value)) {
+        var aside = (key.indexOf(dir + "/") === 0 ? key : dir + "/record") + ".bad-" + stamp;
+        store.put({ timestamp: now, mode: 33188 /* a file, rw-r--r-- */, contents: borinSavedRecordBytes(cursor.value) }, aside);
+        cursor.delete();
+        console.error("borin: the saves' record " + key + " in the browser's storage cannot be read; set aside as " + aside);
+      }
+      cursor.continue();
+    };
+    transaction.oncomplete = function () { done(); };
+    transaction.onabort = function () {
+      console.error("borin: cannot check the saves in the browser's storage: " + transaction.error);
+      done();
+    };
+  });
+}
 
 // One write-back at a time; changes made meanwhile go with the next. stored() settles once every
 // change made so far is in IndexedDB: true, or false when the browser refused it.

@@ -49,6 +49,9 @@ struct EngineOptions {
     FileSystem* fileSystem = nullptr;  // the store's file system; null: the operating system's
     HttpLimits httpLimits;
     bool portraitOnly = false;  // the system keeps the window upright however the device is held (phones)
+    // Escape and closing the window quit the game. Never in a page, which has no quit: the game
+    // does not end itself in a browser.
+    bool playerCanQuit = true;
 };
 
 class Engine {
@@ -110,8 +113,15 @@ public:
     void setPaused(PauseReason reason, bool paused);
     bool isPaused() const { return pausedByPlayer_ || pausedByBackground_; }
     bool isPausedBy(PauseReason reason) const;
-    // The line under the pause sign: how to go on and how to quit, in the player's language.
-    void setPauseHint(const std::string& text);
+    // The line under the pause sign, in the player's language: how to go on by touch, and how with
+    // the keys and the mouse. The one for the player's last input shows; before any, the touch one
+    // on a device with a touch screen.
+    void setPauseHints(const std::string& byTouch, const std::string& byKeys);
+    enum class InputKind { Touch, KeysOrMouse };
+    void setLastInput(InputKind kind) { lastInput_ = kind; }
+    // The pause hint that shows now.
+    const std::string& pauseHintText();
+    bool playerCanQuit() const { return playerCanQuit_; }
 
     // One frame: HTTP events and saved pictures, input, timers, actions, a pending scene replacement, then drawing in a
     // window; a frame that would show the same picture as the one before is not drawn. Once a window's
@@ -186,8 +196,12 @@ private:
     DrawList frameList_;  // the frame being drawn; its room is used again
     bool pausedByPlayer_ = false;
     bool pausedByBackground_ = false;
-    std::string pauseHintText_;
+    std::string pauseHintByTouch_;
+    std::string pauseHintByKeys_;
+    std::optional<InputKind> lastInput_;
+    std::string pauseHintShown_;  // the text pauseHint_ was made with
     std::shared_ptr<Node> pauseHint_;
+    bool playerCanQuit_;
     // A scene was replaced this frame: what it alone used can go once the frame is drawn.
     bool sceneReplaced_ = false;
     bool sceneEntered_ = false;  // any scene yet

@@ -55,8 +55,12 @@ public:
     // One event from SDL's queue: window, mouse, touch, keyboard and controllers. The window's loop
     // feeds it; a test hands in made-up events and steps the engine itself.
     void handleEvent(const SDL_Event& e);
+    // Which hand the player last used, a finger or keys and the mouse, for the pause's hint. Every
+    // event handed in is noted; a loop that takes an event itself notes it here.
+    void noteInput(const SDL_Event& e);
     size_t controllerCount() const;
-    // Whether the loop stops after this frame: the window closed, Escape unused, the script's quit.
+    // Whether the loop stops after this frame: the window closed, Escape unused where the player can
+    // quit, the script's quit.
     bool quitRequested() const { return quit_; }
 
     // For a loop that something else paces (the browser's), with the events already handed in:
