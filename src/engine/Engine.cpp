@@ -39,6 +39,21 @@ constexpr bool kNoThreads = true;
 constexpr bool kNoThreads = false;
 #endif
 
+// The event that wakes a window's idle wait from another thread; nothing handles it.
+Uint32 wakeEventType() {
+    static const Uint32 type = [] {
+        Uint32 own = SDL_RegisterEvents(1);
+        return own == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : own;
+    }();
+    return type;
+}
+
+void wakeFrameLoop() {
+    SDL_Event e{};
+    e.type = wakeEventType();
+    SDL_PushEvent(&e);
+}
+
 // Pictures a scene left behind that stay loaded: all of the game's, so the menu after a run and the
 // run after a menu find theirs without decoding them in their first frame.
 constexpr size_t kKeepUnusedPictureBytes = 16u << 20;
@@ -169,6 +184,9 @@ Engine::~Engine() {
 bool Engine::openWindow(const std::string& title, const std::string& icon,
                         const std::vector<std::string>& firstPictures) {
     if (options_.headless) return false;
+    // A window's loop sleeps while nothing changes: finished background work wakes it.
+    wakeEventType();
+    background_.setWake(&wakeFrameLoop);
     std::vector<std::string> pictures;
     if (!icon.empty()) pictures.push_back(icon);
     pictures.insert(pictures.end(), firstPictures.begin(), firstPictures.end());
@@ -283,7 +301,7 @@ void Engine::startAfterFirstFrame() {
 }
 
 std::optional<double> Engine::quietFor() const {
-    if (!pendingTouches_.empty() || director_.getReplaceStatue() || http_->inFlight() > 0 || pictures_->inFlight() ||
+    if (!pendingTouches_.empty() || director_.getReplaceStatue() || background_.anyFinished() || pictures_->inFlight() ||
         !laterPictures_.empty())
         return 0.0;
     // Paused, nothing runs by itself: only an event can change the picture.
@@ -291,6 +309,8 @@ std::optional<double> Engine::quietFor() const {
     if (director_.hasRunningActions()) return 0.0;
     return scheduler_.nextDue();
 }
+
+bool Engine::wakeForWhatArrives() { return http_->wakeOnActivity(&wakeFrameLoop); }
 
 void Engine::drawScreen(Canvas& canvas) {
     director_.runningScene()->visit(canvas, Transform{}, 255);
