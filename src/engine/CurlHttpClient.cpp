@@ -147,7 +147,7 @@ bool CurlHttpClient::wakeOnActivity(std::function<void()> wake) {
     endWatch();
     if (transfers_.empty()) return true;
     // A transfer curl never took on fails at the next delivery: nothing to wait for.
-    if (!multi_ || std::any_of(transfers_.begin(), transfers_.end(), [](const auto& t) { return !t->easy; }))
+    if (!multi_ || !canWatch_ || std::any_of(transfers_.begin(), transfers_.end(), [](const auto& t) { return !t->easy; }))
         return false;
     watchEnding_ = false;
     watchWoke_ = false;
@@ -186,6 +186,9 @@ bool CurlHttpClient::setUp() {
     }
     multi_ = CurlMultiPtr(multi, CurlMultiDeleter{curl});
     curl_ = curl;
+    // A watch must end the moment the loop wakes: without a wake-up of curl's own (a curl built
+    // without socket pairs), none is made. The wake-up sent here only ends the first watch early.
+    canWatch_ = curl_->multi_wakeup(multi) == CURLM_OK;
     // Without its threaded resolver curl looks names up inside the frame that starts a transfer.
     if (!(curl_->version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS))
         log_.error("HTTP: this libcurl resolves host names synchronously; a slow lookup will stall frames");

@@ -63,6 +63,7 @@ private:
     // Waits on the transfers' sockets and curl's own time-outs while the frame loop sleeps; the only
     // user of the multi handle while it runs.
     std::thread watcher_;
+    bool canWatch_ = false;
     std::atomic<bool> watchEnding_{false};
     std::atomic<bool> watchWoke_{false};
 };
