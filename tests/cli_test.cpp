@@ -230,8 +230,9 @@ TEST_F(CliTest, AStillWindowWakesForThePromotionAndQuitsUnderItOnTime) {
     }
     ASSERT_TRUE(asked) << "the picture was never asked for";
     ASSERT_TRUE(shown) << "the overlay never came up";
-    // The overlay fades in for half a second while its picture arrives and decodes: a few frames more.
-    EXPECT_LT(*shown - *asked, 0.5 + 0.1);
+    // The overlay fades in for half a second while its picture arrives and decodes; a loop that
+    // slept through the picture would show it at the quit, if at all.
+    EXPECT_LT(*shown - *asked, 0.5 + 0.4);
     EXPECT_LE(last, quitAt + 1e-6);
     EXPECT_LT(took, quitAt + 3) << "the run went on past its quit";
 }

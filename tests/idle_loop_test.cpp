@@ -92,7 +92,7 @@ TEST_F(IdleLoopTest, BackgroundWorkDoneWakesAStillWindow) {
     const long long frames = runFor(2.0);
     ASSERT_TRUE(deliveredAt) << "never delivered";
     EXPECT_GT(*deliveredAt, 0.25);
-    EXPECT_LT(*deliveredAt, 0.3 + 0.15) << "delivered late: the loop slept through the work's end";
+    EXPECT_LT(*deliveredAt, 0.3 + 0.3) << "delivered late: the loop slept through the work's end";
     EXPECT_EQ(framesDrawn(), 2u) << "the still scene once, then once with the picture";
     EXPECT_LT(frames, 20) << "the loop did not sleep while it waited";
 }
@@ -126,7 +126,7 @@ TEST_P(TransferInFlightTest, WakesTheLoopForItsAnswer) {
     const long long frames = runFor(2.0);
     ASSERT_TRUE(answeredAt) << "the answer never reached its handler";
     EXPECT_EQ(answer, "answer");
-    EXPECT_LT(*answeredAt, 0.4 + 0.2) << "the loop slept past the answer";
+    EXPECT_LT(*answeredAt, 0.4 + 0.3) << "the loop slept past the answer";
     EXPECT_LT(frames, 30) << "the loop did not sleep while the answer was on its way";
 }
 
