@@ -134,6 +134,32 @@ INSTANTIATE_TEST_SUITE_P(Transfers, TransferInFlightTest,
                          testing::Values(TransferCase{"running", false}, TransferCase{"paused", true}),
                          [](const testing::TestParamInfo<TransferCase>& info) { return caseName(info.param.what); });
 
+// An answer that comes in a stream of small pieces wakes the loop for each, but the loop still runs no
+// more frames than a 60 Hz display shows.
+TEST_F(IdleLoopTest, AStreamOfBytesWakesNoMoreFramesThanTheDisplayShows) {
+    testing_support::TestHttpServer server;
+    server.routes().Get("/drip", [](const httplib::Request&, httplib::Response& res) {
+        auto sent = std::make_shared<int>(0);
+        res.set_chunked_content_provider("text/plain", [sent](size_t, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(2ms);
+            sink.write("x", 1);
+            if (++*sent == 300) sink.done();
+            return true;
+        });
+    });
+    server.start();
+    int progress = 0;
+    std::string answer;
+    eng->http().get(server.url("/drip"), [&](const engine::HttpEvent& e) {
+        if (e.name == "progress") ++progress;
+        else answer = e.request->bodyText();
+    });
+    const long long frames = runFor(1.0);
+    EXPECT_EQ(answer, std::string(300, 'x'));
+    EXPECT_GT(progress, 5) << "the pieces came as one: no stream to test with";
+    EXPECT_LT(frames, 60 + 10);
+}
+
 // A scene whose actions cannot run sleeps like a still one: a paused director, or the player's pause.
 TEST_F(IdleLoopTest, ActionsThatCannotRunLetTheLoopSleep) {
     struct Case {
