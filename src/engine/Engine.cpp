@@ -153,8 +153,13 @@ Engine::Engine(const EngineOptions& options)
     urls_->setPlatform(options_.profile.platform);
     urls_->setHeadless(options_.headless);
 
-    // A headless run on its fixed clock waits for background work, so it replays frame by frame.
+    // A headless run on its fixed clock waits for background work, so it replays frame by frame. A
+    // window's loop sleeps while nothing changes: finished work wakes it.
     background_.setWaitForAll(options_.headless);
+    if (!options_.headless) {
+        wakeEventType();
+        background_.setWake(&wakeFrameLoop);
+    }
     textures_ = std::make_unique<TextureCache>(log_, *files_, background_, kKeepUnusedPictureBytes);
     fonts_ = std::make_unique<Fonts>(log_);
     http_ = makeHttpClient(log_, trace_, options_.httpLimits);
@@ -184,9 +189,6 @@ Engine::~Engine() {
 bool Engine::openWindow(const std::string& title, const std::string& icon,
                         const std::vector<std::string>& firstPictures) {
     if (options_.headless) return false;
-    // A window's loop sleeps while nothing changes: finished background work wakes it.
-    wakeEventType();
-    background_.setWake(&wakeFrameLoop);
     std::vector<std::string> pictures;
     if (!icon.empty()) pictures.push_back(icon);
     pictures.insert(pictures.end(), firstPictures.begin(), firstPictures.end());
