@@ -3,6 +3,7 @@
 // The real program on its command line: refusals, headless runs, scripts, traces, dumps, pictures, and
 // damaged or missing files.
 #include "CaseName.h"
+#include "ChildProcess.h"
 #include "EngineFixture.h"
 
 #include <gmock/gmock.h>
@@ -14,11 +15,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #if !defined(BORIN_EXE) || !defined(BORIN_BUILD_DIR) || !defined(BORIN_SOURCE_TREE) || !defined(CMAKE_COMMAND_PATH) || \
-    !defined(BORIN_SANITIZED)
+    !defined(BORIN_SANITIZED) || !defined(PROMO_SERVER_EXE)
 #error "the build must name the game's executable, its build and source trees, and cmake"
 #endif
 
@@ -182,6 +187,54 @@ TEST_F(CliTest, ScriptQuitEndsTheRunEarly) {
     double last = 0;
     for (auto& j : events) last = std::max(last, j["t"].get<double>());
     EXPECT_LE(last, 0.25 + 1e-9);
+}
+
+// A window's loop sleeps while nothing on screen changes, and what arrives meanwhile wakes it. On a
+// title where nothing moves (reduced motion) the promotion's picture, served at once by a local
+// service, is up as soon as the overlay has faded in, and the script's quit under the overlay ends
+// the run on time.
+TEST_F(CliTest, AStillWindowWakesForThePromotionAndQuitsUnderItOnTime) {
+    testing_support::Child server = testing_support::spawnPiped(
+        {PROMO_SERVER_EXE, "--port", "0", "--catalogue", std::string(BORIN_SOURCE_TREE) + "/tools/promo-catalogue"},
+        STDERR_FILENO);
+    ASSERT_GE(server.output, 0);
+    FILE* serverLog = fdopen(server.output, "r");
+    char line[512] = {};
+    ASSERT_TRUE(std::fgets(line, sizeof line, serverLog));
+    const std::string first = line;
+    const std::string service = "127.0.0.1:" + std::to_string(std::stoi(first.substr(first.rfind(':') + 1)));
+    writeBytes(data + "settings.json", "{\"firstPush\":false}");  // a launch after the first shows a promotion
+    const std::string config = work + "config.json", script = work + "input.txt", trace = work + "trace.jsonl";
+    writeBytes(config, "{\"PROMO_HOST_IP\":\"" + service + "\",\"PROMO_HOST_DOMAIN\":\"" + service + "\"}");
+    const double quitAt = 2.0;
+    writeBytes(script, "2 quit\n");
+
+    const auto start = std::chrono::steady_clock::now();
+    // A loop that never wakes for the quit is stopped from outside, and fails.
+    Result r = runExactly({"20", BORIN_EXE, "--data-dir", data, "--config", config, "--reduced-motion", "--renderer",
+                           "software", "--script", script, "--trace", trace},
+                          "timeout", {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    kill(server.pid, SIGTERM);
+    waitpid(server.pid, nullptr, 0);
+    std::fclose(serverLog);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    std::optional<double> asked, shown;
+    double last = 0;
+    for (auto& j : readTrace(trace)) {
+        const double t = j["t"].get<double>();
+        last = std::max(last, t);
+        if (j["ev"] == "http" && j["url"].get<std::string>().find("/img/") != std::string::npos) asked = t;
+        if (j["ev"] == "overlay" && j["state"] == "shown") shown = t;
+    }
+    ASSERT_TRUE(asked) << "the picture was never asked for";
+    ASSERT_TRUE(shown) << "the overlay never came up";
+    // The overlay fades in for half a second while its picture arrives and decodes; a loop that
+    // slept through the picture would show it at the quit, if at all.
+    EXPECT_LT(*shown - *asked, 0.5 + 0.4);
+    EXPECT_LE(last, quitAt + 1e-6);
+    EXPECT_LT(took, quitAt + 3) << "the run went on past its quit";
 }
 
 // Every node in the dump carries the same members.

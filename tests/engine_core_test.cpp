@@ -17,7 +17,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <optional>
+#include <thread>
 
 using namespace engine;
 using testing_support::EngineFixture;
@@ -509,6 +513,26 @@ TEST_F(CoreTest, QuietTimeIsTheNextTimerWhileNothingRuns) {
     eng->director().replaceScene(std::make_shared<Scene>("T", eng->designSize()));
     EXPECT_EQ(eng->quietFor(), std::optional<double>(0.0)) << "a replacement under way";
     eng->scheduler().unschedule(shake);
+}
+
+// Background work that has finished waits for a frame to deliver what follows: a window would not
+// wait with it undelivered (work done without a thread of its own sends no wake-up).
+TEST_F(CoreTest, FinishedBackgroundWorkIsNoQuietTime) {
+    eng->director().runWithScene(std::make_shared<Scene>("S", eng->designSize()));
+    runFrames(1);
+    std::atomic<bool> worked{false};
+    bool followed = false;
+    eng->background().run([&]() -> BackgroundWork::MainThreadPart {
+        worked = true;
+        return [&] { followed = true; };
+    });
+    while (!worked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 1000 && eng->quietFor() != std::optional<double>(0.0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(eng->quietFor(), std::optional<double>(0.0)) << "finished work waits for its delivery";
+    runFrames(1);
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(eng->quietFor(), std::nullopt) << "delivered: nothing left to wait for";
 }
 
 TEST_F(CoreTest, ErrorsInCallbacksAreReportedAndTheGameGoesOn) {

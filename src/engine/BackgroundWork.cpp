@@ -28,24 +28,35 @@ void BackgroundWork::run(std::function<MainThreadPart()> work) {
     }
     jobs_.push_back(done.get_future());
 #else
-    using Task = std::packaged_task<MainThreadPart()>;
-    auto task = std::make_unique<Task>(std::move(work));
-    jobs_.push_back(task->get_future());
+    struct Task {
+        std::packaged_task<MainThreadPart()> work;
+        std::function<void()> wake;
+    };
+    auto task = std::make_unique<Task>(Task{std::packaged_task<MainThreadPart()>(std::move(work)), wake_});
+    jobs_.push_back(task->work.get_future());
     // One of SDL's threads, so what SDL keeps for each thread (its error text) goes when it ends.
     SDL_Thread* thread = SDL_CreateThread(
         [](void* data) {
             std::unique_ptr<Task> own(static_cast<Task*>(data));
-            (*own)();
+            own->work();
+            // After the result is ready: the loop that wakes finds it.
+            if (own->wake) own->wake();
             return 0;
         },
         "background", task.get());
     if (!thread) {
-        (*task)();  // no thread to be had: done here, its follow-up still at the next delivery
+        task->work();  // no thread to be had: done here, its follow-up still at the next delivery
         return;
     }
     task.release();
     SDL_DetachThread(thread);
 #endif
+}
+
+bool BackgroundWork::anyFinished() const {
+    for (const auto& job : jobs_)
+        if (job.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return true;
+    return false;
 }
 
 void BackgroundWork::deliver() {

@@ -13,10 +13,14 @@
 #include <cctype>
 #include <chrono>
 #include <stdexcept>
+#include <system_error>
 
 namespace engine {
 
 namespace {
+
+// The longest a watch sleeps without a word from curl; it only bounds a wait curl asks nothing of.
+constexpr int kWatchMs = 10000;
 
 bool startsWith(const char* data, std::size_t size, const char* prefix) {
     std::string_view line(data, size);
@@ -139,6 +143,36 @@ CurlHttpClient::CurlHttpClient(Log& log, Trace& trace, HttpLimits limits)
 
 CurlHttpClient::~CurlHttpClient() { cancelAll(); }
 
+bool CurlHttpClient::wakeOnActivity(std::function<void()> wake) {
+    endWatch();
+    if (transfers_.empty()) return true;
+    // A transfer curl never took on fails at the next delivery: nothing to wait for.
+    if (!multi_ || !canWatch_ || std::any_of(transfers_.begin(), transfers_.end(), [](const auto& t) { return !t->easy; }))
+        return false;
+    watchEnding_ = false;
+    watchWoke_ = false;
+    try {
+        watcher_ = std::thread([this, wake = std::move(wake)] {
+            int ready = 0;
+            // Curl shortens the wait to its own next time-out (a connect, a lookup, a limit). A
+            // failed poll wakes the loop too, whose next delivery finds out what went on.
+            curl_->multi_poll(multi_.get(), nullptr, 0, kWatchMs, &ready);
+            watchWoke_ = true;
+            if (!watchEnding_) wake();
+        });
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had: the loop goes on without sleeping
+    }
+    return true;
+}
+
+void CurlHttpClient::endWatch() {
+    if (!watcher_.joinable()) return;
+    watchEnding_ = true;
+    if (!watchWoke_) curl_->multi_wakeup(multi_.get());
+    watcher_.join();
+}
+
 // Curl and the TLS library under it are set up by the first transfer: a run that sends nothing
 // never pays their start-up time or memory.
 bool CurlHttpClient::setUp() {
@@ -152,6 +186,9 @@ bool CurlHttpClient::setUp() {
     }
     multi_ = CurlMultiPtr(multi, CurlMultiDeleter{curl});
     curl_ = curl;
+    // A watch must end the moment the loop wakes: without a wake-up of curl's own (a curl built
+    // without socket pairs), none is made. The wake-up sent here only ends the first watch early.
+    canWatch_ = curl_->multi_wakeup(multi) == CURLM_OK;
     // Without its threaded resolver curl looks names up inside the frame that starts a transfer.
     if (!(curl_->version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS))
         log_.error("HTTP: this libcurl resolves host names synchronously; a slow lookup will stall frames");
@@ -170,6 +207,7 @@ void CurlHttpClient::post(const std::string& url, const HttpForm& form, HttpHand
 }
 
 void CurlHttpClient::start(const std::shared_ptr<Transfer>& transfer) {
+    endWatch();
     trace_.emit("http", {{"method", methodName(transfer->method())}, {"url", transfer->url()}});
     transfers_.push_back(transfer);
     if (!setUp()) {
@@ -286,6 +324,7 @@ bool CurlHttpClient::followRedirect(Transfer& t) {
 }
 
 void CurlHttpClient::deliverEvents() {
+    endWatch();
     if (transfers_.empty()) return;
     int running = 0;
     if (multi_) curl_->multi_perform(multi_.get(), &running);
@@ -327,6 +366,7 @@ void CurlHttpClient::deliverEvents() {
 }
 
 void CurlHttpClient::cancelAll() {
+    endWatch();
     ++cancelGeneration_;
     for (const auto& t : transfers_) {
         detach(*t);

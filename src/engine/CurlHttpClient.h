@@ -7,7 +7,9 @@
 
 #include "engine/Http.h"
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -27,12 +29,15 @@ public:
               std::size_t maxBodyBytes = 0) override;
     void deliverEvents() override;
     std::size_t inFlight() const override { return transfers_.size(); }
+    bool wakeOnActivity(std::function<void()> wake) override;
     void cancelAll() override;
 
 private:
     class Transfer;
 
     bool setUp();
+    // Ends a watch of wakeOnActivity's, before anything else touches the multi handle.
+    void endWatch();
     void start(const std::shared_ptr<Transfer>& transfer);
     // Takes a transfer out of the multi handle and frees its easy handle; the request stays readable.
     void detach(Transfer& transfer);
@@ -55,6 +60,12 @@ private:
     CurlMultiPtr multi_;
     std::vector<std::shared_ptr<Transfer>> transfers_;
     unsigned cancelGeneration_ = 0;  // lets a delivery notice a cancel made by one of its handlers
+    // Waits on the transfers' sockets and curl's own time-outs while the frame loop sleeps; the only
+    // user of the multi handle while it runs.
+    std::thread watcher_;
+    bool canWatch_ = false;
+    std::atomic<bool> watchEnding_{false};
+    std::atomic<bool> watchWoke_{false};
 };
 
 }  // namespace engine

@@ -44,6 +44,8 @@ const CurlLibrary* open(Log& log) {
     loadFunction(object, "curl_multi_remove_handle", table.multi_remove_handle, missing);
     loadFunction(object, "curl_multi_perform", table.multi_perform, missing);
     loadFunction(object, "curl_multi_info_read", table.multi_info_read, missing);
+    loadFunction(object, "curl_multi_poll", table.multi_poll, missing);
+    loadFunction(object, "curl_multi_wakeup", table.multi_wakeup, missing);
     loadFunction(object, "curl_easy_init", table.easy_init, missing);
     loadFunction(object, "curl_easy_cleanup", table.easy_cleanup, missing);
     loadFunction(object, "curl_easy_setopt", table.easy_setopt, missing);
@@ -76,6 +78,7 @@ const CurlLibrary* curlLibrary(Log&) {
     static const CurlLibrary table{&curl_global_init,      &curl_global_cleanup,   &curl_version_info,
                                    &curl_multi_init,       &curl_multi_cleanup,    &curl_multi_add_handle,
                                    &curl_multi_remove_handle, &curl_multi_perform, &curl_multi_info_read,
+                                   &curl_multi_poll,       &curl_multi_wakeup,
                                    &curl_easy_init,        &curl_easy_cleanup,     &curl_easy_setopt,
                                    &curl_easy_getinfo,     &curl_easy_strerror,    &curl_slist_append,
                                    &curl_slist_free_all,   &curl_url,              &curl_url_cleanup,

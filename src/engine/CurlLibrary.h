@@ -23,6 +23,8 @@ struct CurlLibrary {
     CURLMcode (*multi_remove_handle)(CURLM* multi, CURL* easy);
     CURLMcode (*multi_perform)(CURLM* multi, int* running);
     CURLMsg* (*multi_info_read)(CURLM* multi, int* queued);
+    CURLMcode (*multi_poll)(CURLM* multi, curl_waitfd* extra, unsigned int extraCount, int timeoutMs, int* ready);
+    CURLMcode (*multi_wakeup)(CURLM* multi);
     CURL* (*easy_init)();
     void (*easy_cleanup)(CURL* easy);
     CURLcode (*easy_setopt)(CURL* easy, CURLoption option, ...);

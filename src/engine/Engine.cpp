@@ -46,6 +46,21 @@ constexpr bool kInPage = true;
 constexpr bool kInPage = false;
 #endif
 
+// The event that wakes a window's idle wait from another thread; nothing handles it.
+Uint32 wakeEventType() {
+    static const Uint32 type = [] {
+        Uint32 own = SDL_RegisterEvents(1);
+        return own == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : own;
+    }();
+    return type;
+}
+
+void wakeFrameLoop() {
+    SDL_Event e{};
+    e.type = wakeEventType();
+    SDL_PushEvent(&e);
+}
+
 // Pictures a scene left behind that stay loaded: all of the game's, so the menu after a run and the
 // run after a menu find theirs without decoding them in their first frame.
 constexpr size_t kKeepUnusedPictureBytes = 16u << 20;
@@ -146,8 +161,13 @@ Engine::Engine(const EngineOptions& options)
     urls_->setPlatform(options_.profile.platform);
     urls_->setHeadless(options_.headless);
 
-    // A headless run on its fixed clock waits for background work, so it replays frame by frame.
+    // A headless run on its fixed clock waits for background work, so it replays frame by frame. A
+    // window's loop sleeps while nothing changes: finished work wakes it.
     background_.setWaitForAll(options_.headless);
+    if (!options_.headless) {
+        wakeEventType();
+        background_.setWake(&wakeFrameLoop);
+    }
     textures_ = std::make_unique<TextureCache>(log_, *files_, background_, kKeepUnusedPictureBytes);
     // A build that brings its own faces keeps them beside res/ (in the APK's assets on Android).
     fonts_ = std::make_unique<Fonts>(log_, (std::filesystem::path(resources.root) / "fonts").string());
@@ -298,7 +318,7 @@ void Engine::startAfterFirstFrame() {
 }
 
 std::optional<double> Engine::quietFor() const {
-    if (!pendingTouches_.empty() || director_.getReplaceStatue() || http_->inFlight() > 0 || pictures_->inFlight() ||
+    if (!pendingTouches_.empty() || director_.getReplaceStatue() || background_.anyFinished() || pictures_->inFlight() ||
         !laterPictures_.empty())
         return 0.0;
     // Paused, nothing runs by itself: only an event can change the picture.
@@ -306,6 +326,8 @@ std::optional<double> Engine::quietFor() const {
     if (director_.hasRunningActions()) return 0.0;
     return scheduler_.nextDue();
 }
+
+bool Engine::wakeForWhatArrives() { return http_->wakeOnActivity(&wakeFrameLoop); }
 
 void Engine::drawScreen(Canvas& canvas) {
     director_.runningScene()->visit(canvas, Transform{}, 255);

@@ -283,7 +283,13 @@ void Runner::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_APP_WILLENTERBACKGROUND: minimized_ = true; break;
-        case SDL_APP_DIDENTERFOREGROUND: minimized_ = false; break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            minimized_ = false;
+            redrawNextFrame();
+            break;
+        // A drawing surface made again (a phone's, on resume) holds nothing of the last frame.
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: redrawNextFrame(); break;
         case SDL_WINDOWEVENT: windowEvent(e); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEMOTION:
@@ -305,18 +311,25 @@ void Runner::windowEvent(const SDL_Event& e) {
     switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
+        case SDL_WINDOWEVENT_SHOWN:
+            minimized_ = false;
+            redrawNextFrame();
+            break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: redrawNextFrame(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: engine_.setPaused(Engine::PauseReason::Background, true); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             // Back from the background still paused, until the player's hand is back: a touch or a key.
             if (engine_.isPausedBy(Engine::PauseReason::Background)) engine_.setPaused(Engine::PauseReason::Player, true);
             engine_.setPaused(Engine::PauseReason::Background, false);
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
-            if (Window* window = engine_.window()) window->device().invalidate();
-            break;
+        case SDL_WINDOWEVENT_EXPOSED: redrawNextFrame(); break;
         default: break;
     }
+}
+
+void Runner::redrawNextFrame() {
+    if (Window* window = engine_.window()) window->device().invalidate();
 }
 
 void Runner::mouseEvent(const SDL_Event& e) {
@@ -418,8 +431,12 @@ int Runner::runWindowed() {
         double dt = std::min(std::chrono::duration<double>(now - last).count(), frameDtLimit());
         last = now;
         applyScriptEvents(engine_.gameTime() + dt);
+        // The script's quit ends the run here, as headless: no frame after it, and no wait.
+        if (quit_) break;
         frame(dt);
         if (waitWhileQuiet(period)) {
+            // Woken at once (a transfer's bytes as they come): still no more frames than the display shows.
+            std::this_thread::sleep_until(now + period);
             deadline = SteadyClock::now() + period;
             continue;
         }
@@ -453,6 +470,8 @@ bool Runner::waitWhileQuiet(SteadyClock::duration period) {
     if (options_.seconds) until(*options_.seconds - engine_.gameTime());
     // Whatever comes within a display frame is drawn by the next one anyway.
     if (bound && *bound <= std::chrono::duration<double>(period).count()) return false;
+    // What comes from elsewhere wakes the wait; what cannot keeps the loop going.
+    if (!engine_.wakeForWhatArrives()) return false;
     auto start = SteadyClock::now();
     if (options_.stats) stats_.waitBegan(start);
     wait_ = {true, engine_.isPaused(), bound};

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <future>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -30,12 +31,18 @@ public:
     // clock waits for the work under way first, so it replays the same frame by frame.
     void deliver();
     void setWaitForAll(bool wait) { waitForAll_ = wait; }
+    // Called from the work's own thread once it has finished, so a frame loop asleep wakes to
+    // deliver what follows. Set before any work runs.
+    void setWake(std::function<void()> wake) { wake_ = std::move(wake); }
     std::size_t underWay() const { return jobs_.size(); }
+    // Whether a finished work waits for its delivery.
+    bool anyFinished() const;
 
 private:
     Log& log_;
     std::vector<std::future<MainThreadPart>> jobs_;
     bool waitForAll_ = false;
+    std::function<void()> wake_;
 };
 
 }  // namespace engine

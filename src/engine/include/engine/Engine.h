@@ -131,9 +131,15 @@ public:
     std::optional<std::chrono::steady_clock::time_point> firstShownAt() const { return firstShownAt_; }
     // After a frame: how long from now nothing changes by itself, so a window can wait that long for
     // an event instead of drawing: 0 while anything runs (touches queued, actions, per-frame timers,
-    // a scene replacement, HTTP transfers), the time to the next interval timer, or nullopt when only
-    // an event can change anything (paused, or no timer at all).
+    // a scene replacement, finished background work, a picture being written), the time to the next
+    // interval timer, or nullopt when only an event can change anything (paused, or no timer at
+    // all). What arrives from elsewhere (a transfer's answer, background work done) wakes the wait
+    // itself: see wakeForWhatArrives.
     std::optional<double> quietFor() const;
+    // A window's loop is about to sleep: transfers in flight and background work wake it, from
+    // their own threads, as soon as they have something for a frame. False when a transfer cannot
+    // be watched: then the loop must not sleep.
+    bool wakeForWhatArrives();
     double gameTime() const { return gameTime_; }
 
     // Queues a touch for the next frame's input step; `location` is in design units.

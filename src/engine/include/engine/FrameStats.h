@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@ public:
 
     long long frames() const { return frames_; }
     // Frame time is the wall time from one frame's start to the next one's, so pacing shows in it.
-    // `fraction` 0..1 picks the percentile; 0 when fewer than two frames ran.
+    // `fraction` 0..1 picks the percentile; 0 when fewer than two frames ran. Frame times are kept
+    // as counts in a fixed table, so a run of any length holds the same memory: to the hundredth of
+    // a millisecond below 50 ms, within 1% above; the longest is kept exactly.
     double frameTimePercentile(double fraction) const;
     // One line: frames, frame time p50/p99/max and the share of frames that missed a 60 Hz refresh,
     // CPU per frame since the first frame, peak memory, the time from program start to the first frame,
@@ -38,12 +41,19 @@ public:
     static Clock::time_point programStart();
 
 private:
+    // One frame's time into the table.
+    void add(double ms);
+
     long long frames_ = 0;
     Clock::time_point last_{};
     bool waiting_ = false;
     double cpuAtFirstFrame_ = 0;
     double firstFrameMs_ = -1;
-    std::vector<float> frameMs_;
+    std::vector<std::uint32_t> counts_;  // frame times by bucket; sized once
+    long long timed_ = 0;                // frame times counted
+    long long late_ = 0;                 // of them over a 60 Hz refresh
+    double longestMs_ = 0;
+    double longestAfterFirstMs_ = 0;     // the first frame loads what the run shows
 };
 
 }  // namespace engine

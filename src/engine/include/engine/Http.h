@@ -90,6 +90,14 @@ public:
     virtual void deliverEvents() = 0;
     // Transfers started and not yet finished.
     virtual std::size_t inFlight() const = 0;
+    // For a frame loop about to sleep: `wake` is called once, from another thread, as soon as a
+    // transfer in flight has something to deliver or a time limit of its falls due. The next call
+    // into the client ends the watch. False when the client cannot watch what it has in flight:
+    // then the loop must not sleep.
+    virtual bool wakeOnActivity(std::function<void()> wake) {
+        (void)wake;
+        return inFlight() == 0;
+    }
     // Drops every transfer in flight without calling its handler (shutdown).
     virtual void cancelAll() = 0;
 };

@@ -90,11 +90,15 @@ private:
     static int fingerForKey(const std::string& name);
     void pollEvents();
     // After a frame of a window: when nothing will change for longer than a display frame, waits
-    // for an event, the next timer, script event or the time limit, and returns true.
+    // for an event (background work and transfers in flight send one as they have something), the
+    // next timer, script event or the time limit, and returns true.
     bool waitWhileQuiet(std::chrono::steady_clock::duration period);
     // The longest dt the next frame of a window may take: a stall must not throw the ball through a
     // spike, but a wait while nothing moved passes whole.
     double frameDtLimit();
+    // What is on screen may be lost (a surface made again, a window shown or resized): the next
+    // frame is drawn even when it is the same as the last.
+    void redrawNextFrame();
     // handleEvent's parts, one kind of device each.
     void windowEvent(const SDL_Event& e);
     void mouseEvent(const SDL_Event& e);
