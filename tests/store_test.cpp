@@ -224,6 +224,42 @@ TEST_F(StoreTest, FileThatCannotBeReadStaysInPlaceAndTheRunKeepsItsValuesInMemor
     }
 }
 
+// A damaged file that cannot be moved aside is still the only copy of what it held: no later store may
+// write over it, so the run keeps its values in memory and says so once.
+TEST_F(StoreTest, DamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    const std::string damaged = R"({"score":950,"retryNum")";
+    struct Case {
+        const char* what;
+        int err;
+        int nth;  // 0: every attempt fails
+    };
+    const Case cases[] = {
+        {"no permission to rename", EACCES, 1},
+        {"read-only file system", EROFS, 1},
+        {"every name taken", EEXIST, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = errors().size();
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        writeBytes(path_, damaged);
+        testing_support::FaultyFileSystem files;
+        files.fail("renameNoReplace", c.err, c.nth, "settings.json");
+        engine::KeyValueStore store(log_, trace_, files);
+        store.open(path_);
+        store.setIntegerForKey("retryNum", 1);
+        store.setIntegerForKey("score", 3);
+
+        EXPECT_EQ(store.getIntegerForKey("score", 0), 3) << "the run still plays with its values";
+        EXPECT_EQ(readBytes(path_), damaged) << "the only copy is kept as it was";
+        EXPECT_THAT(entriesWith(dir_, "settings.json."), testing::IsEmpty());
+        ASSERT_EQ(errors().size(), before + 1) << "said once, at start-up";
+        EXPECT_THAT(errors().back(), HasSubstr(std::strerror(c.err)));
+        EXPECT_THAT(errors().back(), HasSubstr("memory only"));
+    }
+}
+
 // A file that is not a plain file of settings: each is set aside without hanging or filling memory.
 TEST_F(StoreTest, FileThatIsNotARegularFileOrIsTooLargeOrTooDeepIsSetAside) {
     struct Case {
