@@ -745,6 +745,34 @@ TEST(PageWarmerTest, ChangesNoByteAndOutlivesTheMemoryItWarms) {
     munmap(gone, 64 * page);
 }
 
+// What warming is for: every page of fresh memory is in place once the warmer is done, none before.
+TEST(PageWarmerTest, MapsEveryPageInBeforeItIsWritten) {
+#ifndef MADV_POPULATE_WRITE
+    GTEST_SKIP() << "this system has no way to map pages in ahead";
+#else
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* probe = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    const int refused = madvise(probe, page, MADV_POPULATE_WRITE) == 0 ? 0 : errno;
+    munmap(probe, page);
+    if (refused) GTEST_SKIP() << "this kernel refuses to map pages in ahead: " << std::strerror(refused);
+
+    const size_t pages = 96;
+    void* fresh = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(fresh, MAP_FAILED);
+    auto resident = [&] {
+        std::vector<unsigned char> in(pages);
+        EXPECT_EQ(mincore(fresh, pages * page, in.data()), 0);
+        return static_cast<size_t>(std::count_if(in.begin(), in.end(), [](unsigned char v) { return v & 1; }));
+    };
+    ASSERT_EQ(resident(), 0u);
+    // The start inside a page, as a window surface's may be.
+    { PageWarmer warmer(static_cast<unsigned char*>(fresh) + 5, pages * page - 5); }
+    EXPECT_EQ(resident(), pages);
+    munmap(fresh, pages * page);
+#endif
+}
+
 // The frame never waits: what follows a work runs only at a delivery after it has finished.
 TEST(BackgroundWorkTest, ADeliveryNeverWaitsForWorkUnderWay) {
     Trace trace;
