@@ -37,7 +37,7 @@ bool MainScene::onKey(const std::string& key) {
 }
 
 MainScene::MainScene(const SceneContext& context)
-    : GameScene(context, "MainScene"),
+    : GameScene(context, sceneName(SceneKind::Main)),
       W(context.config.CONFIG_SCREEN_WIDTH),
       H(context.config.CONFIG_SCREEN_HEIGHT),
       course_({W, H}, context.engine.textures(), context.engine.random()),
@@ -189,7 +189,7 @@ void MainScene::gameOver() {
     int best = eng.store().getIntegerForKey("score", 0);
     if (score > best) ctx_.state._newRecord = true;
     ctx_.state._gameScore = score;
-    ctx_.flow.enterScene("GameOverScene");
+    ctx_.flow.enterScene(SceneKind::GameOver);
 }
 
 void MainScene::drawStone() { trail_.drawStone(stone->position()); }
