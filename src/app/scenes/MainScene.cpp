@@ -5,6 +5,7 @@
 #include "app/platform/Platform.h"
 #include "engine/Engine.h"
 #include "app/scenes/Collision.h"
+#include "app/scenes/ShareSnapshot.h"
 #include "app/scenes/ShareStrip.h"
 #include "engine/Action.h"
 #include "engine/KeyValueStore.h"
@@ -172,6 +173,13 @@ void MainScene::crash(const std::string& cause) {
     ctx_.playEffect("gameover.mp3");
     stone->setVisible(false);
     runAction(actions::sequence({actions::delay(1.0), actions::callFunc([this] { gameOver(); })}));
+}
+
+void MainScene::screen() {
+    Engine& eng = ctx_.engine;
+    if (!eng.director().runningScene()) return;
+    eng.random().seed(clockSeed(eng.device().now()));
+    share_snapshot::take(eng, W, eng.random().range(12500, 27896));
 }
 
 void MainScene::shakeScene(double f) {
