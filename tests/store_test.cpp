@@ -50,27 +50,17 @@ std::vector<std::string> entriesWith(const fs::path& dir, const std::string& par
 // A fresh data directory, with the trace kept beside it so the tests can read the log's levels.
 class StoreTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/borin-store-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        base_ = pattern;
-        dir_ = base_ / "data";
-        fs::create_directory(dir_);
-        path_ = (dir_ / "settings.json").string();
-        ASSERT_TRUE(trace_.open((base_ / "trace.jsonl").string()));
-        log_.setSink([](const std::string&) {});
-    }
-    void TearDown() override { fs::remove_all(base_); }
+    void SetUp() override { fs::create_directory(dir_); }
 
-    std::vector<json> events(const std::string& ev) const {
-        return testing_support::readTrace(base_ / "trace.jsonl", ev);
-    }
-    std::vector<std::string> errors() const { return testing_support::traceErrors(base_ / "trace.jsonl"); }
+    std::vector<json> events(const std::string& ev) const { return traced_.events(ev); }
+    std::vector<std::string> errors() const { return traced_.errors(); }
 
-    fs::path base_, dir_;
-    std::string path_;
-    engine::Trace trace_;
-    engine::Log log_{trace_};
+    testing_support::TracedFolder traced_;
+    fs::path base_ = traced_.dir();
+    fs::path dir_ = base_ / "data";
+    std::string path_ = (dir_ / "settings.json").string();
+    engine::Trace& trace_ = traced_.trace;
+    engine::Log& log_ = traced_.log;
 };
 
 TEST_F(StoreTest, ValuesSurviveReopenWithTheirJsonTypesAndAreTraced) {
