@@ -431,7 +431,7 @@ TEST_F(RenderDeviceTest, FramesThatLookTheSameAreNotDrawnAgain) {
     opacity = 128;
     EXPECT_TRUE(show()) << "faded";
     EXPECT_FALSE(show());
-    // Another picture where the last one was, perhaps at its very address.
+    // Another picture where the last one was (one at its very address is a case of its own below).
     ball = std::make_shared<Texture>("ball", solid(4, 4, {0, 200, 0, 255}));
     EXPECT_TRUE(show()) << "a new picture";
     window->invalidate();
