@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Borin developers
 # SPDX-License-Identifier: Zlib
-# Plays the web build in Debian's headless chromium, driven by tests/web/browser.test.js:
+# Plays the web build in Debian's headless chromium, driven by tests/web/browser.test.js and
+# page-edges.test.js (a hidden tab, a download for a share, answers over the cap):
 #   ./scripts/web-test.sh [WEB_BUILD [DESKTOP_BUILD]]      (default: build-web and build)
 # The web build comes from web.sh --build-only; the desktop build gives the promotion service and
 # the run whose trace the browser's must equal. puppeteer-core comes from npm at the version the
@@ -13,3 +14,4 @@ desktop=$(cd "${2:-$here/build}" && pwd)
 cd "$here/tests/web"
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 BORIN_WEB_BUILD=$web BORIN_BUILD=$desktop node --test browser.test.js
+BORIN_WEB_BUILD=$web node --test page-edges.test.js
