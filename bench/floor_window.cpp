@@ -42,8 +42,9 @@ int record(const std::string& dir) {
     return frame.save(dir) ? 0 : 1;
 }
 
-// `dir` empty: nothing to draw.
-int play(const std::string& dir, double seconds, bool gpu, const char* size) {
+// `dir` empty: nothing to draw. `started`: when the program started.
+int play(const std::string& dir, double seconds, bool gpu, const char* size,
+         engine::FrameStats::Clock::time_point started) {
     using Clock = engine::FrameStats::Clock;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
@@ -66,7 +67,7 @@ int play(const std::string& dir, double seconds, bool gpu, const char* size) {
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    engine::FrameStats stats;
+    engine::FrameStats stats(started);
     {
         BareFrame bare(renderer, frame, w, h, !gpu);
         SDL_DisplayMode mode{};
@@ -101,6 +102,7 @@ int play(const std::string& dir, double seconds, bool gpu, const char* size) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = engine::FrameStats::processStart();
     std::string mode = argc > 2 ? argv[1] : "";
     if (mode == "record" && argc == 3) return record(argv[2]);
     const bool bare = mode == "bare";
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
             if (std::string(argv[i]) == "gpu") gpu = true;
             else size = argv[i];
         }
-        return play(bare ? "" : argv[2], std::atof(argv[first - 1]), gpu, size);
+        return play(bare ? "" : argv[2], std::atof(argv[first - 1]), gpu, size, started);
     }
     std::fprintf(stderr, "usage: %s record DIR | play DIR SECONDS [gpu] [WxH] | bare SECONDS [gpu]\n", argv[0]);
     return 2;

@@ -318,9 +318,11 @@ int play(const Options& o, const engine::RunOptions& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = engine::FrameStats::processStart();
     Options o;
     if (int status = parseCommandLine(argc, argv, o); status >= 0) return status;
     engine::RunOptions run;
+    run.programStart = started;
     if (!runOptionsFrom(o, run)) return 2;
     if (o.headless) {
         // Pictures are made with SDL's software renderer; no display and no sound device are needed.

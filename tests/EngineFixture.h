@@ -1,10 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// Shared fixtures of the engine alone: a headless engine on a fresh data directory, and file and trace helpers.
+// Shared fixtures of the engine alone: a headless engine on a fresh data directory, a traced folder for
+// the engine's parts, and file and trace helpers.
 #pragma once
 
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Trace.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -89,6 +92,32 @@ inline std::vector<std::string> traceErrors(const std::filesystem::path& path) {
         if (j["level"] == "error") texts.push_back(j["text"]);
     return texts;
 }
+
+// A fresh folder, a trace written into it and a log that keeps its lines: what a test of one of the
+// engine's parts stands on. The folder goes, with all it holds, when this does.
+class TracedFolder {
+public:
+    TracedFolder() {
+        EXPECT_FALSE(folder_.path().empty()) << "no temporary folder";
+        EXPECT_TRUE(trace.open(tracePath()));
+        log.setSink([this](const std::string& line) { lines.push_back(line); });
+    }
+
+    // With a trailing '/'.
+    const std::string& dir() const { return folder_.path(); }
+    std::string tracePath() const { return dir() + "trace.jsonl"; }
+    // The trace's events so far; only those of one kind when `event` is given.
+    std::vector<nlohmann::json> events(const std::string& event = "") const { return readTrace(tracePath(), event); }
+    std::vector<std::string> errors() const { return traceErrors(tracePath()); }
+
+private:
+    TempDir folder_;  // first: it outlives the trace that writes into it
+
+public:
+    engine::Trace trace;
+    engine::Log log{trace};
+    std::vector<std::string> lines;  // the log's lines, as the console would show them
+};
 
 // Sets environment variables for one test and puts them back afterwards.
 class EnvironmentGuard {

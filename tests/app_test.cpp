@@ -285,7 +285,7 @@ TEST_F(LogoTest, AndroidLogoStandsExactlyThirtyFrames) {
 TEST_F(LogoTest, LogoIsCentredInTheDesignAreaWhateverItsSize) {
     startGame(on("ipad"), false);
     app->run();
-    app->enterScene("LogoScene");
+    app->enterScene(SceneKind::Logo);
     runFrames(1);
     expectLogoCentred(768, 1024);
 }
@@ -296,7 +296,7 @@ TEST_F(LogoTest, ASceneRunsOnTheContextItIsHandedAlone) {
     startEngine(on("android"));
     eng->files().addSearchPath("res/");
     struct RecordingFlow : SceneFlow {
-        void enterScene(const std::string& name) override { entered.push_back(name); }
+        void enterScene(SceneKind kind) override { entered.push_back(sceneName(kind)); }
         void startPromotion() override { entered.push_back("promotion"); }
         std::vector<std::string> entered;
     } flow;

@@ -45,11 +45,21 @@ protected:
         return dataDir + name + (attempt > 1 ? "-" + std::to_string(attempt) : "") + ".jpg";
     }
     engine::Node* notice() const { return scene()->getChildByName("Notice"); }
-    std::string noticeText() const {
+    engine::Label* noticeLabel() const {
         engine::Node* n = notice();
-        if (!n || n->children().empty()) return "";
-        auto* label = dynamic_cast<engine::Label*>(n->children().front().get());
+        if (!n || n->children().empty()) return nullptr;
+        return dynamic_cast<engine::Label*>(n->children().front().get());
+    }
+    std::string noticeText() const {
+        engine::Label* label = noticeLabel();
         return label ? label->string() : "";
+    }
+    // Whether the notice's whole line lies on the screen.
+    bool noticeFits() const {
+        engine::Label* label = noticeLabel();
+        if (!label) return false;
+        engine::Rect box = label->boundingBox();
+        return box.x >= 0 && box.x + box.width <= eng->designSize().width;
     }
 };
 
@@ -61,6 +71,8 @@ TEST_F(DesktopShareTest, CopiesTheLastPictureAndSaysWhere) {
     ASSERT_TRUE(std::filesystem::exists(copy));
     EXPECT_EQ(readBytes(copy), readBytes(dataDir + "share.jpg"));
     EXPECT_EQ(noticeText(), "Picture saved to " + copy);
+    ASSERT_GT(noticeLabel()->contentSize().width, eng->designSize().width) << "a line longer than the screen";
+    EXPECT_TRUE(noticeFits()) << "shrunk to fit";
     EXPECT_THAT(host.methods(), testing::ElementsAre("AppController.shareAction")) << "routed as on iOS";
     EXPECT_THAT(logLines, testing::Contains("share picture copied to " + copy));
 
@@ -93,6 +105,8 @@ TEST_P(NothingToCopyTest, BeforeAnyRun) {
     waitForTitle();
     press("Bt_NqFenXiang01");
     EXPECT_EQ(noticeText(), language == Language::Chinese ? "还没有可以分享的图片" : "No picture to share yet");
+    EXPECT_TRUE(noticeFits());
+    EXPECT_EQ(noticeLabel()->scale().x, 1.0) << "a short line keeps its size";
     EXPECT_FALSE(std::filesystem::exists(expectedCopy()));
     EXPECT_THAT(logLines, testing::Contains(testing::HasSubstr("no picture to copy")));
 }

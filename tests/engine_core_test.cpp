@@ -599,8 +599,8 @@ TEST(DigestTest, Md5IsLowerCaseHexOfTheWholeText) {
 // frame after the first leaves out the frame that loads what the run shows.
 TEST(FrameStatsTest, WaitsAreNoFramesAndTheFirstFrameStandsApart) {
     using std::chrono::milliseconds;
-    FrameStats stats;
     const auto start = FrameStats::Clock::now();
+    FrameStats stats(start);
     stats.frameStarted(start);
     stats.frameStarted(start + milliseconds(30));
     stats.frameStarted(start + milliseconds(40));
@@ -617,9 +617,9 @@ TEST(FrameStatsTest, WaitsAreNoFramesAndTheFirstFrameStandsApart) {
 // misses a 60 Hz refresh counts as late.
 TEST(FrameStatsTest, PercentilesAndLateFramesOfARun) {
     using namespace std::chrono;
-    FrameStats stats;
-    EXPECT_EQ(stats.frameTimePercentile(0.5), 0);
     const auto start = FrameStats::Clock::now();
+    FrameStats stats(start);
+    EXPECT_EQ(stats.frameTimePercentile(0.5), 0);
     const int startsMs[] = {0, 10, 20, 30, 70, 80};  // frame times 10, 10, 10, 40, 10, then 5 to the report
     for (int t : startsMs) stats.frameStarted(start + milliseconds(t));
     EXPECT_EQ(stats.frames(), 6);

@@ -44,22 +44,15 @@ std::vector<std::string> names(const fs::path& dir) {
 
 class FilesTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/borin-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        base_ = pattern;
-        dir_ = base_ / "dir";
-        fs::create_directory(dir_);
-        ASSERT_TRUE(trace_.open((base_ / "trace.jsonl").string()));
-        log_.setSink([](const std::string&) {});
-    }
-    void TearDown() override { fs::remove_all(base_); }
+    void SetUp() override { fs::create_directory(dir_); }
 
-    std::vector<std::string> errors() const { return testing_support::traceErrors(base_ / "trace.jsonl"); }
+    std::vector<std::string> errors() const { return traced_.errors(); }
 
-    fs::path base_, dir_;
-    engine::Trace trace_;
-    engine::Log log_{trace_};
+    testing_support::TracedFolder traced_;
+    fs::path base_ = traced_.dir();
+    fs::path dir_ = base_ / "dir";
+    engine::Trace& trace_ = traced_.trace;
+    engine::Log& log_ = traced_.log;
 };
 
 TEST_F(FilesTest, AtomicWriteCreatesAndReplacesTheWholeFile) {

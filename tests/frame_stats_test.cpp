@@ -40,7 +40,7 @@ using engine::FrameStats;
 
 // A run whose frames took these times, one after the other.
 FrameStats runOf(const std::vector<double>& frameMs, FrameStats::Clock::time_point start) {
-    FrameStats stats;
+    FrameStats stats{FrameStats::Clock::now()};
     auto at = start;
     stats.frameStarted(at);
     for (double ms : frameMs) {
@@ -53,7 +53,7 @@ FrameStats runOf(const std::vector<double>& frameMs, FrameStats::Clock::time_poi
 // Hours of frames hold what the first few did: the figures take no memory per frame.
 TEST(FrameStatsMemory, ALongRunAllocatesNothingAfterItsFirstFrames) {
     using std::chrono::microseconds;
-    FrameStats stats;
+    FrameStats stats{FrameStats::Clock::now()};
     auto at = FrameStats::Clock::now();
     for (int i = 0; i < 10; ++i) stats.frameStarted(at += microseconds(16667));
     const long long before = g_allocations;

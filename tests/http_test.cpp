@@ -32,11 +32,6 @@ struct Seen {
 // Public, so the fault table's cases can set the peer and the limits up.
 class HttpClientTest : public ::testing::Test {
 public:
-    void SetUp() override {
-        dir = temp_.path();
-        trace.open(dir + "trace.jsonl");
-        log.setSink([this](const std::string& line) { logLines.push_back(line); });
-    }
     // Made on first use, so a test can set its limits first.
     HttpClient& client() {
         if (!client_) client_ = makeHttpClient(log, trace, limits);
@@ -60,15 +55,12 @@ public:
         for (size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_EQ(seen[i].name, "progress") << i;
     }
 
-private:
-    testing_support::TempDir temp_;  // declared before the trace that writes into it
-
-public:
+    testing_support::TracedFolder traced;
     TestHttpServer server;  // declared before the client: outlives it, and serves its connections
-    std::string dir;
-    Trace trace;
-    Log log{trace};
-    std::vector<std::string> logLines;
+    std::string dir = traced.dir();
+    Trace& trace = traced.trace;
+    Log& log = traced.log;
+    std::vector<std::string>& logLines = traced.lines;
     HttpLimits limits;
     std::vector<Seen> seen;
     std::shared_ptr<const HttpRequest> last;
@@ -160,7 +152,7 @@ TEST_F(HttpClientTest, EveryStartIsTraced) {
     client().post(server.url("/b"), {{"k", "v"}}, nullptr);
     client().get("file:///etc/passwd", nullptr);
     ASSERT_TRUE(driveUntilIdle(client()));
-    auto lines = testing_support::readTrace(dir + "trace.jsonl", "http");
+    auto lines = traced.events("http");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["method"], "GET");
     EXPECT_EQ(lines[0]["url"], server.url("/a"));

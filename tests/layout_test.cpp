@@ -269,16 +269,16 @@ std::vector<BrokenLayout> brokenLayouts() {
 
 void PrintTo(const BrokenLayout& c, std::ostream* os) { *os << c.what; }
 
-using BrokenMenuCase = std::tuple<BrokenLayout, std::string>;  // the layout, the scene built on it
+using BrokenMenuCase = std::tuple<BrokenLayout, SceneKind>;  // the layout, the scene built on it
 
 class BrokenMenuBuildTest : public BrokenMenuTest, public testing::WithParamInterface<BrokenMenuCase> {};
 
 TEST_P(BrokenMenuBuildTest, MenusFailToBuildOnABrokenLayout) {
     const BrokenLayout& c = std::get<0>(GetParam());
-    const std::string& sceneName = std::get<1>(GetParam());
+    const SceneKind kind = std::get<1>(GetParam());
     startWithLayout(c.text);
     try {
-        app->enterScene(sceneName);
+        app->enterScene(kind);
         ADD_FAILURE() << "built a menu on a broken layout";
     } catch (const GameError& e) {
         for (const auto& n : c.named) EXPECT_THAT(e.what(), HasSubstr(n));
@@ -287,7 +287,7 @@ TEST_P(BrokenMenuBuildTest, MenusFailToBuildOnABrokenLayout) {
 
     // Under the error report it becomes one report block in the log, and the game goes on.
     logLines.clear();
-    engine::runGuarded(eng->log(), [&] { app->enterScene(sceneName); });
+    engine::runGuarded(eng->log(), [&] { app->enterScene(kind); });
     std::vector<std::string> reports;
     for (const auto& l : logLines)
         if (l.find("ERROR: ") != std::string::npos) reports.push_back(l);
@@ -301,9 +301,9 @@ TEST_P(BrokenMenuBuildTest, MenusFailToBuildOnABrokenLayout) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BrokenMenuBuildTest,
                          testing::Combine(testing::ValuesIn(brokenLayouts()),
-                                          testing::Values(std::string("TitleScene"), std::string("GameOverScene"))),
+                                          testing::Values(SceneKind::Title, SceneKind::GameOver)),
                          [](const testing::TestParamInfo<BrokenMenuCase>& info) {
-                             return caseName(std::get<0>(info.param).what) + "In" + std::get<1>(info.param);
+                             return caseName(std::get<0>(info.param).what) + "In" + sceneName(std::get<1>(info.param));
                          });
 
 // A layout name that finds something other than a file says what it found, never "not found".
@@ -318,7 +318,7 @@ TEST_F(BrokenMenuTest, ALayoutThatIsNoFileIsNamedForWhatItIs) {
         startWithLayout(std::nullopt);
         make(root + "res/UI/mainLy1.json");
         try {
-            app->enterScene("TitleScene");
+            app->enterScene(SceneKind::Title);
             ADD_FAILURE() << "built a menu on " << kind;
         } catch (const GameError& e) {
             EXPECT_THAT(e.what(), HasSubstr(std::string("mainLy1.json: the layout file is ") + kind));
@@ -329,18 +329,18 @@ TEST_F(BrokenMenuTest, ALayoutThatIsNoFileIsNamedForWhatItIs) {
 }
 
 // The same layout text, untouched, builds both menus: the failures above are the breakage's alone.
-class ValidMenuBuildTest : public BrokenMenuTest, public testing::WithParamInterface<const char*> {};
+class ValidMenuBuildTest : public BrokenMenuTest, public testing::WithParamInterface<SceneKind> {};
 
 TEST_P(ValidMenuBuildTest, SmallValidLayoutBuildsTheMenu) {
-    const char* sceneName = GetParam();
+    const SceneKind kind = GetParam();
     startWithLayout(validLayout().dump());
-    app->enterScene(sceneName);
+    app->enterScene(kind);
     runFrames(1);
     ASSERT_NE(scene(), nullptr);
-    EXPECT_EQ(scene()->className(), sceneName);
+    EXPECT_EQ(scene()->className(), sceneName(kind));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ValidMenuBuildTest, testing::Values("TitleScene", "GameOverScene"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Scenes, ValidMenuBuildTest, testing::Values(SceneKind::Title, SceneKind::GameOver),
+                         [](const testing::TestParamInfo<SceneKind>& info) { return std::string(sceneName(info.param)); });
 
 }  // namespace

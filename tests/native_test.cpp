@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
+#include "EngineFixture.h"
 #include "HostOperations.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
@@ -12,11 +13,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-
 using native::HostArgs;
 using testing_support::allHostOperations;
 using testing_support::HostOperation;
@@ -27,37 +23,23 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// A trace written to a temporary file and a log whose lines the test keeps.
+// A traced folder whose log lines the test keeps.
 class HostFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        path_ = ::testing::TempDir() + "borin_native_XXXXXX";
-        int fd = mkstemp(path_.data());
-        ASSERT_NE(fd, -1);
-        close(fd);
-        ASSERT_TRUE(trace_.open(path_));
-        log_.setSink([this](const std::string& line) { lines_.push_back(line); });
-    }
-    void TearDown() override { std::remove(path_.c_str()); }
-
     // The trace's events of one kind, without their time stamp.
     std::vector<json> events(const std::string& kind) const {
-        std::ifstream in(path_);
-        std::vector<json> found;
-        for (std::string line; std::getline(in, line);) {
-            json event = json::parse(line);
-            if (event["ev"] != kind) continue;
+        std::vector<json> found = traced_.events(kind);
+        for (json& event : found) {
             event.erase("t");
             event.erase("ev");
-            found.push_back(event);
         }
         return found;
     }
 
-    std::string path_;
-    engine::Trace trace_;
-    engine::Log log_{trace_};
-    std::vector<std::string> lines_;
+    testing_support::TracedFolder traced_;
+    engine::Trace& trace_ = traced_.trace;
+    engine::Log& log_ = traced_.log;
+    std::vector<std::string>& lines_ = traced_.lines;
     native::DesktopHost host_{log_, trace_, {"MARLO", "rubin"}, "com.example.borin"};
 };
 

@@ -27,7 +27,7 @@ TEST_P(PlatformTest, AnswersOfTheTarget) {
     const TargetCase& c = GetParam();
     startGame(on(c.device), false);
     Platform& platform = app->platform();
-    EXPECT_EQ(platform.firstSceneName(), c.firstScene);
+    EXPECT_EQ(sceneName(platform.firstScene()), c.firstScene);
     EXPECT_EQ(platform.takesShareSnapshot(), c.snapshot);
     EXPECT_EQ(platform.promotionEndpointPath(), c.endpointPath);
     EXPECT_EQ(platform.promotionLinkKey(), c.linkKey);

@@ -214,6 +214,26 @@ TEST_P(NoKeyTest, AnswersNoAndOtherKeysWaitForTheOverlay) {
     EXPECT_FALSE(app->onKey(no)) << "with no overlay, the key is the game's own again";
 }
 
+// While the backdrop fades in there is no No to answer yet: the key is kept from the game beneath and
+// the overlay comes up whole, to be answered then.
+TEST_P(NoKeyTest, DuringTheFadeInIsKeptFromTheGameAndClosesNothing) {
+    const std::string& no = GetParam();
+    primary.answerEntries({{"com.other.a", "img/a.png"}});
+    startPromoGame(on("desktop"));
+    ASSERT_TRUE(pumpUntil([this] { return http().overlay().layer() != nullptr; }));
+    ASSERT_EQ(scene()->findByName("PromoNo"), nullptr) << "still fading in";
+    EXPECT_TRUE(app->onKey(no));
+    runFrames(2);
+    EXPECT_TRUE(app->onKey(no));
+    ASSERT_TRUE(waitForOverlay());
+    runFadeOut();
+    EXPECT_THAT(overlayStates(), ::testing::ElementsAre("shown"));
+    EXPECT_EQ(scene()->className(), "TitleScene");
+    EXPECT_TRUE(app->onKey(no));
+    runFadeOut();
+    EXPECT_THAT(overlayStates(), ::testing::ElementsAre("shown", "closed"));
+}
+
 INSTANTIATE_TEST_SUITE_P(EscapeOrB, NoKeyTest, ::testing::Values(std::string("Escape"), std::string("B")),
                          [](const auto& info) { return info.param; });
 

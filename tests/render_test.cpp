@@ -31,8 +31,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
+#include <new>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -429,7 +431,7 @@ TEST_F(RenderDeviceTest, FramesThatLookTheSameAreNotDrawnAgain) {
     opacity = 128;
     EXPECT_TRUE(show()) << "faded";
     EXPECT_FALSE(show());
-    // Another picture where the last one was, perhaps at its very address.
+    // Another picture where the last one was (one at its very address is a case of its own below).
     ball = std::make_shared<Texture>("ball", solid(4, 4, {0, 200, 0, 255}));
     EXPECT_TRUE(show()) << "a new picture";
     window->invalidate();
@@ -444,6 +446,63 @@ TEST_F(RenderDeviceTest, FramesThatLookTheSameAreNotDrawnAgain) {
     EXPECT_NEAR(half.r, 105, 2);
     EXPECT_NEAR(half.g, 205, 2) << "the last frame drawn stays";
     EXPECT_TRUE(lines.empty());
+}
+
+// Each field of an entry counts when a frame is compared with the one before: one case per field, a
+// new picture that takes the very address of one gone since among them.
+TEST_F(RenderDeviceTest, FramesDifferInAnyFieldOfAnyEntry) {
+    // Room for one picture, so a new one lands exactly where the last one was.
+    alignas(Texture) unsigned char room[sizeof(Texture)];
+    auto inRoom = [&room](Rgba c) {
+        return std::shared_ptr<Texture>(new (room) Texture("ball", solid(4, 4, c)), [](Texture* t) { t->~Texture(); });
+    };
+    auto other = std::make_shared<Texture>("other", solid(4, 4, {0, 0, 255, 255}));
+    const Rect place{4, 6, 4, 4};
+    const Color3B tint{255, 255, 255};
+    auto record = [&](const Texture& picture, Rect dst, Color3B color, uint8_t opacity, Color3B fill) {
+        DrawList frame;
+        frame.fillRect({0, 0, 16, 16}, fill, 255);
+        frame.drawTexture(picture, dst, color, opacity);
+        return frame;
+    };
+    struct Case {
+        const char* what;
+        bool same;
+        std::function<DrawList(std::shared_ptr<Texture>&)> later;  // given the earlier frame's picture
+    };
+    const std::vector<Case> cases = {
+        {"the very same", true, [&](auto& ball) { return record(*ball, place, tint, 255, kSky); }},
+        {"another picture", false, [&](auto&) { return record(*other, place, tint, 255, kSky); }},
+        {"a new picture at the old one's address", false,
+         [&](auto& ball) {
+             const Texture* old = ball.get();
+             ball.reset();
+             ball = inRoom({0, 200, 0, 255});
+             EXPECT_EQ(ball.get(), old);
+             return record(*ball, place, tint, 255, kSky);
+         }},
+        {"x", false, [&](auto& ball) { return record(*ball, {5, 6, 4, 4}, tint, 255, kSky); }},
+        {"y", false, [&](auto& ball) { return record(*ball, {4, 7, 4, 4}, tint, 255, kSky); }},
+        {"width", false, [&](auto& ball) { return record(*ball, {4, 6, 5, 4}, tint, 255, kSky); }},
+        {"height", false, [&](auto& ball) { return record(*ball, {4, 6, 4, 5}, tint, 255, kSky); }},
+        {"tint", false, [&](auto& ball) { return record(*ball, place, {255, 0, 0}, 255, kSky); }},
+        {"opacity", false, [&](auto& ball) { return record(*ball, place, tint, 254, kSky); }},
+        {"a filled rectangle's colour", false, [&](auto& ball) { return record(*ball, place, tint, 255, kInk); }},
+        {"one entry more", false,
+         [&](auto& ball) {
+             DrawList frame = record(*ball, place, tint, 255, kSky);
+             frame.fillRect({0, 0, 1, 1}, kInk, 255);
+             return frame;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<Texture> ball = inRoom({200, 100, 50, 255});
+        const DrawList earlier = record(*ball, place, tint, 255, kSky);
+        const DrawList later = c.later(ball);
+        EXPECT_EQ(later.sameAs(earlier), c.same);
+        ball.reset();
+    }
 }
 
 using PictureTest = Headless;
@@ -684,6 +743,34 @@ TEST(PageWarmerTest, ChangesNoByteAndOutlivesTheMemoryItWarms) {
     ASSERT_NE(gone, MAP_FAILED);
     PageWarmer warmer(gone, 64 * page);
     munmap(gone, 64 * page);
+}
+
+// What warming is for: every page of fresh memory is in place once the warmer is done, none before.
+TEST(PageWarmerTest, MapsEveryPageInBeforeItIsWritten) {
+#ifndef MADV_POPULATE_WRITE
+    GTEST_SKIP() << "this system has no way to map pages in ahead";
+#else
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* probe = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    const int refused = madvise(probe, page, MADV_POPULATE_WRITE) == 0 ? 0 : errno;
+    munmap(probe, page);
+    if (refused) GTEST_SKIP() << "this kernel refuses to map pages in ahead: " << std::strerror(refused);
+
+    const size_t pages = 96;
+    void* fresh = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(fresh, MAP_FAILED);
+    auto resident = [&] {
+        std::vector<unsigned char> in(pages);
+        EXPECT_EQ(mincore(fresh, pages * page, in.data()), 0);
+        return static_cast<size_t>(std::count_if(in.begin(), in.end(), [](unsigned char v) { return v & 1; }));
+    };
+    ASSERT_EQ(resident(), 0u);
+    // The start inside a page, as a window surface's may be.
+    { PageWarmer warmer(static_cast<unsigned char*>(fresh) + 5, pages * page - 5); }
+    EXPECT_EQ(resident(), pages);
+    munmap(fresh, pages * page);
+#endif
 }
 
 // The frame never waits: what follows a work runs only at a delivery after it has finished.

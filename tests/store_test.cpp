@@ -50,27 +50,17 @@ std::vector<std::string> entriesWith(const fs::path& dir, const std::string& par
 // A fresh data directory, with the trace kept beside it so the tests can read the log's levels.
 class StoreTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/borin-store-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        base_ = pattern;
-        dir_ = base_ / "data";
-        fs::create_directory(dir_);
-        path_ = (dir_ / "settings.json").string();
-        ASSERT_TRUE(trace_.open((base_ / "trace.jsonl").string()));
-        log_.setSink([](const std::string&) {});
-    }
-    void TearDown() override { fs::remove_all(base_); }
+    void SetUp() override { fs::create_directory(dir_); }
 
-    std::vector<json> events(const std::string& ev) const {
-        return testing_support::readTrace(base_ / "trace.jsonl", ev);
-    }
-    std::vector<std::string> errors() const { return testing_support::traceErrors(base_ / "trace.jsonl"); }
+    std::vector<json> events(const std::string& ev) const { return traced_.events(ev); }
+    std::vector<std::string> errors() const { return traced_.errors(); }
 
-    fs::path base_, dir_;
-    std::string path_;
-    engine::Trace trace_;
-    engine::Log log_{trace_};
+    testing_support::TracedFolder traced_;
+    fs::path base_ = traced_.dir();
+    fs::path dir_ = base_ / "data";
+    std::string path_ = (dir_ / "settings.json").string();
+    engine::Trace& trace_ = traced_.trace;
+    engine::Log& log_ = traced_.log;
 };
 
 TEST_F(StoreTest, ValuesSurviveReopenWithTheirJsonTypesAndAreTraced) {
@@ -218,6 +208,42 @@ TEST_F(StoreTest, FileThatCannotBeReadStaysInPlaceAndTheRunKeepsItsValuesInMemor
         EXPECT_EQ(store.getIntegerForKey("retryNum", 0), 1);
         EXPECT_EQ(readBytes(path_), saved);
         EXPECT_THAT(entriesWith(dir_, "settings.json."), testing::IsEmpty()) << "nothing set aside, nothing written";
+        ASSERT_EQ(errors().size(), before + 1) << "said once, at start-up";
+        EXPECT_THAT(errors().back(), HasSubstr(std::strerror(c.err)));
+        EXPECT_THAT(errors().back(), HasSubstr("memory only"));
+    }
+}
+
+// A damaged file that cannot be moved aside is still the only copy of what it held: no later store may
+// write over it, so the run keeps its values in memory and says so once.
+TEST_F(StoreTest, DamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    const std::string damaged = R"({"score":950,"retryNum")";
+    struct Case {
+        const char* what;
+        int err;
+        int nth;  // 0: every attempt fails
+    };
+    const Case cases[] = {
+        {"no permission to rename", EACCES, 1},
+        {"read-only file system", EROFS, 1},
+        {"every name taken", EEXIST, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = errors().size();
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        writeBytes(path_, damaged);
+        testing_support::FaultyFileSystem files;
+        files.fail("renameNoReplace", c.err, c.nth, "settings.json");
+        engine::KeyValueStore store(log_, trace_, files);
+        store.open(path_);
+        store.setIntegerForKey("retryNum", 1);
+        store.setIntegerForKey("score", 3);
+
+        EXPECT_EQ(store.getIntegerForKey("score", 0), 3) << "the run still plays with its values";
+        EXPECT_EQ(readBytes(path_), damaged) << "the only copy is kept as it was";
+        EXPECT_THAT(entriesWith(dir_, "settings.json."), testing::IsEmpty());
         ASSERT_EQ(errors().size(), before + 1) << "said once, at start-up";
         EXPECT_THAT(errors().back(), HasSubstr(std::strerror(c.err)));
         EXPECT_THAT(errors().back(), HasSubstr("memory only"));

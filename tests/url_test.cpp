@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -22,49 +21,34 @@ using ::testing::IsEmpty;
 
 namespace {
 
-// An opener over a trace in a temporary file and a log whose lines the test keeps; the system
-// browser is replaced by a recorder.
+// An opener over a traced folder whose log lines the test keeps; the system browser is replaced by a
+// recorder.
 class UrlFixture {
 protected:
-    void start() {
-        path_ = ::testing::TempDir() + "borin_url_XXXXXX";
-        int fd = mkstemp(path_.data());
-        ASSERT_NE(fd, -1);
-        close(fd);
-        ASSERT_TRUE(trace_.open(path_));
-        log_.setSink([this](const std::string& line) { lines_.push_back(line); });
+    UrlFixture() {
         opener_.setOpener([this](const std::string& url) {
             opened_.push_back(url);
             if (!openerWorks_) SDL_SetError("no browser here");
             return openerWorks_;
         });
     }
-    void stop() { std::remove(path_.c_str()); }
 
     std::vector<std::string> tracedUrls() const {
-        std::ifstream in(path_);
         std::vector<std::string> urls;
-        for (std::string line; std::getline(in, line);) {
-            json event = json::parse(line);
-            if (event["ev"] == "url") urls.push_back(event["url"]);
-        }
+        for (const json& event : traced_.events("url")) urls.push_back(event["url"]);
         return urls;
     }
 
-    std::string path_;
-    engine::Trace trace_;
-    engine::Log log_{trace_};
+    testing_support::TracedFolder traced_;
+    engine::Trace& trace_ = traced_.trace;
+    engine::Log& log_ = traced_.log;
+    std::vector<std::string>& lines_ = traced_.lines;
     engine::UrlOpener opener_{log_, trace_};
-    std::vector<std::string> lines_;
     std::vector<std::string> opened_;
     bool openerWorks_ = true;
 };
 
-class UrlTest : public UrlFixture, public ::testing::Test {
-protected:
-    void SetUp() override { start(); }
-    void TearDown() override { stop(); }
-};
+class UrlTest : public UrlFixture, public ::testing::Test {};
 
 struct UrlCase {
     const char* name;
@@ -124,11 +108,7 @@ const UrlCase kUrlCases[] = {
      "https://example.com/caf\u00E9/\u4E2D\u6587"},
 };
 
-class UrlCases : public UrlFixture, public ::testing::TestWithParam<UrlCase> {
-protected:
-    void SetUp() override { start(); }
-    void TearDown() override { stop(); }
-};
+class UrlCases : public UrlFixture, public ::testing::TestWithParam<UrlCase> {};
 
 TEST_P(UrlCases, OpensOrRefuses) {
     const UrlCase& c = GetParam();
@@ -208,11 +188,7 @@ TEST_F(UrlTest, RefusedUrlCannotForgeLogLines) {
     EXPECT_FALSE(opener_.open("javascript:x\n{\"ev\":\"url\"}\r\x1b[2J"));
     EXPECT_THAT(lines_, ElementsAre("refused to open URL: javascript:x\\x0a{\"ev\":\"url\"}\\x0d\\x1b[2J"));
     // Exactly one trace line came of it: the error itself.
-    std::ifstream in(path_);
-    std::string line;
-    int count = 0;
-    while (std::getline(in, line)) ++count;
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(traced_.events().size(), 1u);
 }
 
 }  // namespace

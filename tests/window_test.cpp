@@ -1,12 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // The desktop window on SDL's offscreen driver: it opens with the game's icon, and without one when
-// the image is missing or none is named; what its start changes in the environment is undone.
+// the image is missing or none is named; what its start changes in the environment is undone, once
+// the threads that read it have ended; a frame is drawn again when the window's size changes, and a
+// picture asked for in the last frame is still saved.
 #include "EmptyComposeTable.h"
 #include "EngineFixture.h"
 
 #include "engine/Audio.h"
+#include "engine/DrawList.h"
 #include "engine/Label.h"
+#include "engine/PictureWriter.h"
 #include "engine/RenderDevice.h"
 #include "engine/Runner.h"
 #include "engine/Sprite.h"
@@ -16,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +43,30 @@ bool mapped(const std::string& name) {
     return false;
 }
 
+// Threads of this process, by the kernel's count.
+int threadCount() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    return -1;
+}
+
+// How many threads ran when XCOMPOSEFILE last went from the environment; -1 before.
+int g_threadsAtComposeRestore = -1;
+
+}  // namespace
+
+// This program's own unsetenv comes before the C library's, for the engine too: it notes how many
+// threads could read the environment as it changes.
+extern "C" int unsetenv(const char* name) noexcept {
+    using Unsetenv = int (*)(const char*);
+    static const auto real = reinterpret_cast<Unsetenv>(dlsym(RTLD_NEXT, "unsetenv"));
+    if (std::strcmp(name, "XCOMPOSEFILE") == 0) g_threadsAtComposeRestore = threadCount();
+    return real(name);
+}
+
+namespace {
+
 // A desktop engine on SDL's offscreen driver, its log silent and its data in a fresh folder.
 class WindowTest : public testing::Test {
 protected:
@@ -46,7 +76,7 @@ protected:
     }
 
     // Starts a new engine and opens its window with `icon` ("" for none); false when it did not open.
-    bool openWindow(const std::string& icon = "") {
+    bool openWindow(const std::string& icon = "", const std::vector<std::string>& firstPictures = {}) {
         eng.reset();
         data_ = std::make_unique<testing_support::TempDir>();
         tracePath = data_->path() + "trace.jsonl";
@@ -59,7 +89,7 @@ protected:
         eng = std::make_unique<engine::Engine>(o);
         eng->log().setSink([](const std::string&) {});
         eng->files().addSearchPath("res/");
-        return eng->openWindow("Borin", icon);
+        return eng->openWindow("Borin", icon, firstPictures);
     }
 
 private:
@@ -148,6 +178,43 @@ TEST_F(WindowTest, APictureAskedForLaterShowsTheSceneAsItStood) {
     ASSERT_EQ(handed, 1);
     EXPECT_TRUE(samePixels(atOnce, later));
     EXPECT_FALSE(samePixels(eng->renderRunningScene(320, 568), later)) << "the label never showed";
+}
+
+// A window frame is left standing only when it draws the very picture the window shows at its current
+// size: the window grown or shrunk draws the same frame again.
+TEST_F(WindowTest, TheSameFrameIsDrawnAgainWhenTheWindowChangesSize) {
+    ASSERT_TRUE(openWindow());
+    engine::RenderDevice& device = eng->window()->device();
+    auto show = [&] {
+        engine::DrawList frame;
+        frame.fillRect({0, 0, 640, 1136}, {211, 210, 232}, 255);
+        return device.showFrame(eng->designSize(), frame);
+    };
+    show();
+    EXPECT_FALSE(show()) << "nothing changed";
+    int w = 0, h = 0;
+    SDL_GetWindowSize(eng->window()->sdl(), &w, &h);
+    SDL_SetWindowSize(eng->window()->sdl(), w / 2, h / 2);
+    EXPECT_TRUE(show()) << "the window shrank";
+    EXPECT_FALSE(show());
+}
+
+// A picture asked for in the frame before the engine goes is still made, and its save written.
+TEST_F(WindowTest, APictureAskedForInTheLastFrameIsSavedAtExit) {
+    ASSERT_TRUE(openWindow());
+    auto scene = std::make_shared<engine::Scene>("Shown", eng->designSize());
+    scene->addChild(engine::Sprite::create(eng->textures(), "bbb.png"));
+    eng->director().runWithScene(scene);
+    eng->frame(1.0 / 60);
+    const std::string path = tracePath.substr(0, tracePath.rfind('/') + 1) + "share.jpg";
+    std::optional<bool> written;
+    engine::PictureWriter& pictures = eng->pictures();  // the pointer is null while the engine goes
+    eng->renderRunningSceneLater(320, 568, [&](engine::SurfacePtr picture) {
+        pictures.saveJpeg(std::move(picture), 160, 284, 0.5, path, [&](bool ok) { written = ok; });
+    });
+    eng.reset();
+    EXPECT_EQ(written, std::optional<bool>(true));
+    EXPECT_EQ(testing_support::readBytes(path).substr(0, 3), "\xff\xd8\xff") << "a JPEG";
 }
 
 // The left mouse button is a finger; another button, a drag with no button held and a touch
@@ -259,6 +326,20 @@ TEST_F(WindowTest, ProgramsStartedOnceItIsOpenGetThePlayersOwnEnvironment) {
             unsetenv("XCOMPOSEFILE");
             const bool opened = openWindow();
             std::_Exit(opened && !std::getenv("XCOMPOSEFILE") ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// The threads that read fonts and decode pictures while the video starts read the environment that
+// the start changed: they have ended by the time it is put back.
+TEST_F(WindowTest, ThreadsThatPrepareTheFirstFrameEndBeforeTheEnvironmentIsPutBack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("XCOMPOSEFILE");
+            const bool opened = openWindow("Icon-100.png", {"Default-568h.png", "bbb.png"});
+            std::fprintf(stderr, "threads when it was put back: %d\n", g_threadsAtComposeRestore);
+            std::_Exit(opened && g_threadsAtComposeRestore == 1 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }

@@ -24,16 +24,6 @@ MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
     // Set here, not at run: the window opens in between and looks its icon up with them.
     engine_.files().addSearchPath("res/");
     engine_.files().addSearchPath("res/UI/");
-    sceneFactory_ = {
-        {"LogoScene",
-         {[this] { return std::make_shared<LogoScene>(sceneContext()); },
-          [] { return std::vector<std::string>{LogoScene::kLogo}; }}},
-        {"TitleScene",
-         {[this] { return std::make_shared<TitleScene>(sceneContext()); },
-          [this] { return Menu::picturesShownFirst(engine_.files(), config_.CONFIG_SCREEN_HEIGHT); }}},
-        {"MainScene", {[this] { return std::make_shared<MainScene>(sceneContext()); }, {}}},
-        {"GameOverScene", {[this] { return std::make_shared<GameOverScene>(sceneContext()); }, {}}},
-    };
     // The pause names what the player has: a finger taps; keys and the mouse go on, and Escape
     // quits where the game can be quit (not in a page). A phone is left by its own means.
     const bool chinese = engine.device().language() == engine::Language::Chinese;
@@ -53,19 +43,32 @@ MyApp::~MyApp() {
 }
 
 void MyApp::run() {
-    enterScene(platform_->firstSceneName());
+    enterScene(platform_->firstScene());
 }
 
 std::vector<std::string> MyApp::firstScenePictures() const {
-    auto first = sceneFactory_.find(platform_->firstSceneName());
-    if (first == sceneFactory_.end() || !first->second.firstPictures) return {};
-    return first->second.firstPictures();
+    switch (platform_->firstScene()) {
+        case SceneKind::Logo: return {LogoScene::kLogo};
+        case SceneKind::Title: return Menu::picturesShownFirst(engine_.files(), config_.CONFIG_SCREEN_HEIGHT);
+        case SceneKind::Main:
+        case SceneKind::GameOver: break;  // no launch opens with them
+    }
+    return {};
 }
 
-void MyApp::enterScene(const std::string& name) {
-    auto factory = sceneFactory_.find(name);
-    if (factory == sceneFactory_.end()) throw engine::GameError("MyApp:enterScene() - no scene named \"" + name + "\"");
-    std::shared_ptr<GameScene> scene = factory->second.make();
+std::shared_ptr<GameScene> MyApp::makeScene(SceneKind kind) {
+    switch (kind) {
+        case SceneKind::Logo: return std::make_shared<LogoScene>(sceneContext());
+        case SceneKind::Title: return std::make_shared<TitleScene>(sceneContext());
+        case SceneKind::Main: return std::make_shared<MainScene>(sceneContext());
+        case SceneKind::GameOver: return std::make_shared<GameOverScene>(sceneContext());
+    }
+    // Only a cast makes a kind that is none of these.
+    throw engine::GameError("MyApp:enterScene() - no such scene");
+}
+
+void MyApp::enterScene(SceneKind kind) {
+    std::shared_ptr<GameScene> scene = makeScene(kind);
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [](const auto& s) { return s.expired(); }),
                   scenes_.end());
     scenes_.push_back(scene);

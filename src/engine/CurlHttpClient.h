@@ -17,7 +17,8 @@ namespace engine {
 class Log;
 class Trace;
 
-class CurlHttpClient : public HttpClient {
+// Final: its destructor calls cancelAll(), which a subclass's override would miss.
+class CurlHttpClient final : public HttpClient {
 public:
     CurlHttpClient(Log& log, Trace& trace, HttpLimits limits = {});
     ~CurlHttpClient() override;

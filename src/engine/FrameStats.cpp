@@ -13,21 +13,6 @@
 namespace engine {
 
 namespace {
-// Taken while the engine's globals are built, before main runs, less the CPU time the process has
-// used by then: loading and linking its shared libraries, which waits for nothing once they are in
-// the page cache. So the time to the first frame counts them too.
-FrameStats::Clock::time_point processStart() {
-    const auto now = FrameStats::Clock::now();
-#ifdef __linux__
-    timespec cpu{};
-    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) == 0)
-        return now - std::chrono::duration_cast<FrameStats::Clock::duration>(std::chrono::seconds(cpu.tv_sec) +
-                                                                            std::chrono::nanoseconds(cpu.tv_nsec));
-#endif
-    return now;
-}
-const FrameStats::Clock::time_point g_programStart = processStart();
-
 // A frame slower than this missed a 60 Hz display's refresh.
 constexpr double kLateMs = 17.5;
 
@@ -60,7 +45,18 @@ double valueOf(size_t bucket) {
 double ms(FrameStats::Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 }  // namespace
 
-FrameStats::Clock::time_point FrameStats::programStart() { return g_programStart; }
+FrameStats::Clock::time_point FrameStats::processStart() {
+    // Less the CPU time used so far: loading and linking the shared libraries, which waits for
+    // nothing once they are in the page cache. So the time to the first frame counts them too.
+    const auto now = Clock::now();
+#ifdef __linux__
+    timespec cpu{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) == 0)
+        return now - std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(cpu.tv_sec) +
+                                                                 std::chrono::nanoseconds(cpu.tv_nsec));
+#endif
+    return now;
+}
 
 double FrameStats::processCpuSeconds() {
     rusage usage{};
@@ -107,7 +103,7 @@ void FrameStats::waitBegan(Clock::time_point now) {
 }
 
 void FrameStats::firstFrameShown(Clock::time_point now) {
-    if (firstFrameMs_ < 0) firstFrameMs_ = ms(now - g_programStart);
+    if (firstFrameMs_ < 0) firstFrameMs_ = ms(now - programStart_);
 }
 
 double FrameStats::frameTimePercentile(double fraction) const {

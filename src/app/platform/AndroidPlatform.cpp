@@ -13,7 +13,7 @@ public:
     explicit AndroidPlatform(const PlatformServices& s) : bridge_(s.bridgeJNI), activity_(s.appActivity) {}
 
     // The logo stands first on Android.
-    std::string firstSceneName() const override { return "LogoScene"; }
+    SceneKind firstScene() const override { return SceneKind::Logo; }
 
     void rate() override { bridge_.rate(); }
     // Android has no leaderboard.

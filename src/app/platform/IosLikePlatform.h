@@ -11,7 +11,7 @@
 
 class IosLikePlatform : public Platform {
 public:
-    std::string firstSceneName() const override { return "TitleScene"; }
+    SceneKind firstScene() const override { return SceneKind::Title; }
 
     void rate() override { urls_.open(settings_.STORE_URL_BORIN); }
     void gotoMore() override { urls_.open(settings_.STORE_URL_MAKER); }

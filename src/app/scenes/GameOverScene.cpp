@@ -24,7 +24,7 @@ constexpr int kTitleZ = 9;
 int nextRetryNum(int stored) { return stored < INT_MAX ? stored + 1 : INT_MAX; }
 }  // namespace
 
-GameOverScene::GameOverScene(const SceneContext& context) : Menu(context, "GameOverScene") {
+GameOverScene::GameOverScene(const SceneContext& context) : Menu(context, sceneName(SceneKind::GameOver)) {
     MASK_LAYER_TAG = 0;
     _btns.clear();
     createUiRoot();

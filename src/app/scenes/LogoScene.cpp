@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
 
-LogoScene::LogoScene(const SceneContext& context) : GameScene(context, "LogoScene") {
+LogoScene::LogoScene(const SceneContext& context) : GameScene(context, sceneName(SceneKind::Logo)) {
     _uiNode = engine::Node::create();
     addChild(_uiNode);
 }
@@ -18,5 +18,5 @@ void LogoScene::onEnter() {
     _uiNode->addChild(logo);
     SceneFlow& flow = ctx_.flow;
     runAction(engine::actions::sequence({engine::actions::delay(kShowTime),
-                                         engine::actions::callFunc([&flow] { flow.enterScene("TitleScene"); })}));
+                                         engine::actions::callFunc([&flow] { flow.enterScene(SceneKind::Title); })}));
 }

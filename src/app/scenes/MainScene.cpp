@@ -5,6 +5,7 @@
 #include "app/platform/Platform.h"
 #include "engine/Engine.h"
 #include "app/scenes/Collision.h"
+#include "app/scenes/ShareSnapshot.h"
 #include "app/scenes/ShareStrip.h"
 #include "engine/Action.h"
 #include "engine/KeyValueStore.h"
@@ -37,7 +38,7 @@ bool MainScene::onKey(const std::string& key) {
 }
 
 MainScene::MainScene(const SceneContext& context)
-    : GameScene(context, "MainScene"),
+    : GameScene(context, sceneName(SceneKind::Main)),
       W(context.config.CONFIG_SCREEN_WIDTH),
       H(context.config.CONFIG_SCREEN_HEIGHT),
       course_({W, H}, context.engine.textures(), context.engine.random()),
@@ -174,6 +175,13 @@ void MainScene::crash(const std::string& cause) {
     runAction(actions::sequence({actions::delay(1.0), actions::callFunc([this] { gameOver(); })}));
 }
 
+void MainScene::screen() {
+    Engine& eng = ctx_.engine;
+    if (!eng.director().runningScene()) return;
+    eng.random().seed(clockSeed(eng.device().now()));
+    share_snapshot::take(eng, W, eng.random().range(12500, 27896));
+}
+
 void MainScene::shakeScene(double f) {
     std::vector<Action::Ptr> moves;
     for (double k : {6.0, 5.0, 4.0, 3.0, 2.0}) {
@@ -189,7 +197,7 @@ void MainScene::gameOver() {
     int best = eng.store().getIntegerForKey("score", 0);
     if (score > best) ctx_.state._newRecord = true;
     ctx_.state._gameScore = score;
-    ctx_.flow.enterScene("GameOverScene");
+    ctx_.flow.enterScene(SceneKind::GameOver);
 }
 
 void MainScene::drawStone() { trail_.drawStone(stone->position()); }

@@ -138,7 +138,7 @@ void Menu::onOK(LayoutButton& button, TouchPhase type) {
             break;
         case kPlayTag:
             lock = true;
-            ctx_.flow.enterScene("MainScene");
+            ctx_.flow.enterScene(SceneKind::Main);
             eng.scheduler().unschedule(_shake);
             break;
         case kSoundTag:

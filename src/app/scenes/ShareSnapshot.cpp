@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// The share snapshot: the play scene at the crash with a strip naming the game, halved, saved as share.jpg.
-#include "app/scenes/MainScene.h"
+#include "app/scenes/ShareSnapshot.h"
 
-#include "engine/Engine.h"
 #include "app/scenes/ShareStrip.h"
+#include "config.h"
+#include "engine/Engine.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/PictureWriter.h"
@@ -15,19 +15,17 @@ namespace {
 constexpr int kBandZ = 20000;
 }  // namespace
 
-void MainScene::screen() {
-    Engine& eng = ctx_.engine;
+namespace share_snapshot {
+
+void take(Engine& eng, double width, int number) {
     Scene* scene = eng.director().runningScene();
     if (!scene) return;
 
-    eng.random().seed(clockSeed(eng.device().now()));
-    auto band = share_strip::create(eng.textures(), eng.fonts(), W, eng.random().range(12500, 27896));
+    auto band = share_strip::create(eng.textures(), eng.fonts(), width, number);
     scene->addChild(band, kBandZ, 0);
 
     int pw = eng.device().screenWidth();
     int ph = eng.device().screenHeight();
-    // The scene as it stands at the crash, with the strip; its pixels are made by the next frame, then
-    // halved, encoded and written away from the frames. The next share waits for it.
     std::string path = eng.files().writablePath() + kShareFile;
     Log& log = eng.log();
     PictureWriter& pictures = eng.pictures();
@@ -39,3 +37,5 @@ void MainScene::screen() {
     });
     scene->removeChild(band.get());
 }
+
+}  // namespace share_snapshot

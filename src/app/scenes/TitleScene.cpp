@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "app/scenes/TitleScene.h"
 
-TitleScene::TitleScene(const SceneContext& context) : Menu(context, "TitleScene") {
+TitleScene::TitleScene(const SceneContext& context) : Menu(context, sceneName(SceneKind::Title)) {
     createUiRoot();
     addLayout();
     findLayoutRoot();

@@ -14,8 +14,6 @@
 #include "native/AppController.h"
 #include "native/BridgeJNI.h"
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,10 +33,10 @@ public:
     // The pictures the first scene shows at once, to be decoded while the window opens.
     std::vector<std::string> firstScenePictures() const;
 
-    // Builds the named scene now, handing it its context, and has it replace the running one.
-    void enterScene(const std::string& name) override;
-    void enterMainScene() { enterScene("MainScene"); }
-    void enterGameOverScene() { enterScene("GameOverScene"); }
+    // Builds a scene of that kind now, handing it its context, and has it replace the running one.
+    void enterScene(SceneKind kind) override;
+    void enterMainScene() { enterScene(SceneKind::Main); }
+    void enterGameOverScene() { enterScene(SceneKind::GameOver); }
     void startPromotion() override;
 
     // The scene that runs now, as the game built it; null before the first.
@@ -62,6 +60,7 @@ public:
 
 private:
     SceneContext sceneContext() { return {engine_, config_, *this, *platform_, *this}; }
+    std::shared_ptr<GameScene> makeScene(SceneKind kind);
     PromotionContext promotionContext();
 
     engine::Engine& engine_;
@@ -70,12 +69,6 @@ private:
     native::AppActivity appActivity_;
     native::AppController appController_;
     std::unique_ptr<Platform> platform_;  // after the hosts and the settings it refers to
-    // How each scene is built, and for those a run can start with, what it shows at once.
-    struct SceneKind {
-        std::function<std::shared_ptr<GameScene>()> make;
-        std::function<std::vector<std::string>()> firstPictures;
-    };
-    std::map<std::string, SceneKind> sceneFactory_;
     // The scenes built and still alive (the running one, and one waiting to replace it).
     std::vector<std::weak_ptr<GameScene>> scenes_;
 };

@@ -14,6 +14,9 @@ class FrameStats {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // `programStart`: when the program started, which the time to the first frame runs from.
+    explicit FrameStats(Clock::time_point programStart) : programStart_(programStart) {}
+
     // Call at the start of every frame; the first call also marks when the first frame began.
     void frameStarted(Clock::time_point now);
     // Call when the loop starts to wait for an event after a frame: that frame's time ends here, and
@@ -36,14 +39,15 @@ public:
     // Process CPU time (user and system) and peak resident memory so far.
     static double processCpuSeconds();
     static double peakMemoryMiB();
-    // When the program started, as near as the engine can know it: its static initialisation, less
-    // the CPU time the process had used by then.
-    static Clock::time_point programStart();
+    // When the program started, as near as it can be known: now, less the CPU time the process has
+    // used so far. Taken first thing in main.
+    static Clock::time_point processStart();
 
 private:
     // One frame's time into the table.
     void add(double ms);
 
+    Clock::time_point programStart_;
     long long frames_ = 0;
     Clock::time_point last_{};
     bool waiting_ = false;

@@ -32,6 +32,8 @@ struct RunOptions {
     std::string screenshotPath;     // PNG of the last frame, at exit
     std::string dumpPath;           // the running scene's node tree, at exit; "-" for standard output
     bool stats = false;             // log what the run cost, at exit
+    // When the program started, for the stats' time to the first frame; by default when these were made.
+    FrameStats::Clock::time_point programStart = FrameStats::Clock::now();
     bool fixedStep = false;         // in a browser: every frame is 1/fps of game time, for replays
 };
 
@@ -112,7 +114,7 @@ private:
     FrameHook frameHook_;
     size_t nextScript_ = 0;
     long long frames_ = 0;
-    FrameStats stats_;
+    FrameStats stats_{options_.programStart};
     RenderDevice::Counts settled_;  // the window's counts after the first second
     bool quit_ = false;
     bool mouseDown_ = false;

@@ -5,6 +5,7 @@
 // chosen once at start-up; MyApp owns it and the scenes ask it.
 #pragma once
 
+#include "app/SceneKind.h"
 #include "config.h"
 #include "engine/Device.h"
 
@@ -45,7 +46,7 @@ public:
     virtual ~Platform() = default;
 
     // Start-up: the scene the game opens with.
-    virtual std::string firstSceneName() const = 0;
+    virtual SceneKind firstScene() const = 0;
 
     // The menu's buttons.
     virtual void rate() = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "app/SceneKind.h"
 #include "config.h"
 #include "engine/Node.h"
 
@@ -20,8 +21,8 @@ class Platform;
 // What a scene asks of the application: the flow from scene to scene, and the promotion's start.
 class SceneFlow {
 public:
-    // Builds the named scene now and has it replace the running one.
-    virtual void enterScene(const std::string& name) = 0;
+    // Builds a scene of that kind now and has it replace the running one.
+    virtual void enterScene(SceneKind kind) = 0;
     // Creates the promotion client once and asks for its list when this launch should.
     virtual void startPromotion() = 0;
 
