@@ -211,6 +211,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "promotion list: entry …", 1, 3}),
     [](const auto& info) { return info.param.name; });
 
+// Both endpoints answer a list too large to take: the console says so, not that they are unreachable.
+TEST_F(PromoFaults, AListRefusedForItsSizeIsSaidToBeSo) {
+    capBodiesAt(8u << 20);
+    const std::string huge = R"({"ret":0,"msg":")" + std::string(300 * 1024, 'a') + "\"}";
+    primary.answerList(huge);
+    fallback.answerList(huge);
+    launch();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(primary.listRequests() + fallback.listRequests(), 21u);
+    EXPECT_EQ(countLog("promotion service " + settings.PROMO_HOST_IP + " and " + settings.PROMO_HOST_DOMAIN +
+                       ": list answer refused for its size (over 256 KiB); no promotion this time, the next "
+                       "launch tries again (details with --verbose)"),
+              1u);
+    EXPECT_FALSE(logHas("unreachable"));
+    expectGamePlaysOn();
+}
+
 // Entries the service should never have sent. Each is stepped over, or shown without harm.
 struct HostileEntry {
     std::string name;

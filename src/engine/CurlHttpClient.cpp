@@ -84,10 +84,13 @@ public:
             return;
         }
         errorCode_ = result;
-        if (overCap_)
+        // Over the cap as it arrived, or by the length it announced.
+        if (overCap_ || result == CURLE_FILESIZE_EXCEEDED) {
+            refusedOverBytes_ = maxBytes_;
             errorMessage_ = "response larger than " + std::to_string(maxBytes_) + " bytes";
-        else
+        } else {
             errorMessage_ = errorBuffer[0] ? errorBuffer : curl->easy_strerror(result);
+        }
     }
 
     // Fails a transfer that curl never took on, or one whose answer we will not take.

@@ -78,7 +78,9 @@ void PromoRequests::resolveHttpResult(const std::string& mode, const engine::Htt
     const engine::HttpRequest& request = *event.request;
     if (event.name != "completed") {
         log_.detail("发起请求失败：" + std::to_string(request.errorCode()) + "," + request.errorMessage());
-        callback(HttpResult(failureRecord(kNoResponse)));
+        nlohmann::json failure = failureRecord(kNoResponse);
+        if (request.refusedOverBytes() > 0) failure[kRefusedOverBytes] = request.refusedOverBytes();
+        callback(HttpResult(std::move(failure)));
         return;
     }
     if (request.statusCode() != 200) {

@@ -18,6 +18,17 @@ bool answeredNothing(const nlohmann::json& result) {
     return code != result.end() && *code == PromoRequests::kNoResponse;
 }
 
+// What became of the last list attempt, for the one line a player's console shows.
+std::string whyNoList(const nlohmann::json& result) {
+    auto cap = result.is_object() ? result.find(PromoRequests::kRefusedOverBytes) : result.end();
+    if (cap != result.end() && cap->is_number_unsigned()) {
+        auto bytes = cap->get<std::size_t>();
+        std::string limit = bytes % 1024 == 0 ? std::to_string(bytes / 1024) + " KiB" : std::to_string(bytes) + " bytes";
+        return ": list answer refused for its size (over " + limit + ")";
+    }
+    return answeredNothing(result) ? " unreachable" : " gave no list";
+}
+
 }  // namespace
 
 PromoRotation::PromoRotation(const PromotionContext& context, PromoRequests& requests, PromoImageCache& cache,
@@ -62,7 +73,7 @@ void PromoRotation::onAppList(const nlohmann::json& result) {
     if (_retryTimes.times() >= 2 * RetryCounter::REQ_RETRY_TIMES) {
         // The usual case on a machine without the service: one line, not a screenful of attempts.
         log.info("promotion service " + ctx_.settings.PROMO_HOST_IP + " and " + ctx_.settings.PROMO_HOST_DOMAIN +
-                 (answeredNothing(result) ? " unreachable" : " gave no list") +
+                 whyNoList(result) +
                  "; no promotion this time, the next launch tries again (details with --verbose)");
         return;
     }

@@ -31,6 +31,9 @@ public:
     static constexpr int kNoResponse = 10000;
     static constexpr int kNotOk = 10001;
     static constexpr int kNotJson = 10002;
+    // The member of a no-response failure record that names the cap an answer was refused for
+    // running past.
+    static constexpr const char* kRefusedOverBytes = "refusedOverBytes";
     // An answer to a POST (the list) is refused past this many bytes, well below the client's
     // general cap: a list of a few hundred entries (kMaxPromoEntries) fits many times over.
     static constexpr std::size_t kMaxAnswerBytes = 256 * 1024;
