@@ -111,7 +111,7 @@ TEST_P(ListFaults, LoggedAndHarmless) {
     EXPECT_EQ(attemptsAt("http://" + settings.PROMO_HOST_IP), c.primaryAttempts);
     EXPECT_EQ(linesLike(c.logged), c.loggedTimes ? c.loggedTimes : c.primaryAttempts);
     if (c.primaryAttempts == 11) {
-        EXPECT_EQ(countLog("retry 93"), 11u);
+        EXPECT_EQ(retries("list"), 11u);
         EXPECT_EQ(fallback.listRequests(), 1u);
     }
     EXPECT_EQ(primary.downloads(), 0u);
