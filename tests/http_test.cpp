@@ -427,6 +427,9 @@ TEST_P(HttpFaultTest, FailsHarmlesslyWithALogLine) {
     EXPECT_EQ(last->statusCode(), 0);
     EXPECT_LE(last->bodyLength(), limits.maxBodyBytes);
     EXPECT_EQ(last->refusedOverBytes(), fault.overTheCap ? kTestCap : 0u);
+    if (fault.name == "AnnouncedBodyOverTheCap") {
+        EXPECT_EQ(last->expectedLength(), kTestCap + 1) << "as announced";
+    }
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_THAT(logLines[0], HasSubstr("HTTP GET "));
     EXPECT_THAT(logLines[0], HasSubstr(" failed: " + last->errorMessage()));

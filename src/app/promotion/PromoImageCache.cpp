@@ -8,10 +8,11 @@
 #include "engine/LogText.h"
 #include "engine/TextureCache.h"
 
+#include <algorithm>
 #include <filesystem>
 
 PromoImageCache::PromoImageCache(engine::Engine& engine, PromoRequests& requests)
-    : engine_(engine), requests_(requests) {}
+    : engine_(engine), requests_(requests), refused_(engine) {}
 
 std::optional<std::string> PromoImageCache::getName(const std::string& filename) const {
     return localFileName(filename, engine_.device().language() == engine::Language::Chinese);
@@ -41,6 +42,21 @@ void PromoImageCache::getFile(const std::string& url, const std::string& filenam
     send({url, filename, downloads, 1, std::move(callback)});
 }
 
+std::string PromoImageCache::downloadAddress(const std::string& url, const std::string& filename) const {
+    nlohmann::json info = requests_.requestRecord(PromoRequests::REQ_DOWNLOADFILE);
+    info["filename"] = filename;
+    return PromoRequests::getUrl(url, info);
+}
+
+bool PromoImageCache::refusedToday(const std::string& url, const std::string& filename) const {
+    return refused_.refusedToday(downloadAddress(url, filename));
+}
+
+void PromoImageCache::refuse(const Download& download, std::size_t bytes, const std::string& why) {
+    engine_.log().error("promotion image " + download.filename + " refused: " + why + "; not asked for again today");
+    refused_.remember(downloadAddress(download.url, download.filename), bytes);
+}
+
 void PromoImageCache::send(Download download) {
     nlohmann::json info = requests_.requestRecord(PromoRequests::REQ_DOWNLOADFILE);
     info["filename"] = download.filename;
@@ -59,7 +75,15 @@ void PromoImageCache::callback1(const engine::HttpEvent& event, Download downloa
                         request.errorMessage().c_str());
         return;
     }
-    if (event.name != "completed") return;
+    if (event.name != "completed") {
+        // Cut off at the client's cap: it would be refused every time, unlike a time-out or a reset.
+        if (request.refusedOverBytes() > 0) {
+            refuse(download, std::max(request.expectedLength(), request.bodyLength()),
+                   "larger than " + std::to_string(request.refusedOverBytes()) + " bytes");
+            if (download.callback) download.callback(download.made);
+        }
+        return;
+    }
     if (request.statusCode() != 200) {
         log.detailf("REQUEST - getResponseStatusCode() = %ld", request.statusCode());
         log.detailf("REQUEST - getResponseHeadersString() =\n%s",
@@ -86,7 +110,7 @@ void PromoImageCache::cacheImage(const Download& download, std::shared_ptr<const
             engine_.files().writeWritableFile(download.filename,
                                               std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         else
-            engine_.log().error("promotion image " + download.filename + " refused: " + problem);
+            refuse(download, bytes.size(), problem);
         if (download.callback) download.callback(download.made);
     });
     // Checking a picture inflates all of its image data: done away from the frame, like its decode.

@@ -45,6 +45,10 @@ std::string PromoRequests::queryText(const nlohmann::json& requireInfo) {
     return query;
 }
 
+std::string PromoRequests::getUrl(const std::string& url, const nlohmann::json& requireInfo) {
+    return url + "?" + queryText(requireInfo);
+}
+
 nlohmann::json PromoRequests::failureRecord(int statusCode) { return {{"status", false}, {"statusCode", statusCode}}; }
 
 void PromoRequests::sendRequest(const std::string& mode, const std::string& url, const nlohmann::json& requireInfo,
@@ -62,7 +66,7 @@ void PromoRequests::sendRequest(const std::string& mode, const std::string& url,
             form.emplace_back(it.key(), *fieldText(it.value()));
         client_.post(url, form, std::move(handler), kMaxAnswerBytes);
     } else if (mode == "GET") {
-        client_.get(url + "?" + queryText(requireInfo), std::move(handler));
+        client_.get(getUrl(url, requireInfo), std::move(handler));
     } else {
         log_.error("Http:sendRequest unknown mode " + mode);
     }

@@ -67,6 +67,11 @@ void PromoRotation::showPush() {
         eng.log().error("promotion entry " + std::to_string(_id) + " has no download link");
         return;
     }
+    if (cache_.refusedToday(*entry->downFileLink, *name)) {
+        // As when its downloads are used up: the cursor stays on it, so the next launch moves on.
+        eng.log().detail("promotion image " + *name + " was refused today; not asked for again until tomorrow");
+        return;
+    }
     cursor_.move(-1);
     // The picture fetch may repeat the download within what is left, and says how many it made.
     cache_.getFile(*entry->downFileLink, *name, kMaxDownloads - _retryTimes, lifeline_.guard([this](int made) {

@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // The promotion images cached in the data directory: the local file name of an image path, the
-// download that keeps only what the game would decode, and a cached file that does not load dropped.
+// download that keeps only what the game would decode and remembers for the day what it refused,
+// and a cached file that does not load dropped.
 #pragma once
 
 #include "app/promotion/Lifeline.h"
 #include "app/promotion/PromoRequests.h"
+#include "app/promotion/RefusedPictures.h"
 
 #include <functional>
 #include <memory>
@@ -33,10 +35,15 @@ public:
     std::string pathOf(const std::string& name) const;
     bool holds(const std::string& path) const;
 
+    // True when the image of `filename` from `url` was refused earlier today, for what it is: it
+    // is not asked for again until tomorrow.
+    bool refusedToday(const std::string& url, const std::string& filename) const;
+
     // One image fetched under a local file name: `downloads` is how many requests it may make in
     // all, the first and its repeats after a status other than 200. `callback` runs, with the
-    // number made, once a download has been answered with 200 (whether or not its body was kept);
-    // never when the downloads are used up, or when one ends without a response.
+    // number made, once a download has been answered with 200 (whether or not its body was kept)
+    // or refused for its size as it came; never when the downloads are used up, or when one ends
+    // without a response otherwise. A picture refused for what it is is remembered for the day.
     struct Download {
         std::string url;
         std::string filename;
@@ -56,8 +63,12 @@ private:
     // `callback` runs, a frame or so later.
     void cacheImage(const Download& download, std::shared_ptr<const engine::HttpRequest> answer);
     void send(Download download);
+    // The address a download of `filename` from `url` is asked for at.
+    std::string downloadAddress(const std::string& url, const std::string& filename) const;
+    void refuse(const Download& download, std::size_t bytes, const std::string& why);
 
     engine::Engine& engine_;
     PromoRequests& requests_;
+    RefusedPictures refused_;
     Lifeline lifeline_;
 };

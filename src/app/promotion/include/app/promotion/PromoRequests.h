@@ -53,6 +53,8 @@ public:
     static std::string signature(int requestId, const std::string& signingText);
     // "name=value&" for every field, values unescaped.
     static std::string queryText(const nlohmann::json& requireInfo);
+    // Where a GET of the record goes: the URL, "?" and the query text.
+    static std::string getUrl(const std::string& url, const nlohmann::json& requireInfo);
     static nlohmann::json failureRecord(int statusCode);
 
     const std::string HTTP_SIG;
