@@ -42,10 +42,14 @@ void PromoImageCache::getFile(const std::string& url, const std::string& filenam
     send({url, filename, downloads, 1, std::move(callback)});
 }
 
-std::string PromoImageCache::downloadAddress(const std::string& url, const std::string& filename) const {
+nlohmann::json PromoImageCache::downloadRecord(const std::string& filename) const {
     nlohmann::json info = requests_.requestRecord(PromoRequests::REQ_DOWNLOADFILE);
     info["filename"] = filename;
-    return PromoRequests::getUrl(url, info);
+    return info;
+}
+
+std::string PromoImageCache::downloadAddress(const std::string& url, const std::string& filename) const {
+    return PromoRequests::getUrl(url, downloadRecord(filename));
 }
 
 bool PromoImageCache::refusedToday(const std::string& url, const std::string& filename) const {
@@ -58,10 +62,8 @@ void PromoImageCache::refuse(const Download& download, std::size_t bytes, const 
 }
 
 void PromoImageCache::send(Download download) {
-    nlohmann::json info = requests_.requestRecord(PromoRequests::REQ_DOWNLOADFILE);
-    info["filename"] = download.filename;
-    const std::string url = download.url;
-    requests_.sendRequest("GET", url, info, lifeline_.guard([this, download](const HttpResult& result) {
+    requests_.sendRequest("GET", download.url, downloadRecord(download.filename),
+                          lifeline_.guard([this, download](const HttpResult& result) {
                               if (const auto* event = std::get_if<engine::HttpEvent>(&result)) callback1(*event, download);
                           }));
 }

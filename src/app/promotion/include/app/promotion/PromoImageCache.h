@@ -63,7 +63,8 @@ private:
     // `callback` runs, a frame or so later.
     void cacheImage(const Download& download, std::shared_ptr<const engine::HttpRequest> answer);
     void send(Download download);
-    // The address a download of `filename` from `url` is asked for at.
+    // The record of request 1000 for `filename`, and the address a download of it from `url` goes to.
+    nlohmann::json downloadRecord(const std::string& filename) const;
     std::string downloadAddress(const std::string& url, const std::string& filename) const;
     void refuse(const Download& download, std::size_t bytes, const std::string& why);
 
