@@ -72,6 +72,13 @@ protected:
     size_t countLog(const std::string& line) const {
         return static_cast<size_t>(std::count(logLines.begin(), logLines.end(), line));
     }
+    // How often a retry rule was met, as traced: "list" for a failed list attempt, "picture" for a
+    // chosen image that is not cached (the lines "retry 93" and "retry 250").
+    size_t retries(const std::string& of) const {
+        size_t n = 0;
+        for (const auto& e : trace("retry")) n += e["of"] == of;
+        return n;
+    }
     bool logHas(const std::string& part) const {
         for (const auto& l : logLines)
             if (l.find(part) != std::string::npos) return true;

@@ -294,6 +294,8 @@ struct FaultCase {
     int errorCode;
     // A pattern of curl's message that tells which of the limits ended it, when several share a code.
     std::string messagePattern = "";
+    // The answer was refused for its size: the cap is named, whichever way it was found out.
+    bool overTheCap = false;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -351,7 +353,7 @@ const FaultCase kFaults[] = {
          });
          return std::string("/flood");
      },
-     CURLE_WRITE_ERROR},
+     CURLE_WRITE_ERROR, "response larger than 262144 bytes", true},
     {"AnnouncedBodyOverTheCap",
      [](HttpClientTest& t, TestHttpServer& server) {
          t.limits.maxBodyBytes = kTestCap;
@@ -360,7 +362,7 @@ const FaultCase kFaults[] = {
          });
          return std::string("/big");
      },
-     CURLE_FILESIZE_EXCEEDED},
+     CURLE_FILESIZE_EXCEEDED, "response larger than 262144 bytes", true},
     {"RedirectLoop",
      [](HttpClientTest&, TestHttpServer& server) {
          server.routes().Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
@@ -416,6 +418,10 @@ TEST_P(HttpFaultTest, FailsHarmlesslyWithALogLine) {
     EXPECT_FALSE(last->errorMessage().empty());
     EXPECT_EQ(last->statusCode(), 0);
     EXPECT_LE(last->bodyLength(), limits.maxBodyBytes);
+    EXPECT_EQ(last->refusedOverBytes(), fault.overTheCap ? kTestCap : 0u);
+    if (fault.name == "AnnouncedBodyOverTheCap") {
+        EXPECT_EQ(last->expectedLength(), kTestCap + 1) << "as announced";
+    }
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_THAT(logLines[0], HasSubstr("HTTP GET "));
     EXPECT_THAT(logLines[0], HasSubstr(" failed: " + last->errorMessage()));

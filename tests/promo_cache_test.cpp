@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -61,25 +62,24 @@ struct DownloadCase {
     std::function<std::string()> body;
     bool cached;
     int completions;
-    size_t downloads;  // with the shared counter standing at 8 of 10
+    size_t downloads;  // with three downloads allowed
     std::string logged;  // the beginning of a line the download leaves, or ""
 };
 
 void PrintTo(const DownloadCase& c, std::ostream* os) { *os << c.name; }
 
 class CachedDownloads : public EngineFixture, public ::testing::WithParamInterface<DownloadCase> {};
+using CachedDownloadsAlone = EngineFixture;
 
 TEST_P(CachedDownloads, KeepOnlyPicturesTheGameWouldDecode) {
     const DownloadCase& c = GetParam();
     PromoService service;
     service.serveImage(c.status, c.body());
     PromoRequests requests(eng->log(), eng->http(), "signing text", "");
-    RetryCounter retryTimes;
-    for (int i = 0; i < 8; ++i) retryTimes.add();
-    PromoImageCache cache(*eng, requests, retryTimes);
+    PromoImageCache cache(*eng, requests);
 
     int completions = 0;
-    cache.getFile(service.server.url("/img/a"), "a_en.png", [&completions] { ++completions; });
+    cache.getFile(service.server.url("/img/a"), "a_en.png", 3, [&completions](int) { ++completions; });
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while ((eng->http().inFlight() > 0 || eng->background().underWay() > 0) &&
            std::chrono::steady_clock::now() < deadline) {
@@ -104,9 +104,33 @@ INSTANTIATE_TEST_SUITE_P(
                                    "promotion image a_en.png refused: "},
                       DownloadCase{"TooSmallForAPicture", 200, [] { return std::string(300, 'x'); }, false, 1, 1,
                                    std::string(300, 'x')},
-                      // Repeated on the counter the rotation shares, to its bound; the completion never runs.
+                      // Repeated within the downloads allowed; the completion never runs.
                       DownloadCase{"Status500", 500, [] { return std::string(); }, false, 0, 3,
                                    "REQUEST - getResponseStatusCode() = 500"}),
     [](const auto& info) { return info.param.name; });
+
+// The repeats a download makes within what it is allowed are handed back with the completion, for
+// the rotation to count against its own bound.
+TEST_F(CachedDownloadsAlone, HandTheirCountBackWithTheCompletion) {
+    PromoService service;
+    auto served = std::make_shared<std::atomic<int>>(0);
+    const std::string picture = pngOfSize(3000);
+    service.serveImage([served, picture](const httplib::Request&, httplib::Response& res) {
+        res.status = (*served)++ < 2 ? 500 : 200;
+        res.set_content(picture, "image/png");
+    });
+    PromoRequests requests(eng->log(), eng->http(), "signing text", "");
+    PromoImageCache cache(*eng, requests);
+    std::vector<int> made;
+    cache.getFile(service.server.url("/img/a"), "a_en.png", 5, [&made](int n) { made.push_back(n); });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (made.empty() && std::chrono::steady_clock::now() < deadline) {
+        runFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_THAT(made, ::testing::ElementsAre(3));
+    EXPECT_EQ(service.downloads(), 3u);
+    EXPECT_TRUE(std::filesystem::exists(dataDir + "a_en.png"));
+}
 
 }  // namespace

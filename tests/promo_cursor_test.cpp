@@ -5,6 +5,7 @@
 #include "PlatformOverHost.h"
 #include "PromoService.h"
 
+#include "app/promotion/PromoListFetch.h"
 #include "app/promotion/PromoRotation.h"
 
 #include "engine/KeyValueStore.h"
@@ -12,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -103,12 +105,12 @@ TEST_F(RotationAlone, FetchesTheChosenImageAndHandsItsPathOn) {
     service.answerEntries({{settings.PACKAGE_NAME, "img/own.png"}, {"com.other.b", "img/b.png"}});
     PromotionContext context{*eng, settings, *iphone->platform, iphone->controller, nullptr};
     PromoRequests requests(eng->log(), eng->http(), settings.HTTP_SIG, "");
-    RetryCounter retryTimes;
-    PromoImageCache cache(*eng, requests, retryTimes);
+    PromoImageCache cache(*eng, requests);
     std::vector<std::string> shown;
-    PromoRotation rotation(context, requests, cache, retryTimes, [&shown](const std::string& path) { shown.push_back(path); });
+    PromoRotation rotation(context, cache, [&shown](const std::string& path) { shown.push_back(path); });
+    PromoListFetch list(context, requests, [&rotation](std::vector<PromoEntry> entries) { rotation.takeList(std::move(entries)); });
 
-    rotation.GetAppList();
+    list.GetAppList();
     ASSERT_TRUE(settle());
     EXPECT_THAT(shown, ::testing::ElementsAre(dataDir + "b_en.png")) << "the own entry stepped over";
     EXPECT_TRUE(std::filesystem::exists(dataDir + "b_en.png"));
@@ -119,6 +121,27 @@ TEST_F(RotationAlone, FetchesTheChosenImageAndHandsItsPathOn) {
     auto urls = trace("url");
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls[0]["url"], "https://apps.example.com/com.other.b");
+}
+
+// The downloads the picture fetch repeats count against the rotation's ten, as one bound: four
+// answers of 500 and then small bodies make ten downloads in all, not one more.
+TEST_F(RotationAlone, RepeatsOfADownloadCountAgainstTheRotationsTen) {
+    auto served = std::make_shared<std::atomic<int>>(0);
+    service.serveImage([served](const httplib::Request&, httplib::Response& res) {
+        res.status = (*served)++ < 4 ? 500 : 200;
+        res.set_content(std::string(300, 'x'), "image/png");
+    });
+    PromotionContext context{*eng, settings, *iphone->platform, iphone->controller, nullptr};
+    PromoRequests requests(eng->log(), eng->http(), settings.HTTP_SIG, "");
+    PromoImageCache cache(*eng, requests);
+    std::vector<std::string> shown;
+    PromoRotation rotation(context, cache, [&shown](const std::string& path) { shown.push_back(path); });
+    rotation.takeList(decodeAppList(json::array({service.entry("com.other.a", "img/a.png")})));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(service.downloads(), 10u);
+    EXPECT_EQ(trace("retry").size(), 7u) << "one for each choice of the uncached entry";
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(eng->store().getIntegerForKey("curImgId", -1), 0) << "the entry counts as chosen";
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_P(ListFaults, LoggedAndHarmless) {
     EXPECT_EQ(attemptsAt("http://" + settings.PROMO_HOST_IP), c.primaryAttempts);
     EXPECT_EQ(linesLike(c.logged), c.loggedTimes ? c.loggedTimes : c.primaryAttempts);
     if (c.primaryAttempts == 11) {
-        EXPECT_EQ(countLog("retry 93"), 11u);
+        EXPECT_EQ(retries("list"), 11u);
         EXPECT_EQ(fallback.listRequests(), 1u);
     }
     EXPECT_EQ(primary.downloads(), 0u);
@@ -211,6 +211,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "promotion list: entry …", 1, 3}),
     [](const auto& info) { return info.param.name; });
 
+// Both endpoints answer a list too large to take: the console says so, not that they are unreachable.
+TEST_F(PromoFaults, AListRefusedForItsSizeIsSaidToBeSo) {
+    capBodiesAt(8u << 20);
+    const std::string huge = R"({"ret":0,"msg":")" + std::string(300 * 1024, 'a') + "\"}";
+    primary.answerList(huge);
+    fallback.answerList(huge);
+    launch();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(primary.listRequests() + fallback.listRequests(), 21u);
+    EXPECT_EQ(countLog("promotion service " + settings.PROMO_HOST_IP + " and " + settings.PROMO_HOST_DOMAIN +
+                       ": list answer refused for its size (over 256 KiB); no promotion this time, the next "
+                       "launch tries again (details with --verbose)"),
+              1u);
+    EXPECT_FALSE(logHas("unreachable"));
+    expectGamePlaysOn();
+}
+
 // Entries the service should never have sent. Each is stepped over, or shown without harm.
 struct HostileEntry {
     std::string name;
@@ -291,9 +308,9 @@ TEST_F(PromoFaults, HugeOrTruncatedDownloadsNeverFreezeTheScene) {
     primary.answerEntries({{"com.other.a", "img/a.png"}});
     launch();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(primary.downloads(), 10u) << "refused, never cached, so each showPush downloads again";
+    EXPECT_EQ(primary.downloads(), 1u) << "refused, never cached, and not asked for again today";
     EXPECT_TRUE(logHas("promotion image a_en.png refused"));
-    EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
+    EXPECT_THAT(writtenFiles(), ::testing::ElementsAre(RefusedPictures::kFileName));
     expectGamePlaysOn();
 
     // A truncated picture passes the header test and is cached; loading it fails, so the overlay closes.
@@ -318,9 +335,9 @@ TEST_F(PromoFaults, ACompressedBombIsNeverCachedOrDecoded) {
     primary.answerEntries({{"com.other.a", "img/a.png"}});
     launch();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(primary.downloads(), 10u) << "refused, never cached, so each showPush downloads again";
+    EXPECT_EQ(primary.downloads(), 1u) << "refused, never cached, and not asked for again today";
     EXPECT_TRUE(logHas("promotion image a_en.png refused: its image data inflates past"));
-    EXPECT_THAT(writtenFiles(), ::testing::IsEmpty());
+    EXPECT_THAT(writtenFiles(), ::testing::ElementsAre(RefusedPictures::kFileName));
     expectGamePlaysOn();
 
     app.reset();
@@ -337,6 +354,81 @@ TEST_F(PromoFaults, ACompressedBombIsNeverCachedOrDecoded) {
     EXPECT_TRUE(logHas("removed from the cache"));
     EXPECT_FALSE(std::filesystem::exists(dir + "a_en.png"));
 }
+
+// A picture refused for what it is: asked for once, remembered with its address and length, and not
+// asked for again that day, while the rotation moves on as after any failed download; the next day
+// it is asked for afresh.
+struct RefusedPicture {
+    std::string name;
+    std::function<std::string()> body;  // what the service sends for the entry's picture
+};
+
+void PrintTo(const RefusedPicture& c, std::ostream* os) { *os << c.name; }
+
+class RefusedPictureDays : public PromoFaults, public ::testing::WithParamInterface<RefusedPicture> {
+protected:
+    static constexpr double kDay = 1700000000;
+    // One launch on the same data directory, `day` days on.
+    void launchOnDay(int day) {
+        app.reset();
+        eng.reset();
+        EngineSetup setup = tightLimits();
+        setup.dataDir = dir;
+        setup.clockStart = kDay + day * 86400.0;
+        settings.PROMO_HOST_IP = primary.host();
+        settings.PROMO_HOST_DOMAIN = fallback.host();
+        startGame(setup);
+        ASSERT_TRUE(settle());
+        runFrames(60);
+    }
+    size_t downloadsOfA() const { return primary.requestsTo("/img/com.other.a").size(); }
+
+    std::string dir;
+};
+
+TEST_P(RefusedPictureDays, AreAskedForOnceADay) {
+    const std::string refused = GetParam().body();
+    const std::string good = readBytes(engine::FileUtils::findResourceRoot("").root + "/res/UI/pinfenBg.png");
+    primary.answerEntries({{"com.other.a", "img/a.png"}, {"com.other.b", "img/b.png"}});
+    primary.serveImage([refused, good](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.path == "/img/com.other.a" ? refused : good, "image/png");
+    });
+    dir = freshDir();
+    writeSettings(dir, {{"firstPush", false}});
+
+    launchOnDay(0);
+    EXPECT_EQ(downloadsOfA(), 1u) << "one refusal is one failed download";
+    EXPECT_EQ(cursor(), 0) << "the entry counts as chosen";
+    EXPECT_FALSE(std::filesystem::exists(dir + "a_en.png"));
+    json stored = json::parse(readBytes(dir + RefusedPictures::kFileName), nullptr, false);
+    ASSERT_TRUE(stored.is_object()) << readBytes(dir + RefusedPictures::kFileName);
+    ASSERT_EQ(stored["refused"].size(), 1u);
+    EXPECT_THAT(stored["refused"][0]["address"].get<std::string>(),
+                ::testing::StartsWith(primary.server.url("/img/com.other.a") + "?"));
+    EXPECT_EQ(stored["refused"][0]["bytes"], refused.size());
+    expectGamePlaysOn();
+
+    launchOnDay(0);
+    ASSERT_TRUE(waitForOverlay());
+    EXPECT_EQ(http().rotation().shownId(), 2) << "the rotation moved on";
+
+    launchOnDay(0);
+    EXPECT_EQ(downloadsOfA(), 1u) << "not asked for again today";
+    EXPECT_EQ(cursor(), 2);
+    expectGamePlaysOn();
+
+    launchOnDay(1);
+    EXPECT_EQ(downloadsOfA(), 2u) << "asked for afresh the next day";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, RefusedPictureDays,
+    ::testing::Values(RefusedPicture{"NotAPicture", [] { return std::string(3000, 'x'); }},
+                      RefusedPicture{"HeaderClaimsTooManyPixels", [] { return pngHeaderClaiming(100000, 100000); }},
+                      RefusedPicture{"InflatesPastItsHeader", [] { return pngInflatingTo(1024, 1024, 64u << 20); }},
+                      // Over this fixture's 64 KiB cap on any answer: cut off as it comes.
+                      RefusedPicture{"OverTheSizeCap", [] { return pngOfSize(70 * 1024); }}),
+    [](const auto& info) { return info.param.name; });
 
 // A download follows a redirect only to the host and port it was sent to, over http or https.
 TEST_F(PromoFaults, DownloadsFollowRedirectsOnlyWithinTheirHost) {

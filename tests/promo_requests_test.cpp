@@ -99,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         PostCase{"Status404WithRetZero", 404, R"({"ret":0,"msg":[]})", kNotOk},
         PostCase{"EmptyBody", 200, "", kNotJson},
         PostCase{"NotJson", 200, "<html>", kNotJson},
-        // Refused as it arrives, by the answer cap and not the client's general one.
-        PostCase{"OverTheAnswerCap", 200, "\"" + std::string(PromoRequests::kMaxAnswerBytes, 'a') + "\"", kNoResponse}),
+        // Refused as it arrives, by the answer cap and not the client's general one, which it names.
+        PostCase{"OverTheAnswerCap", 200, "\"" + std::string(PromoRequests::kMaxAnswerBytes, 'a') + "\"",
+                 {{"status", false}, {"statusCode", 10000}, {"refusedOverBytes", 256 * 1024}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PromoRequestsTest, FailureRecordsHaveNoRetAndSayWhy) {

@@ -272,7 +272,7 @@ TEST_F(PromoRotationTest, SmallBodiesEndWithRetry250AndTheNextLaunchMovesOn) {
     primary.answerEntries({{"com.other.a", "img/a.png"}, {"com.other.b", "img/b.png"}});
     startPromoGame();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(countLog("retry 250"), 11u);
+    EXPECT_EQ(retries("picture"), 11u);
     primary.serveImage(200, pngOfSize(3000));
     relaunch();
     ASSERT_TRUE(waitForOverlay());
@@ -298,7 +298,7 @@ TEST_F(PromoRotationTest, ListFailingEveryTimeMakesElevenAttemptsToThePrimaryTen
     runFrames(120);
     EXPECT_EQ(primary.listRequests(), 11u);
     EXPECT_EQ(fallback.listRequests(), 10u);
-    EXPECT_EQ(countLog("retry 93"), 21u);
+    EXPECT_EQ(retries("list"), 21u);
     EXPECT_EQ(countLog("请求结束，但没有返回 200 响应代码，错误码为：500"), 21u);
     EXPECT_EQ(scene()->className(), "TitleScene");
 }
@@ -316,7 +316,7 @@ TEST_F(PromoRotationTest, UnreachableServiceMakesTwentyOneAttemptsAndTheGamePlay
     startGame(on("desktop", engine::Language::Other, dir));
     ASSERT_TRUE(settle());
     EXPECT_EQ(countLog("send GetAppList"), 21u);
-    EXPECT_EQ(countLog("retry 93"), 21u);
+    EXPECT_EQ(retries("list"), 21u);
     size_t failures = 0;
     for (const auto& l : logLines) failures += l.rfind("发起请求失败：", 0) == 0;
     EXPECT_EQ(failures, 21u);

@@ -15,12 +15,15 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 using namespace engine;
 using testing_support::driveUntilIdle;
@@ -361,6 +364,107 @@ TEST_F(HostileClientTest, AnEndlessChunkedPostIsCutAtTheCap) {
     for (int i = 0; i < 100 && !logged("sent a request over"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(logged("sent a request over " + std::to_string(limits.maxRequestBytes) + " bytes"));
+}
+
+// A request httplib cannot parse leaves it nothing of its method and path: the log line shows what
+// its first line held, escaped and cut short.
+struct Unparsable {
+    std::string name;
+    std::string request;
+    std::string logged;  // the whole line, or its beginning when it ends in "…"
+};
+
+void PrintTo(const Unparsable& c, std::ostream* os) { *os << c.name; }
+
+class UnparsableRequests : public HostileClientTest, public ::testing::WithParamInterface<Unparsable> {};
+
+TEST_P(UnparsableRequests, AreLoggedWithWhatTheyHeld) {
+    const Unparsable& c = GetParam();
+    int fd = connectToServer();
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::send(fd, c.request.data(), c.request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(c.request.size()));
+    ::shutdown(fd, SHUT_WR);
+    char answer[4096];
+    while (::recv(fd, answer, sizeof answer, 0) > 0) {
+    }
+    ::close(fd);
+    bool prefix = c.logged.size() >= 3 && c.logged.compare(c.logged.size() - 3, 3, "…") == 0;
+    const std::string head = prefix ? c.logged.substr(0, c.logged.size() - 3) : c.logged;
+    auto matches = [&](const std::string& l) { return prefix ? l.rfind(head, 0) == 0 : l == head; };
+    auto found = [&] {
+        std::lock_guard<std::mutex> lock(linesMutex);
+        return std::any_of(serverLines.begin(), serverLines.end(), matches);
+    };
+    for (int i = 0; i < 200 && !found(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(found()) << ::testing::PrintToString(serverLines);
+    std::lock_guard<std::mutex> lock(linesMutex);
+    for (const auto& line : serverLines) EXPECT_LT(line.size(), 300u) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, UnparsableRequests,
+    ::testing::Values(
+        Unparsable{"UnknownMethod", "BREW /pot HTTP/1.1\r\n\r\n", "a request it cannot parse: BREW /pot: 400"},
+        Unparsable{"UnknownVersion", "GET /harbisle/x HTTP/9.9\r\n\r\n", "a request it cannot parse: GET /harbisle/x: 400"},
+        Unparsable{"NoSpaces", "garbage\r\n\r\n", "a request it cannot parse: garbage: 400"},
+        Unparsable{"ControlBytes", "G\x1b[2JET /a\x07" "b HTTP/1.1 x\r\n\r\n",
+                   "a request it cannot parse: G\\x1b[2JET /a\\x07b: 400"},
+        Unparsable{"NotUtf8", "\xff\xfe /\xc0 HTTP\r\n\r\n", "a request it cannot parse: \\xff\\xfe /\\xc0: 400"},
+        Unparsable{"LongPath", "GET /" + std::string(300, 'a') + " HTTP/2\r\n\r\n",
+                   "a request it cannot parse: GET /" + std::string(159, 'a') + "... (301 bytes): 400"},
+        Unparsable{"LongMethod", std::string(40, 'M') + " /x HTTP/1.1\r\n\r\n",
+                   "a request it cannot parse: " + std::string(16, 'M') + "... (40 bytes) /x: 400"},
+        // Too long for httplib to read at all: what the head held is shown, cut the same way.
+        Unparsable{"PathOverTheUriLimit", "GET /" + std::string(9000, 'b') + " HTTP/1.1\r\n\r\n",
+                   "a request it cannot parse: GET /" + std::string(159, 'b') + "... (…"}),
+    [](const auto& info) { return info.param.name; });
+
+// Nothing accepts while the test connects: a burst as large as the connection limit must find room
+// in the listen queue, each handshake done at once instead of after a dropped first try.
+TEST(PromoServerQueue, HoldsABurstAsLargeAsTheConnectionLimit) {
+    std::string error;
+    auto entries = loadCatalogue(kCatalogue, error);
+    ASSERT_TRUE(entries) << error;
+    ConnectionLimits limits;
+    limits.maxConnections = 100;
+    PromoServer server(*entries, kSigningText, [](const std::string&) {}, limits);
+    const int port = server.bind(0);
+    ASSERT_GT(port, 0);
+
+    std::vector<pollfd> sockets;
+    for (size_t i = 0; i < limits.maxConnections; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        int got = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ASSERT_TRUE(got == 0 || errno == EINPROGRESS) << std::strerror(errno);
+        sockets.push_back({fd, POLLOUT, 0});
+    }
+    // A dropped handshake is tried again after a second; well before that, all must be through.
+    size_t connected = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+    while (connected < sockets.size() && std::chrono::steady_clock::now() < giveUp) {
+        std::vector<pollfd> waiting;
+        for (const pollfd& p : sockets)
+            if (p.events) waiting.push_back(p);
+        ::poll(waiting.data(), waiting.size(), 50);
+        connected = 0;
+        for (pollfd& p : sockets) {
+            for (const pollfd& w : waiting)
+                if (w.fd == p.fd && (w.revents & POLLOUT)) p.events = 0;
+            connected += p.events == 0;
+        }
+    }
+    EXPECT_EQ(connected, sockets.size());
+    for (const pollfd& p : sockets) ::close(p.fd);
+
+    std::thread serving([&server] { server.run(); });
+    while (!server.running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server.stop();
+    serving.join();
 }
 
 TEST(PromoServerProgram, ServesUntilSigterm) {

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -32,6 +34,21 @@ std::string encodeSpaces(const std::string& url) {
     std::string wire;
     for (char c : url) wire += c == ' ' ? std::string("%20") : std::string(1, c);
     return wire;
+}
+
+// The Content-Length of the response headers, 0 when there is none.
+std::size_t announcedLength(const std::string& headers) {
+    std::string lower(headers);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (size_t at = lower.find("content-length:"); at != std::string::npos; at = lower.find("content-length:", at + 1)) {
+        if (at != 0 && lower[at - 1] != '\n') continue;
+        const char* digits = lower.c_str() + at + std::strlen("content-length:");
+        while (*digits == ' ' || *digits == '\t') ++digits;
+        char* end = nullptr;
+        unsigned long long length = std::strtoull(digits, &end, 10);
+        return end != digits ? static_cast<std::size_t>(length) : 0;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -88,10 +105,15 @@ public:
             return;
         }
         errorCode_ = result;
-        if (overCap_)
+        // Over the cap as it arrived, or by the length it announced.
+        if (overCap_ || result == CURLE_FILESIZE_EXCEEDED) {
+            refusedOverBytes_ = maxBytes_;
+            // An answer refused by its announced length has delivered no byte to tell it by.
+            if (expectedLength_ == 0) expectedLength_ = announcedLength(headers_);
             errorMessage_ = "response larger than " + std::to_string(maxBytes_) + " bytes";
-        else
+        } else {
             errorMessage_ = errorBuffer[0] ? errorBuffer : curl->easy_strerror(result);
+        }
     }
 
     // Fails a transfer that curl never took on, or one whose answer we will not take.

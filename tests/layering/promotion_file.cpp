@@ -10,4 +10,4 @@
 #include "app/scenes/Menu.h"
 #endif
 
-int promotionProbe() { return RetryCounter::REQ_RETRY_TIMES; }
+int promotionProbe() { return REQ_RETRY_TIMES; }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <thread>
 
@@ -41,6 +42,9 @@ void addressOf(int fd, bool peer, std::string& ip, int& port) {
     port = ntohs(in->sin_port);
 }
 
+// The stream of the connection this thread serves.
+thread_local const httplib::Stream* tServing = nullptr;
+
 }  // namespace
 
 // A connection's bytes, buffered, with every wait cut short by the deadline of the request or
@@ -68,6 +72,8 @@ public:
         size_t n = std::min(size, end_ - begin_);
         {
             std::lock_guard<std::mutex> lock(server_.mutex_);
+            if (c_.requestBytes == 0) head_.clear();
+            if (c_.requestBytes < kHeadBytes) head_.append(buffer_ + begin_, std::min(n, kHeadBytes - c_.requestBytes));
             c_.requestBytes += n;
             if (c_.requestBytes > server_.limits_.maxRequestBytes) {
                 overCap_ = true;
@@ -94,6 +100,7 @@ public:
     socket_t socket() const override { return c_.fd; }
 
     bool buffered() const { return begin_ < end_; }
+    const std::string& head() const { return head_; }
     // Said once per connection, when it is closed for a limit.
     std::string reason() const {
         if (overCap_) return "sent a request over " + std::to_string(server_.limits_.maxRequestBytes) + " bytes";
@@ -139,6 +146,7 @@ private:
     char buffer_[4096];
     size_t begin_ = 0, end_ = 0;
     bool overCap_ = false;
+    std::string head_;  // the first bytes of the current request
     mutable bool deadlineBound_ = false;  // the last wait was cut to what was left of the deadline
     std::string lateReason_;
 };
@@ -176,9 +184,30 @@ private:
 
 GuardedServer::GuardedServer(ConnectionLimits limits, LogSink log) : limits_(limits), log_(std::move(log)) {
     new_task_queue = [this] { return new ThreadPerConnection(*this); };
+    set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
+}
+
+int GuardedServer::bindWithQueue(const std::string& host, int port) {
+    listenSocket_ = -1;
+    int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+    if (bound <= 0) return -1;
+    // httplib listens with a queue of 5, fixed when it was built; listening again on the same
+    // socket sets the length we need.
+    if (listenSocket_ < 0 || ::listen(listenSocket_, static_cast<int>(limits_.maxConnections)) != 0) {
+        log_(std::string("cannot lengthen the listen queue: ") + std::strerror(errno));
+        return -1;
+    }
+    return bound;
 }
 
 GuardedServer::~GuardedServer() = default;
+
+std::string GuardedServer::requestHead() {
+    return tServing ? static_cast<const ConnectionStream*>(tServing)->head() : std::string();
+}
 
 std::size_t GuardedServer::openConnections() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -238,6 +267,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     ConnectionStream stream(*this, *connection, milliseconds(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000),
                             milliseconds(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000));
+    tServing = &stream;
     bool ok = true;
     for (std::size_t served = 0; served < keep_alive_max_count_ && is_running(); ++served) {
         {
@@ -260,6 +290,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
         stream.get_remote_ip_and_port(ip, port);
         log_("closed the connection from " + ip + ":" + std::to_string(port) + ": it " + reason);
     }
+    tServing = nullptr;
     forget(connection);
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);

@@ -22,7 +22,8 @@ struct ConnectionLimits {
     // The request line, headers and body together.
     std::size_t maxRequestBytes = 80 * 1024;
     // Past this, a new connection closes the one that has waited longest for (the rest of) a
-    // request; when every one is being answered, the new one is refused.
+    // request; when every one is being answered, the new one is refused. The listen queue is as
+    // long, so a burst this size is taken at once instead of waiting out a dropped handshake.
     std::size_t maxConnections = 128;
 };
 
@@ -32,6 +33,16 @@ public:
 
     GuardedServer(ConnectionLimits limits, LogSink log);
     ~GuardedServer() override;
+
+    // Listens on `host` at `port` (0: a free one) with a queue of maxConnections; returns the
+    // port, or -1 when it cannot.
+    int bindWithQueue(const std::string& host, int port);
+
+    // The first bytes of the request the calling thread's connection is reading (up to
+    // kHeadBytes), as they came; for telling about a request httplib could not parse, of which it
+    // keeps nothing. Empty on any other thread.
+    static constexpr std::size_t kHeadBytes = 512;
+    static std::string requestHead();
 
     std::size_t openConnections() const;
     // Connections closed so far to make room for a new one.
@@ -59,6 +70,7 @@ private:
 
     ConnectionLimits limits_;
     LogSink log_;
+    int listenSocket_ = -1;  // as httplib made it, seen while it sets the socket's options
     mutable std::mutex mutex_;
     std::list<Connection> connections_;
     std::size_t closedForRoom_ = 0;

@@ -41,6 +41,28 @@ std::string field(const httplib::Request& req, const char* name) {
     return req.has_param(name) ? engine::printableText(req.get_param_value(name)) : "(none)";
 }
 
+// How much of a method and a path a log line shows.
+const std::size_t kShownMethodBytes = 16;
+const std::size_t kShownPathBytes = 160;
+
+// What httplib parsed of a request; when it could parse nothing, what the request line held, up
+// to its first two spaces. Shown safely, cut short.
+std::string methodAndPath(const httplib::Request& req) {
+    if (!req.path.empty())
+        return engine::printableText(req.method, kShownMethodBytes) + " " + engine::printableText(req.path, kShownPathBytes);
+    std::string line = GuardedServer::requestHead();
+    line = line.substr(0, line.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) return "an empty request";
+    size_t space = line.find(' ');
+    std::string method = line.substr(0, space);
+    std::string target = space == std::string::npos ? "" : line.substr(space + 1);
+    target = target.substr(0, target.find(' '));
+    std::string shown = "a request it cannot parse: " + engine::printableText(method, kShownMethodBytes);
+    if (!target.empty()) shown += " " + engine::printableText(target, kShownPathBytes);
+    return shown;
+}
+
 }  // namespace
 
 PromoServer::PromoServer(std::vector<CatalogueEntry> entries, std::string signingText, LogSink sink,
@@ -65,16 +87,15 @@ PromoServer::PromoServer(std::vector<CatalogueEntry> entries, std::string signin
     });
     server_.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty()) return;
-        log(req.method + " " + engine::printableText(req.path) + ": " + std::to_string(res.status));
+        log(methodAndPath(req) + ": " + std::to_string(res.status));
         res.set_content("{\"ret\":" + std::to_string(kRetFaultyData) + ",\"msg\":\"no such service\"}",
                         "application/json");
     });
 }
 
 int PromoServer::bind(int port) {
-    if (port == 0) port_ = server_.bind_to_any_port("127.0.0.1");
-    else port_ = server_.bind_to_port("127.0.0.1", port) ? port : -1;
-    return port_ > 0 ? port_ : -1;
+    port_ = server_.bindWithQueue("127.0.0.1", port);
+    return port_;
 }
 
 void PromoServer::run() { server_.listen_after_bind(); }

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: Zlib
 // borin-promo-load: the promotion service under load on 127.0.0.1. Well-behaved clients send the
 // signed list request over and over while slow ones drip a request a byte a second; prints the
-// well-behaved clients' requests a second and latencies. Bounded in clients and time.
+// well-behaved clients' requests a second and latencies. Bounded in clients and time. It runs a
+// service of its own, or loads one already running on 127.0.0.1 (`--port`), e.g. one held to a
+// single core with taskset.
 #include "Catalogue.h"
 #include "PromoServer.h"
 #include "config.h"
@@ -48,11 +50,14 @@ double percentile(std::vector<double>& sorted, double p) {
 
 int main(int argc, char** argv) {
     int clients = 32, slowClients = 200;
+    int runningPort = 0;
     double seconds = 10;
     CLI::App cli{"Load on a local borin-promo-server: well-behaved clients beside slow ones, on 127.0.0.1."};
     cli.add_option("--clients", clients, "well-behaved clients")->capture_default_str()->check(CLI::Range(1, 256));
     cli.add_option("--slow", slowClients, "slow clients, one byte a second")->capture_default_str()->check(CLI::Range(0, 1000));
     cli.add_option("--seconds", seconds, "how long to run")->capture_default_str()->check(CLI::Range(1.0, 120.0));
+    cli.add_option("--port", runningPort, "load the service already listening on this port of 127.0.0.1 instead of one of its own")
+        ->check(CLI::Range(1, 65535));
     CLI11_PARSE(cli, argc, argv);
 
     const std::string root = engine::FileUtils::findResourceRoot("").root;
@@ -66,10 +71,14 @@ int main(int argc, char** argv) {
     PromoServer server(*entries, Settings{}.HTTP_SIG, [&cut](const std::string& line) {
         if (line.find("closed the connection") != std::string::npos) ++cut;
     });
-    const int port = server.bind(0);
+    const bool own = runningPort == 0;
+    const int port = own ? server.bind(0) : runningPort;
     if (port < 0) return 1;
-    std::thread serving([&server] { server.run(); });
-    while (!server.running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::thread serving;
+    if (own) {
+        serving = std::thread([&server] { server.run(); });
+        while (!server.running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
@@ -126,8 +135,10 @@ int main(int argc, char** argv) {
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     stop = true;
     for (auto& t : threads) t.join();
-    server.stop();
-    serving.join();
+    if (own) {
+        server.stop();
+        serving.join();
+    }
 
     std::sort(latencies.begin(), latencies.end());
     std::printf("%d well-behaved clients beside %d slow ones for %.1f s on 127.0.0.1\n", clients, slowClients, elapsed);
@@ -135,7 +146,8 @@ int main(int argc, char** argv) {
                 latencies.size(), failed.load(), static_cast<double>(latencies.size()) / elapsed,
                 percentile(latencies, 0.5), percentile(latencies, 0.99), latencies.empty() ? 0.0 : latencies.back());
     if (failed) std::printf("a failure: %s\n", firstFailure.c_str());
-    std::printf("connections closed at their deadline or byte cap: %ld, to make room: %zu; most open at once: %zu\n",
-                cut.load(), server.connectionsClosedForRoom(), mostOpen);
+    if (own)
+        std::printf("connections closed at their deadline or byte cap: %ld, to make room: %zu; most open at once: %zu\n",
+                    cut.load(), server.connectionsClosedForRoom(), mostOpen);
     return failed == 0 ? 0 : 1;
 }

@@ -8,9 +8,10 @@
 HTTP::HTTP(const PromotionContext& context, engine::HttpClient& client)
     : requests_(context.engine.log(), client, context.settings.HTTP_SIG,
                 DeviceInfo::getDeviceId(context.engine.device().platformName())),
-      cache_(context.engine, requests_, _retryTimes),
+      cache_(context.engine, requests_),
       overlay_(context, {[this] { rotation_.openLink(); },
                          [this](const std::string& path, const std::string& reason) {
                              cache_.dropBrokenImage(path, reason);
                          }}),
-      rotation_(context, requests_, cache_, _retryTimes, [this](const std::string& path) { overlay_.createImg(path); }) {}
+      rotation_(context, cache_, [this](const std::string& path) { overlay_.createImg(path); }),
+      list_(context, requests_, [this](std::vector<PromoEntry> list) { rotation_.takeList(std::move(list)); }) {}

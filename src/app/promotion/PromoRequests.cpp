@@ -45,6 +45,10 @@ std::string PromoRequests::queryText(const nlohmann::json& requireInfo) {
     return query;
 }
 
+std::string PromoRequests::getUrl(const std::string& url, const nlohmann::json& requireInfo) {
+    return url + "?" + queryText(requireInfo);
+}
+
 nlohmann::json PromoRequests::failureRecord(int statusCode) { return {{"status", false}, {"statusCode", statusCode}}; }
 
 void PromoRequests::sendRequest(const std::string& mode, const std::string& url, const nlohmann::json& requireInfo,
@@ -62,7 +66,7 @@ void PromoRequests::sendRequest(const std::string& mode, const std::string& url,
             form.emplace_back(it.key(), *fieldText(it.value()));
         client_.post(url, form, std::move(handler), kMaxAnswerBytes);
     } else if (mode == "GET") {
-        client_.get(url + "?" + queryText(requireInfo), std::move(handler));
+        client_.get(getUrl(url, requireInfo), std::move(handler));
     } else {
         log_.error("Http:sendRequest unknown mode " + mode);
     }
@@ -78,7 +82,9 @@ void PromoRequests::resolveHttpResult(const std::string& mode, const engine::Htt
     const engine::HttpRequest& request = *event.request;
     if (event.name != "completed") {
         log_.detail("发起请求失败：" + std::to_string(request.errorCode()) + "," + request.errorMessage());
-        callback(HttpResult(failureRecord(kNoResponse)));
+        nlohmann::json failure = failureRecord(kNoResponse);
+        if (request.refusedOverBytes() > 0) failure[kRefusedOverBytes] = request.refusedOverBytes();
+        callback(HttpResult(std::move(failure)));
         return;
     }
     if (request.statusCode() != 200) {

@@ -12,63 +12,20 @@ namespace {
 
 constexpr std::size_t kMaxLoggedLinkBytes = 256;
 
-// A failure record of a request that got no response at all.
-bool answeredNothing(const nlohmann::json& result) {
-    auto code = result.is_object() ? result.find("statusCode") : result.end();
-    return code != result.end() && *code == PromoRequests::kNoResponse;
-}
-
 }  // namespace
 
-PromoRotation::PromoRotation(const PromotionContext& context, PromoRequests& requests, PromoImageCache& cache,
-                             RetryCounter& retryTimes, std::function<void(const std::string& path)> show)
-    : HTTP_URL_POST_IP("http://" + context.settings.PROMO_HOST_IP + context.platform.promotionEndpointPath()),
-      HTTP_URL_POST_DOMAIN("http://" + context.settings.PROMO_HOST_DOMAIN + context.platform.promotionEndpointPath()),
-      ctx_(context),
-      requests_(requests),
+PromoRotation::PromoRotation(const PromotionContext& context, PromoImageCache& cache,
+                             std::function<void(const std::string& path)> show)
+    : ctx_(context),
       cache_(cache),
-      _retryTimes(retryTimes),
       show_(std::move(show)),
       cursor_(context.engine.store(), context.engine.device().localTime()),
-      _curAppName(DeviceInfo::getPackageName(context)),
-      _url_post(HTTP_URL_POST_IP) {}
+      _curAppName(DeviceInfo::getPackageName(context)) {}
 
-void PromoRotation::GetAppList() {
-    _retryTimes.reset();
-    sendAppListAttempt();
-}
-
-void PromoRotation::sendAppListAttempt() {
-    ctx_.engine.log().detail("send GetAppList");
-    requests_.sendRequest("POST", _url_post, requests_.requestRecord(PromoRequests::REQ_GETAPPLIST),
-                          lifeline_.guard([this](const HttpResult& result) {
-                              if (const auto* answer = std::get_if<nlohmann::json>(&result)) onAppList(*answer);
-                          }));
-}
-
-void PromoRotation::onAppList(const nlohmann::json& result) {
-    engine::Log& log = ctx_.engine.log();
-    auto msg = result.is_object() ? result.find("msg") : result.end();
-    if (result.is_object() && msg != result.end()) log.detail(describeForLog(*msg, PromoRequests::kMaxLoggedBytes));
-    if (isSuccessAnswer(result)) {
-        std::vector<std::string> problems;
-        _appList = msg != result.end() ? decodeAppList(*msg, &problems) : std::vector<PromoEntry>{};
-        for (const auto& line : problems) log.error(line);
-        _retryTimes.reset();
-        showPush();
-        return;
-    }
-    log.detail("retry 93");
-    if (_retryTimes.times() >= 2 * RetryCounter::REQ_RETRY_TIMES) {
-        // The usual case on a machine without the service: one line, not a screenful of attempts.
-        log.info("promotion service " + ctx_.settings.PROMO_HOST_IP + " and " + ctx_.settings.PROMO_HOST_DOMAIN +
-                 (answeredNothing(result) ? " unreachable" : " gave no list") +
-                 "; no promotion this time, the next launch tries again (details with --verbose)");
-        return;
-    }
-    _retryTimes.add();
-    if (_retryTimes.times() > RetryCounter::REQ_RETRY_TIMES) _url_post = HTTP_URL_POST_DOMAIN;
-    sendAppListAttempt();
+void PromoRotation::takeList(std::vector<PromoEntry> list) {
+    _appList = std::move(list);
+    _retryTimes = 0;
+    showPush();
 }
 
 void PromoRotation::showPush() {
@@ -98,20 +55,29 @@ void PromoRotation::showPush() {
     std::string path = cache_.pathOf(*name);
     eng.log().detail(std::to_string(_id) + " \t " + path);
     if (cache_.holds(path)) {
-        // The rotation ends here: the counter starts afresh, as the overlay comes up.
-        _retryTimes.reset();
+        // The rotation ends here: its downloads start afresh, as the overlay comes up.
+        _retryTimes = 0;
         show_(path);
         return;
     }
     eng.log().detail("retry 250");
-    if (_retryTimes.times() >= RetryCounter::REQ_RETRY_TIMES) return;
+    eng.trace().emit("retry", {{"of", "picture"}});
+    if (_retryTimes >= kMaxDownloads) return;
     if (!entry->downFileLink) {
         eng.log().error("promotion entry " + std::to_string(_id) + " has no download link");
         return;
     }
+    if (cache_.refusedToday(*entry->downFileLink, *name)) {
+        // As when its downloads are used up: the cursor stays on it, so the next launch moves on.
+        eng.log().detail("promotion image " + *name + " was refused today; not asked for again until tomorrow");
+        return;
+    }
     cursor_.move(-1);
-    _retryTimes.add();
-    cache_.getFile(*entry->downFileLink, *name, lifeline_.guard([this] { showPush(); }));
+    // The picture fetch may repeat the download within what is left, and says how many it made.
+    cache_.getFile(*entry->downFileLink, *name, kMaxDownloads - _retryTimes, lifeline_.guard([this](int made) {
+                       _retryTimes += made;
+                       showPush();
+                   }));
 }
 
 void PromoRotation::openLink() const {

@@ -19,7 +19,7 @@ void startPromotion(AppState& state, ObjectRegistry& registry, const PromotionCo
     bool firstPush = store.getBoolForKey("firstPush", true);
     if (!firstPush && state._first) {
         state._first = false;
-        registry.getObjectAs<HTTP>(state.INSTANCE_HTTP)->rotation().GetAppList();
+        registry.getObjectAs<HTTP>(state.INSTANCE_HTTP)->GetAppList();
     }
     if (firstPush) {
         store.setBoolForKey("firstPush", false);

@@ -24,7 +24,7 @@ namespace {
 EM_JS(void, borin_fetch_start, (int id, int post, const char* urlText, const char* body, int bodyLength,
                                  double totalSeconds, double lowBytes, double lowSeconds, double maxBytes), {
     const url = UTF8ToString(urlText);
-    const t = { state: 0, status: 0, headers: "", error: "", chunks: [], received: 0, expected: 0, abort: null };
+    const t = { state: 0, status: 0, headers: "", error: "", overCap: 0, chunks: [], received: 0, expected: 0, abort: null };
     Module.borinFetches = Module.borinFetches || {};
     Module.borinFetches[id] = t;
     const controller = new AbortController();
@@ -73,12 +73,16 @@ EM_JS(void, borin_fetch_start, (int id, int post, const char* urlText, const cha
         t.headers = lines + crlf;
         const announced = Number(response.headers.get("Content-Length") || 0);
         t.expected = announced > 0 ? announced : 0;
-        if (announced > maxBytes) stop("response larger than " + maxBytes + " bytes");
+        if (announced > maxBytes) {
+            t.overCap = 1;
+            stop("response larger than " + maxBytes + " bytes");
+        }
         const reader = response.body ? response.body.getReader() : null;
         while (reader) {
             const { done, value } = await reader.read();
             if (done) break;
             if (t.received + value.length > maxBytes) {
+                t.overCap = 1;
                 stop("response larger than " + maxBytes + " bytes");
                 break;
             }
@@ -90,8 +94,8 @@ EM_JS(void, borin_fetch_start, (int id, int post, const char* urlText, const cha
     }).catch((e) => end(2, why || (e && e.message) || String(e)));
 });
 
-// 0 running, 1 a response arrived, 2 failed; `numbers` gets status, received, expected and the
-// lengths of the headers and the error text.
+// 0 running, 1 a response arrived, 2 failed; `numbers` gets status, received, expected, the
+// lengths of the headers and the error text, and 1 when the answer ran past its cap.
 EM_JS(int, borin_fetch_poll, (int id, double* numbers), {
     const t = Module.borinFetches[id];
     HEAPF64[(numbers >> 3) + 0] = t.status;
@@ -99,6 +103,7 @@ EM_JS(int, borin_fetch_poll, (int id, double* numbers), {
     HEAPF64[(numbers >> 3) + 2] = t.expected;
     HEAPF64[(numbers >> 3) + 3] = lengthBytesUTF8(t.headers);
     HEAPF64[(numbers >> 3) + 4] = lengthBytesUTF8(t.error);
+    HEAPF64[(numbers >> 3) + 5] = t.overCap;
     return t.state;
 });
 
@@ -163,9 +168,10 @@ private:
         int id = 0;  // 0: never started, fails at the next delivery
         HttpHandler handler;
         std::size_t reported = 0;
+        std::size_t maxBytes = 0;
         // Reads what the page's script has; returns its state.
         int collect() {
-            double numbers[5] = {};
+            double numbers[6] = {};
             int state = borin_fetch_poll(id, numbers);
             statusCode_ = static_cast<long>(numbers[0]);
             expectedLength_ = static_cast<std::size_t>(numbers[2]);
@@ -177,6 +183,7 @@ private:
                 statusCode_ = 0;
                 errorCode_ = 1;
                 errorMessage_ = fetchText(id, 1, static_cast<std::size_t>(numbers[4]));
+                if (numbers[5] != 0) refusedOverBytes_ = maxBytes;
             }
             return state;
         }
@@ -194,6 +201,7 @@ private:
             return;
         }
         transfer->id = ++lastId_;
+        transfer->maxBytes = maxBodyBytes;
         borin_fetch_start(transfer->id, transfer->method() == HttpRequest::Method::Post, transfer->url().c_str(),
                           body.data(), static_cast<int>(body.size()), static_cast<double>(limits_.totalTimeoutSeconds),
                           static_cast<double>(limits_.lowSpeedBytesPerSecond),

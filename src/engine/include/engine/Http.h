@@ -37,6 +37,9 @@ public:
     // The transport's error (0 when a response arrived) and its message.
     int errorCode() const { return errorCode_; }
     const std::string& errorMessage() const { return errorMessage_; }
+    // The cap on the answer's size when the answer was refused for running past it (the transfer
+    // then failed); 0 for any other outcome.
+    std::size_t refusedOverBytes() const { return refusedOverBytes_; }
     // The HTTP status of the response; 0 before or without one.
     long statusCode() const { return statusCode_; }
     // Every response header line as one text, as it came.
@@ -55,6 +58,7 @@ protected:
     std::string url_;
     int errorCode_ = 0;
     std::string errorMessage_;
+    std::size_t refusedOverBytes_ = 0;
     long statusCode_ = 0;
     std::string headers_;
     std::vector<std::uint8_t> body_;

@@ -39,9 +39,11 @@ public:
     PromoOverlay(const PromoOverlay&) = delete;
     PromoOverlay& operator=(const PromoOverlay&) = delete;
 
+    // Shows the overlay with the cached picture at `path`, once any scene replacement is over.
     void createImg(const std::string& path);
     // True opens the link and leaves the overlay up; false fades it out and closes it.
     void RemoveLy(bool immediately);
+    // The end of closing, after the fade-out: the overlay gone, the scene and its timers going on.
     void removeCallback();
     static void pause(engine::Node& node);
     static void resume(engine::Node& node);

@@ -31,6 +31,9 @@ public:
     static constexpr int kNoResponse = 10000;
     static constexpr int kNotOk = 10001;
     static constexpr int kNotJson = 10002;
+    // The member of a no-response failure record that names the cap an answer was refused for
+    // running past.
+    static constexpr const char* kRefusedOverBytes = "refusedOverBytes";
     // An answer to a POST (the list) is refused past this many bytes, well below the client's
     // general cap: a list of a few hundred entries (kMaxPromoEntries) fits many times over.
     static constexpr std::size_t kMaxAnswerBytes = 256 * 1024;
@@ -50,6 +53,8 @@ public:
     static std::string signature(int requestId, const std::string& signingText);
     // "name=value&" for every field, values unescaped.
     static std::string queryText(const nlohmann::json& requireInfo);
+    // Where a GET of the record goes: the URL, "?" and the query text.
+    static std::string getUrl(const std::string& url, const nlohmann::json& requireInfo);
     static nlohmann::json failureRecord(int statusCode);
 
     const std::string HTTP_SIG;

@@ -1,16 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// The daily rotation through the promoted-games list: the list request with its retries, the choice
-// of the next entry by the stored cursor, and its image fetched into the cache and handed on to show.
+// The daily rotation through the promoted-games list: the choice of the next entry by the stored
+// cursor, and its image fetched into the cache, within the rotation's downloads, and handed on to show.
 #pragma once
 
 #include "app/promotion/Lifeline.h"
 #include "app/promotion/PromoCursor.h"
 #include "app/promotion/PromoImageCache.h"
 #include "app/promotion/PromoList.h"
-#include "app/promotion/PromoRequests.h"
 #include "app/promotion/PromotionContext.h"
-#include "app/promotion/RetryCounter.h"
+#include "app/promotion/RetryBounds.h"
 
 #include <functional>
 #include <string>
@@ -18,11 +17,16 @@
 
 class PromoRotation {
 public:
-    // Makes the daily reset of the cursor. `show` is given the path of the chosen entry's cached image.
-    PromoRotation(const PromotionContext& context, PromoRequests& requests, PromoImageCache& cache,
-                  RetryCounter& retryTimes, std::function<void(const std::string& path)> show);
+    // The downloads one list's rotation makes in all: its own, and the picture fetch's repeats of them.
+    static constexpr int kMaxDownloads = REQ_RETRY_TIMES;
 
-    void GetAppList();
+    // Makes the daily reset of the cursor. `show` is given the path of the chosen entry's cached image.
+    PromoRotation(const PromotionContext& context, PromoImageCache& cache, std::function<void(const std::string& path)> show);
+
+    // A list that has arrived: its rotation starts with none of its downloads made.
+    void takeList(std::vector<PromoEntry> list);
+    // Moves the cursor on to the next entry, steps over the game's own, and shows the entry's
+    // cached image or downloads it and chooses again.
     void showPush();
     // Opens the chosen entry's link for this platform; an entry without one opens nothing.
     void openLink() const;
@@ -30,22 +34,14 @@ public:
     // The list entry the rotation stands on (1 for the first), 0 before any.
     int shownId() const { return _id; }
 
-    const std::string HTTP_URL_POST_IP;
-    const std::string HTTP_URL_POST_DOMAIN;
-
 private:
-    void sendAppListAttempt();
-    void onAppList(const nlohmann::json& result);
-
     const PromotionContext ctx_;
-    PromoRequests& requests_;
     PromoImageCache& cache_;
-    RetryCounter& _retryTimes;
     const std::function<void(const std::string& path)> show_;
     PromoCursor cursor_;
     std::string _curAppName;  // after the cursor: the daily reset comes first
     std::vector<PromoEntry> _appList;
     int _id = 0;
-    std::string _url_post;
+    int _retryTimes = 0;  // downloads made for this list
     Lifeline lifeline_;
 };
