@@ -7,8 +7,9 @@
 
 const BUILD = "@BORIN_BUILD@";
 const KEEP = "borin-" + BUILD;
-const VERSIONED = ["page.js", "game.js", "game.wasm", "game.data"].map((f) => f + "?v=" + BUILD);
-const FILES = ["./", "borin.webmanifest", "icons/borin-256.png", "icons/borin-512.png"].concat(VERSIONED);
+const VERSIONED = ["page.js", "page.css", "game.js", "game.wasm", "game.data"].map((f) => f + "?v=" + BUILD);
+const ICONS = ["borin-192", "borin-256", "borin-512", "borin-maskable-192", "borin-maskable-512"].map((f) => "icons/" + f + ".png");
+const FILES = ["./", "borin.webmanifest"].concat(ICONS, VERSIONED);
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(KEEP).then((cache) =>

@@ -16,6 +16,7 @@ import {
 
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const webBuild = path.resolve(source, process.env.BORIN_WEB_BUILD || "build-web");
+const site = path.join(webBuild, "site");
 const desktopBuild = path.resolve(source, process.env.BORIN_BUILD || "build");
 // A fixed clock: the same course every run, and the same day for the promotion's rotation.
 const clock = 1700000000;
@@ -24,7 +25,7 @@ const play = { x: 320, y: 590 };  // the menus' play button, in design units
 let server, browser;
 const routes = {};  // files a test serves beside the build
 before(async () => {
-  server = await serveStatic(webBuild, routes);
+  server = await serveStatic(site, routes);
   browser = await launchBrowser();
 });
 after(async () => {
@@ -253,9 +254,9 @@ describe("redirects the promotion meets in a browser", () => {
     res.end(JSON.stringify({ ret: 0, msg: [{ appName: "Sibling", imgName: "/harbisle/picture.png", downFileLink: picture,
       link_android: "https://example.org/a", link_ios: "https://example.org/i" }] }));
   };
-  const picture = fs.readFileSync(path.join(webBuild, "icons/borin-512.png"));
+  const picture = fs.readFileSync(path.join(site, "icons/borin-512.png"));
   before(async () => {
-    other = await serveStatic(webBuild, {
+    other = await serveStatic(site, {
       "/picture.png": counted("other", (req, res) => {
         res.writeHead(200, { "Content-Type": "image/png", "Access-Control-Allow-Origin": "*", "Cache-Control": "no-store" });
         res.end(picture);
