@@ -74,8 +74,14 @@ if [ -n "$promo_server" ]; then
     (umask 077 && /usr/bin/python3 -c 'import secrets, string
 print("".join(secrets.choice(string.ascii_letters + string.digits) for _ in range(41)))' >"$key")
   fi
-  settings=("-DBORIN_PROMO_HOST_IP=127.0.0.1:$promo_port" "-DBORIN_PROMO_HOST_DOMAIN=127.0.0.1:$promo_port"
-            "-DBORIN_HTTP_SIG=$(cat "$key")")
+  # The settings go in a file CMake reads, as emcmake prints its command line.
+  (umask 077 && cat >"$tree/promo-settings.cmake" <<EOF
+set(BORIN_PROMO_HOST_IP "127.0.0.1:$promo_port" CACHE STRING "" FORCE)
+set(BORIN_PROMO_HOST_DOMAIN "127.0.0.1:$promo_port" CACHE STRING "" FORCE)
+set(BORIN_HTTP_SIG "$(cat "$key")" CACHE STRING "" FORCE)
+EOF
+  )
+  settings=(-C "$tree/promo-settings.cmake")
 fi
 emcmake cmake -S "$here" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$build/deps" -DBORIN_WEB_FONTS="$build/fonts" \
