@@ -36,7 +36,7 @@ while [ $# -gt 0 ]; do
     --promo-server) promo_server=1; shift ;;
     --promo-port) [ $# -ge 2 ] || usage; promo_port=$2; shift 2 ;;
     --desktop-build) [ $# -ge 2 ] || usage; desktop=$2; shift 2 ;;
-    -D?*) settings+=("$1"); shift ;;
+    -D?*=*) settings+=("$1"); shift ;;
     -h|--help) sed -n 4,15p "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) usage ;;
   esac
@@ -74,18 +74,31 @@ if [ -n "$promo_server" ]; then
     (umask 077 && /usr/bin/python3 -c 'import secrets, string
 print("".join(secrets.choice(string.ascii_letters + string.digits) for _ in range(41)))' >"$key")
   fi
-  # The settings go in a file CMake reads, as emcmake prints its command line.
-  (umask 077 && cat >"$tree/promo-settings.cmake" <<EOF
-set(BORIN_PROMO_HOST_IP "127.0.0.1:$promo_port" CACHE STRING "" FORCE)
-set(BORIN_PROMO_HOST_DOMAIN "127.0.0.1:$promo_port" CACHE STRING "" FORCE)
-set(BORIN_HTTP_SIG "$(cat "$key")" CACHE STRING "" FORCE)
-EOF
+  settings=("-DBORIN_PROMO_HOST_IP=127.0.0.1:$promo_port" "-DBORIN_PROMO_HOST_DOMAIN=127.0.0.1:$promo_port"
+            "-DBORIN_HTTP_SIG=$(cat "$key")")
+fi
+# The settings reach CMake through a file only this user reads, not its command line, which
+# emcmake prints: a signing string among them stays out of the log.
+initial_cache=()
+if [ ${#settings[@]} -gt 0 ]; then
+  mkdir -p "$tree"
+  (
+    umask 077
+    exec >"$tree/settings.cmake"
+    for setting in "${settings[@]}"; do
+      name=${setting#-D}; name=${name%%=*}; value=${setting#*=}
+      type=STRING
+      case $name in *:*) type=${name#*:}; name=${name%%:*} ;; esac
+      case $name in ''|*[!A-Za-z0-9_]*) echo "$0: not a setting: ${setting%%=*}" >&2; exit 2 ;; esac
+      value=${value//\\/\\\\}; value=${value//\"/\\\"}; value=${value//\$/\\\$}
+      printf 'set(%s "%s" CACHE %s "" FORCE)\n' "$name" "$value" "$type"
+    done
   )
-  settings=(-C "$tree/promo-settings.cmake")
+  initial_cache=(-C "$tree/settings.cmake")
 fi
 emcmake cmake -S "$here" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$build/deps" -DBORIN_WEB_FONTS="$build/fonts" \
-  "${settings[@]+"${settings[@]}"}" >/dev/null
+  "${initial_cache[@]+"${initial_cache[@]}"}" >/dev/null
 cmake --build "$tree" -j"$(nproc)"
 
 [ -z "$build_only" ] || exit 0
