@@ -348,6 +348,16 @@ describe("redirects the promotion meets in a browser", () => {
     await page.close();
   });
 
+  it("stops, by the page's policy, a picture that a redirect took to a host the build does not name", async () => {
+    routes["/harbisle/Network.php"] = counted("list", list(`${server.origin}/promo/picture.png`));
+    routes["/promo/picture.png"] = counted("redirect", redirect(`${other.origin}/picture.png`));
+    const page = await visitUntil("Failed to fetch");
+    assert.ok(hits.redirect >= 1, "the picture was asked for");
+    assert.equal(hits.other, undefined, "the browser never went to the other host");
+    assert.ok(page.errors.some((e) => e.includes("Content Security Policy")), "the browser says why");
+    await page.close();
+  });
+
   it("refuses a picture that a redirect took to another host, one the page's policy allows", async () => {
     routes["/"] = routes["/index.html"] = pageAllowing(other.origin);
     routes["/harbisle/Network.php"] = counted("list", list(`${server.origin}/promo/picture.png`));
