@@ -117,9 +117,14 @@
 
   function startGame() {
     // Both downloads at once; the WebAssembly compiles while it arrives.
-    const wasm = download("game.wasm", "application/wasm").then((response) => WebAssembly.compileStreaming
-      ? WebAssembly.compileStreaming(response)
-      : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)), cannotDownload("game.wasm"));
+    const wasm = download("game.wasm", "application/wasm")
+      .then((response) => WebAssembly.compileStreaming(response))
+      .catch((error) => {
+        // Anything but bytes that are no WebAssembly is the download's failure, said and thrown on.
+        if (!(error instanceof WebAssembly.CompileError)) cannotDownload("game.wasm")(error);
+        fail("Borin cannot start in this browser: " + error.message, true);
+        throw error;
+      });
     wasm.catch(() => {});  // said on the page; the game's start waits for it in vain
     const data = download("game.data", "application/octet-stream")
       .then((response) => response.arrayBuffer())

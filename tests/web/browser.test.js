@@ -427,9 +427,17 @@ describe("the page on a phone", () => {
   });
 
   it("says which download failed and loads again when asked", async () => {
+    const halfThenCut = (file) => (req, res) => {
+      const bytes = fs.readFileSync(path.join(site, file));
+      res.writeHead(200, { "Content-Length": bytes.length });
+      res.write(bytes.subarray(0, bytes.length / 2), () => setTimeout(() => req.socket.destroy(), 100));
+    };
     const failures = [
       { file: "game.data", answer: (req, res) => { res.writeHead(503, "Service Unavailable"); res.end(); }, says: /game\.data.*503 Service Unavailable/ },
       { file: "game.wasm", answer: (req, res) => req.socket.destroy(), says: /game\.wasm.*network/ },
+      // Cut off half way, after an answer that promised the whole.
+      { file: "game.wasm", answer: halfThenCut("game.wasm"), says: /^Could not download game\.wasm: / },
+      { file: "game.data", answer: halfThenCut("game.data"), says: /^Could not download game\.data: / },
     ];
     for (const failure of failures) {
       routes["/" + failure.file] = failure.answer;
