@@ -1,17 +1,18 @@
 # SPDX-FileCopyrightText: 2026 The Borin developers
 # SPDX-License-Identifier: Zlib
-# The settings a phone build bakes in, since a phone reads no settings file: the promotion service,
-# its signing string, the package name and the store links, as cache variables (docs/phones.md).
-# Empty keeps the game's own value; with no BORIN_PROMO_HOST_IP the phone has no promotion.
+# The settings a phone or web build bakes in, since neither reads a settings file of the player's: the
+# promotion service, its signing string, the package name and the store links, as cache variables
+# (docs/phones.md, the README's web section). Empty keeps the game's own value; with no
+# BORIN_PROMO_HOST_IP the build has no promotion.
 set(BORIN_PHONE_SETTING_NAMES PROMO_HOST_IP PROMO_HOST_DOMAIN HTTP_SIG PACKAGE_NAME
     STORE_URL_BORIN STORE_URL_PENDA STORE_URL_MARLO STORE_URL_RUBIN STORE_URL_VELTA STORE_URL_DACOR
     STORE_URL_RATING STORE_URL_MAKER)
-set(BORIN_PROMO_HOST_IP "" CACHE STRING "Phone builds: host:port of the promotion service (a numeric IPv4 address); empty: no promotion")
-set(BORIN_PROMO_HOST_DOMAIN "" CACHE STRING "Phone builds: host:port of the promotion service's fallback (a domain name); empty: the same as BORIN_PROMO_HOST_IP")
-set(BORIN_HTTP_SIG "" CACHE STRING "Phone builds: the promotion service's signing string, 41 printable ASCII characters")
-set(BORIN_PACKAGE_NAME "" CACHE STRING "Phone builds: the package name the promotion service knows the game by (Android)")
+set(BORIN_PROMO_HOST_IP "" CACHE STRING "Phone and web builds: host:port of the promotion service (a numeric IPv4 address); empty: no promotion")
+set(BORIN_PROMO_HOST_DOMAIN "" CACHE STRING "Phone and web builds: host:port of the promotion service's fallback (a domain name); empty: the same as BORIN_PROMO_HOST_IP")
+set(BORIN_HTTP_SIG "" CACHE STRING "Phone and web builds: the promotion service's signing string, 41 printable ASCII characters")
+set(BORIN_PACKAGE_NAME "" CACHE STRING "Phone and web builds: the package name the promotion service knows the game by (Android)")
 foreach(link BORIN PENDA MARLO RUBIN VELTA DACOR RATING MAKER)
-  set(BORIN_STORE_URL_${link} "" CACHE STRING "Phone builds: the store link STORE_URL_${link}; empty: the game's own")
+  set(BORIN_STORE_URL_${link} "" CACHE STRING "Phone and web builds: the store link STORE_URL_${link}; empty: the game's own")
 endforeach()
 
 # borin_write_built_settings(HEADER NAME PREFIX): a C++ header defining the text constant NAME, a

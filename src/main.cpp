@@ -13,6 +13,11 @@
 #include "native/DesktopHost.h"
 
 #include <CLI/CLI.hpp>
+#ifdef __EMSCRIPTEN__
+#include "phone/PhoneSettings.h"
+
+#include <emscripten/emscripten.h>
+#endif
 
 #include <cctype>
 #include <cmath>
@@ -255,11 +260,15 @@ engine::EngineOptions engineOptionsFrom(const Options& o) {
 }
 
 // The settings file and the options that stand for settings; false (with the reason on standard
-// error) for a settings file that cannot be read.
+// error) for a settings file that cannot be read. A page starts from the settings its build names,
+// as a phone does, and a settings file on its site changes them.
 bool configFrom(const Options& o, engine::Log& log, Config& config) {
+#ifdef __EMSCRIPTEN__
+    config = phoneConfig(log);
+#endif
     if (!o.configPath.empty()) {
         std::string why;
-        std::optional<Settings> settings = loadSettings(log, o.configPath, why);
+        std::optional<Settings> settings = loadSettings(log, o.configPath, why, config.settings);
         if (!settings) {
             std::fprintf(stderr, "borin: %s\n", why.c_str());
             return false;
@@ -315,10 +324,18 @@ int play(const Options& o, const engine::RunOptions& run) {
     return runFrames(engine, app, run, o.autoplay);
 }
 
-}  // namespace
+// A browser keeps the page's runtime when main returns: a run that ends before its frame loop
+// (a bad option in the page's address) must end it, so that the page learns the status.
+int endWith(int status) {
+#ifdef __EMSCRIPTEN__
+    std::fflush(stdout);
+    std::fflush(stderr);
+    emscripten_force_exit(status);
+#endif
+    return status;
+}
 
-int main(int argc, char** argv) {
-    const auto started = engine::FrameStats::processStart();
+int start(int argc, char** argv, engine::FrameStats::Clock::time_point started) {
     Options o;
     if (int status = parseCommandLine(argc, argv, o); status >= 0) return status;
     engine::RunOptions run;
@@ -334,4 +351,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "borin: %s\n", e.what());
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto started = engine::FrameStats::processStart();
+    return endWith(start(argc, argv, started));
 }

@@ -16,8 +16,8 @@ constexpr size_t kMaxConfigBytes = 1u << 20;
 constexpr int kMaxUnknownNamed = 8;
 }  // namespace
 
-Settings parseSettings(engine::Log& log, std::string_view text, const std::string& name) {
-    Settings s;
+Settings parseSettings(engine::Log& log, std::string_view text, const std::string& name, const Settings& base) {
+    Settings s = base;
     const std::string where = "config: " + engine::printableText(name) + ": ";
     std::string why;
     auto doc = engine::parseLimitedJson(text, why);
@@ -73,13 +73,14 @@ Settings parseSettings(engine::Log& log, std::string_view text, const std::strin
     return s;
 }
 
-std::optional<Settings> loadSettings(engine::Log& log, const std::string& path, std::string& error) {
+std::optional<Settings> loadSettings(engine::Log& log, const std::string& path, std::string& error,
+                                     const Settings& base) {
     engine::FileRead file = engine::readRegularFile(engine::realFileSystem(), path, kMaxConfigBytes);
     if (!file.bytes) {
         error = "config: cannot read " + engine::printableText(path) + ": " + file.error;
         return std::nullopt;
     }
-    return parseSettings(log, *file.bytes, path);
+    return parseSettings(log, *file.bytes, path, base);
 }
 
 engine::Size deviceModelRule(const Config& config, int /*w*/, int h, const std::string& model) {

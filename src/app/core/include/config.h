@@ -36,16 +36,17 @@ struct Settings {
     bool reducedMotion = false;
 };
 
-// Members of the JSON object in `text` replace the defaults of the same name (text settings take
-// strings, "PROMOTION" and "REDUCED_MOTION" booleans); anything absent keeps its default. Members of
-// the wrong kind are warned about and skipped, but for "PROMOTION", which then turns the promotion off;
-// unknown members are named together in one warning. A text that is not a JSON object is logged and
-// gives the defaults with the promotion off. `name` names the file in the log.
-Settings parseSettings(engine::Log& log, std::string_view text, const std::string& name);
+// Members of the JSON object in `text` replace the values of the same name in `base` (text settings
+// take strings, "PROMOTION" and "REDUCED_MOTION" booleans); anything absent keeps its value. Members
+// of the wrong kind are warned about and skipped, but for "PROMOTION", which then turns the promotion
+// off; unknown members are named together in one warning. A text that is not a JSON object is logged
+// and gives `base` with the promotion off. `name` names the file in the log.
+Settings parseSettings(engine::Log& log, std::string_view text, const std::string& name, const Settings& base = {});
 
 // The settings in the file at `path` (never changed), as parseSettings reads them. A file that cannot
 // be read at all (missing, not a regular file, too large) gives nullopt, logs nothing and says why in `error`.
-std::optional<Settings> loadSettings(engine::Log& log, const std::string& path, std::string& error);
+std::optional<Settings> loadSettings(engine::Log& log, const std::string& path, std::string& error,
+                                     const Settings& base = {});
 
 struct Config {
     int DEBUG = 0;
