@@ -11,12 +11,15 @@
 #include "engine/System.h"
 #include "native/DesktopHost.h"
 
+#include <nlohmann/json.hpp>
+
 #include <CLI/CLI.hpp>
 
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -40,6 +43,7 @@ struct Options {
     std::string tracePath;
     std::string dumpPath;
     std::string screenshotPath;
+    std::string runRecordPath;
     bool autoplay = false;
     std::string installed;
     std::string renderer = "auto";
@@ -70,8 +74,8 @@ Exit status:
   0                           the game ran and was quit
   1                           the game could not start (no window, a data directory it
                               cannot write in, no folder holding the game's res/, or no first
-                              scene), or could not write the --dump or --screenshot it was
-                              asked for
+                              scene), or could not write the --dump, --screenshot or
+                              --run-record it was asked for
   2                           a bad option, option value or script line, or a --config file
                               that cannot be read
 
@@ -169,6 +173,7 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--trace", o.tracePath, "JSON Lines event trace, - for standard output");
     cli.add_option("--dump", o.dumpPath, "node tree of the running scene at exit, - for standard output");
     cli.add_option("--screenshot", o.screenshotPath, "PNG of the last frame");
+    cli.add_option("--run-record", o.runRecordPath, "the last run that crashed, as a score service replays it (JSON), at exit");
     cli.add_flag("--autoplay", o.autoplay, "a built-in player steers the ball");
     cli.add_option("--installed", o.installed, "sibling games the simulated host reports installed");
     cli.add_flag("--stats", o.stats, "at exit, log frames, frame times, CPU time a frame and peak memory");
@@ -281,6 +286,16 @@ int runFrames(engine::Engine& engine, MyApp& app, const engine::RunOptions& run,
     return runner.run();
 }
 
+// The last crashed run's record, or null when there was none; false when the file cannot be written.
+bool writeRunRecord(const std::string& path, const std::optional<RunRecord>& record) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << (record ? runRecordToJson(*record).dump() : std::string("null")) << "\n";
+    out.close();
+    if (out) return true;
+    std::fprintf(stderr, "borin: cannot write the run record %s\n", path.c_str());
+    return false;
+}
+
 // From the engine's start to the end of the frame loop; returns the exit status.
 int play(const Options& o, const engine::RunOptions& run) {
     engine::EngineOptions eo = engineOptionsFrom(o);
@@ -294,7 +309,9 @@ int play(const Options& o, const engine::RunOptions& run) {
     MyApp app(engine, config, host);
     if (!o.headless && !engine.openWindow("Borin", "Icon-100.png", app.firstScenePictures())) return 1;
     if (!enterFirstScene(engine, app)) return 1;
-    return runFrames(engine, app, run, o.autoplay);
+    int status = runFrames(engine, app, run, o.autoplay);
+    if (!o.runRecordPath.empty() && !writeRunRecord(o.runRecordPath, app.lastRun)) return 1;
+    return status;
 }
 
 }  // namespace
