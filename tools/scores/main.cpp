@@ -4,6 +4,7 @@
 #include "ScoreService.h"
 #include "ScoreStore.h"
 #include "engine/FileUtils.h"
+#include "engine/System.h"
 
 #include <CLI/CLI.hpp>
 
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     cli.add_option("--connections", connections, "PostgreSQL connections")->capture_default_str()->check(CLI::Range(1, 256));
     cli.set_version_flag("--version", std::string("borin-scores ") + BORIN_VERSION, "print the version and quit");
     CLI11_PARSE(cli, argc, argv);
+    // Replays are headless: no display and no sound device.
+    engine::preferHeadlessDrivers();
 
     if (database.empty()) {
         say("error: no home folder for the scores; name one with --database");
