@@ -79,6 +79,12 @@ Exit status:
   2                           a bad option, option value or script line, or a --config file
                               that cannot be read
 
+Scores:
+  Only with the SCORE_SERVER setting (a --config file) set, a new best's run goes to that
+  service: the run's record (rules version, design size, clock seed, each frame's time step,
+  the finger's changes, score) and the player's name, two words drawn from the game's list
+  and kept in settings.json. Nothing else identifies the player.
+
 Files:
   $XDG_DATA_HOME/borin/       the data directory, unless --data-dir names another
                               (~/.local/share/borin/ when XDG_DATA_HOME is unset or empty):
@@ -89,6 +95,9 @@ Files:
                               never change the player's saves.
   pictures folder             where the share button puts a dated copy of share.jpg: the
                               folder `xdg-user-dir PICTURES` names, else the home folder
+  score-queue/                in the data directory: new bests' runs that could not be sent
+                              to the SCORE_SERVER setting's service yet (three at most)
+
 )";
 
 std::string desktopPlatformName() {
