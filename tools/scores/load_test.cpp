@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
         threads.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            // A body sent after its headers must not wait for their acknowledgement.
+            client.set_tcp_nodelay(true);
             while (Clock::now() < end) {
                 auto start = Clock::now();
                 auto res = body.empty() ? client.Get("/board?score=3") : client.Post("/runs", body, "application/json");
