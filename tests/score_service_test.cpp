@@ -171,6 +171,13 @@ TEST_P(ScoreServiceLimits, OnlyTheConfiguredOriginMayReadTheAnswers) {
     }
 }
 
+TEST_P(ScoreServiceLimits, APortInUseIsNotShared) {
+    start();
+    const int port = std::stoi(service_->baseUrl().substr(service_->baseUrl().rfind(':') + 1));
+    ScoreService second(*store_, kSource, [](const std::string&) {});
+    EXPECT_EQ(second.bind("127.0.0.1", port), -1);
+}
+
 TEST_P(ScoreServiceLimits, ABadScoreInTheQueryIsRefused) {
     start();
     for (const char* query : {"?score=", "?score=-1", "?score=12x", "?score=99999999999"}) {

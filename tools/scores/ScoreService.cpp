@@ -53,6 +53,12 @@ ScoreService::ScoreService(ScoreStore& store, std::string resourceRoot, LogSink 
       server_(limits.connections, [this](const std::string& line) { this->log(line); }) {
     server_.set_keep_alive_timeout(1);
     server_.set_payload_max_length(limits_.maxBodyBytes);
+    // httplib would share a port with a service already listening on it (SO_REUSEPORT), each then
+    // answering from its own store: a port in use must stop this one instead.
+    server_.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server_.Post("/runs", [this](const httplib::Request& req, httplib::Response& res) { submit(req, res); });
     server_.Get("/board", [this](const httplib::Request& req, httplib::Response& res) { board(req, res); });
     // A page may send JSON from its origin: the browser asks first.
