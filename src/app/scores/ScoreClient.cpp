@@ -153,7 +153,8 @@ void ScoreClient::sendQueued() {
 }
 
 void ScoreClient::readBoard(int best, std::function<void(std::optional<ScoreBoard>)> done) {
-    engine_.http().get(server_ + "/board?score=" + std::to_string(std::max(best, 0)),
+    // A player with no best yet has no place to ask for.
+    engine_.http().get(server_ + "/board" + (best > 0 ? "?score=" + std::to_string(best) : std::string()),
                        [done = std::move(done)](const engine::HttpEvent& e) {
                            if (e.name == "progress") return;
                            if (e.name == "failed" || e.request->statusCode() != 200) return done(std::nullopt);

@@ -37,7 +37,8 @@ public:
     void submit(const RunRecord& run);
     // Sends what earlier launches could not; each goes once an answer comes, whatever it says.
     void sendQueued();
-    // Today's and all time's best and the places of `best`; nullopt when the service cannot be read.
+    // Today's and all time's best and the places of `best` (none for 0); nullopt when the service
+    // cannot be read.
     void readBoard(int best, std::function<void(std::optional<ScoreBoard>)> done);
 
     // The player's name on the board, drawn and stored the first time it is asked for.
