@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: Zlib
 // The web build and a score service on 127.0.0.1 (the desktop build's borin-scores, answering the
 // page's origin only): a run played by touch in a phone's browser, at the browser's own frame times,
-// is replayed by the service to the same score, and the player is then on the board.
+// is replayed by the service to the same score, and the player is then on the board. And the
+// recorded runs of tests/runs/ replayed by the browser's build under node reach the desktop's scores.
 //   node --test tests/web/scores.test.js     (BORIN_WEB_BUILD, BORIN_BUILD as for browser.test.js)
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -96,5 +97,19 @@ describe("the score service from a phone's browser", () => {
     const lines = page.trace.filter((e) => e.ev === "log" && e.level === "error").map((e) => e.text);
     assert.deepEqual(lines, [], "the game logged no errors");
     await page.close();
+  });
+});
+
+describe("the recorded runs in the browser's build", () => {
+  it("replay under node to the scores the desktop's build reaches and the players saw", () => {
+    const runs = fs.readdirSync(path.join(source, "tests/runs")).filter((f) => f.endsWith(".json")).sort()
+      .map((f) => path.join(source, "tests/runs", f));
+    const scores = (program, args) => execFileSync(program, [...args, source, ...runs], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] })
+      .trim().split("\n");
+    const browser = scores(process.execPath, [path.join(webBuild, "replay.js")]);
+    const desktop = scores(path.join(desktopBuild, "tools/replay/borin-replay"), []);
+    const seen = runs.map((f) => `${f} ${JSON.parse(fs.readFileSync(f, "utf8")).score}`);
+    assert.deepEqual(browser, seen);
+    assert.deepEqual(desktop, seen);
   });
 });
