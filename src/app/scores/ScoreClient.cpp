@@ -5,6 +5,7 @@
 #include "app/PlayerName.h"
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
+#include "engine/FileSystem.h"
 #include "engine/FileUtils.h"
 #include "engine/JsonLimits.h"
 #include "engine/KeyValueStore.h"
@@ -102,8 +103,7 @@ void ScoreClient::send(const std::string& body, const std::string& queued) {
             }
             if (e.request->statusCode() / 100 == 2) engine_.log().detail("scores: the run is on the board");
             else engine_.log().error("scores: the service refused the run: " + engine::printableText(reasonOf(*e.request)));
-            std::error_code ec;
-            if (!queued.empty()) std::filesystem::remove(queued, ec);
+            if (!queued.empty()) engine::savedFileSystem().unlink(queued);
         },
         kMaxAnswerBytes);
 }
@@ -127,7 +127,7 @@ void ScoreClient::enqueue(const std::string& body) {
     std::filesystem::create_directories(queueFolder(), ec);
     std::vector<std::string> files = queuedFiles();
     // A few at most: the oldest give way.
-    for (std::size_t i = 0; i + kMaxQueued <= files.size(); ++i) std::filesystem::remove(files[i], ec);
+    for (std::size_t i = 0; i + kMaxQueued <= files.size(); ++i) engine::savedFileSystem().unlink(files[i]);
     // Named by the time, so the oldest sort first.
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "run-%012lld", static_cast<long long>(std::floor(engine_.device().now() * 1000)));
@@ -135,14 +135,15 @@ void ScoreClient::enqueue(const std::string& body) {
     for (int n = 1; std::filesystem::exists(path, ec) && n <= kMaxQueued; ++n)
         path = queueFolder() + stamp + "-" + std::to_string(n) + ".json";
     std::string why;
-    if (!engine::writeFileAtomically(path, body, &why)) engine_.log().error("scores: cannot keep the run: " + why);
+    // Through the saves' own file system, which a browser writes back to its storage.
+    if (!engine::writeFileAtomically(engine::savedFileSystem(), path, body, &why)) engine_.log().error("scores: cannot keep the run: " + why);
 }
 
 void ScoreClient::sendQueued() {
     for (const std::string& file : queuedFiles()) {
         std::error_code ec;
         if (std::filesystem::file_size(file, ec) > kMaxQueuedBytes || ec) {
-            std::filesystem::remove(file, ec);
+            engine::savedFileSystem().unlink(file);
             continue;
         }
         std::ifstream in(file, std::ios::binary);
