@@ -50,6 +50,7 @@ ScoreService::ScoreService(ScoreStore& store, std::string resourceRoot, LogSink 
       limits_(limits),
       now_(now ? std::move(now) : Now(systemNow)),
       limiter_(limits.submissionsPerMinute, limits.maxAddresses),
+      replays_(limits.replays),
       server_(limits.connections, [this](const std::string& line) { this->log(line); }) {
     server_.set_keep_alive_timeout(1);
     server_.set_payload_max_length(limits_.maxBodyBytes);
@@ -105,22 +106,10 @@ void ScoreService::submit(const httplib::Request& req, httplib::Response& res) {
         return refuse(res, 429, "too many runs from this address; try again later");
     }
     // Replays hold their runs in memory and a core each: so many at once, the rest wait their turn.
-    {
-        std::unique_lock<std::mutex> lock(replayMutex_);
-        replayFreed_.wait(lock, [this] { return replaysRunning_ < limits_.replays; });
-        ++replaysRunning_;
-    }
-    struct Done {
-        ScoreService& s;
-        ~Done() {
-            {
-                std::lock_guard<std::mutex> lock(s.replayMutex_);
-                --s.replaysRunning_;
-            }
-            s.replayFreed_.notify_one();
-        }
-    } done{*this};
+    replays_.run([&] { verifyAndStore(req, res, who); });
+}
 
+void ScoreService::verifyAndStore(const httplib::Request& req, httplib::Response& res, const std::string& who) {
     std::string why;
     std::optional<nlohmann::json> body = engine::parseLimitedJson(req.body, why, 8);
     if (!body || !body->is_object() || !(*body)["name"].is_string() || !body->contains("run")) {

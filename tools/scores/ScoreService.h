@@ -5,10 +5,10 @@
 #pragma once
 
 #include "GuardedServer.h"
+#include "ReplayWorkers.h"
 #include "ScoreStore.h"
 #include "SubmissionLimiter.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -46,6 +46,8 @@ public:
 
 private:
     void submit(const httplib::Request& req, httplib::Response& res);
+    // On a replay thread: the submission decoded, replayed, and stored when it holds.
+    void verifyAndStore(const httplib::Request& req, httplib::Response& res, const std::string& who);
     void board(const httplib::Request& req, httplib::Response& res);
     void log(const std::string& line);
     std::int64_t now() const { return now_(); }
@@ -65,12 +67,10 @@ private:
     Now now_;
     SubmissionLimiter limiter_;
     std::mutex logMutex_;
-    std::mutex replayMutex_;
-    std::condition_variable replayFreed_;
-    unsigned replaysRunning_ = 0;
     std::mutex cacheMutex_;
     Cached cache_;
-    GuardedServer server_;
+    ReplayWorkers replays_;
+    GuardedServer server_;  // after the workers: its connections' threads end first
     std::string host_;
     int port_ = -1;
     std::string allowedOrigin_;
