@@ -27,3 +27,12 @@ endforeach()
 set_property(TARGET borin APPEND PROPERTY LINK_DEPENDS ${borin_pre_js})
 include("${PROJECT_SOURCE_DIR}/web/Page.cmake")
 include("${PROJECT_SOURCE_DIR}/bench/WebFloor.cmake")
+
+# Recorded runs replayed under node, where the browser's build must reach the desktop's scores.
+add_executable(borin-replay "${PROJECT_SOURCE_DIR}/tools/replay/main.cpp")
+target_link_libraries(borin-replay PRIVATE borin_app_replay)
+set_target_properties(borin-replay PROPERTIES OUTPUT_NAME replay SUFFIX ".js")
+borin_target_defaults(borin-replay)
+target_link_options(borin-replay PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  # Old Emscripten fetches the WebAssembly when fetch exists, which node's cannot for a file: read it.
+  -sWASM_ASYNC_COMPILATION=0)

@@ -14,5 +14,5 @@ web=$(cd "${1:-$here/build-web}" && pwd)
 desktop=$(cd "${2:-$here/build}" && pwd)
 cd "$here/tests/web"
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
-BORIN_WEB_BUILD=$web BORIN_BUILD=$desktop node --test browser.test.js devices.test.js
+BORIN_WEB_BUILD=$web BORIN_BUILD=$desktop node --test browser.test.js devices.test.js scores.test.js
 BORIN_WEB_BUILD=$web node --test page-edges.test.js

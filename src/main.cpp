@@ -12,6 +12,8 @@
 #include "engine/System.h"
 #include "native/DesktopHost.h"
 
+#include <nlohmann/json.hpp>
+
 #include <CLI/CLI.hpp>
 #ifdef __EMSCRIPTEN__
 #include "phone/PhoneSettings.h"
@@ -23,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -47,6 +50,7 @@ struct Options {
     std::string tracePath;
     std::string dumpPath;
     std::string screenshotPath;
+    std::string runRecordPath;
     bool autoplay = false;
     std::string installed;
     std::string renderer = "auto";
@@ -78,10 +82,16 @@ Exit status:
   0                           the game ran and was quit
   1                           the game could not start (no window, a data directory it
                               cannot write in, no folder holding the game's res/, or no first
-                              scene), or could not write the --dump or --screenshot it was
-                              asked for
+                              scene), or could not write the --dump, --screenshot or
+                              --run-record it was asked for
   2                           a bad option, option value or script line, or a --config file
                               that cannot be read
+
+Scores:
+  Only with the SCORE_SERVER setting (a --config file) set, a new best's run goes to that
+  service: the run's record (rules version, design size, clock seed, each frame's time step,
+  the finger's changes, score) and the player's name, two words drawn from the game's list
+  and kept in settings.json. Nothing else identifies the player.
 
 Files:
   $XDG_DATA_HOME/borin/       the data directory, unless --data-dir names another
@@ -93,6 +103,9 @@ Files:
                               never change the player's saves.
   pictures folder             where the share button puts a dated copy of share.jpg: the
                               folder `xdg-user-dir PICTURES` names, else the home folder
+  score-queue/                in the data directory: new bests' runs that could not be sent
+                              to the SCORE_SERVER setting's service yet (three at most)
+
 )";
 
 std::string desktopPlatformName() {
@@ -191,6 +204,7 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--trace", o.tracePath, "JSON Lines event trace, - for standard output");
     cli.add_option("--dump", o.dumpPath, "node tree of the running scene at exit, - for standard output");
     cli.add_option("--screenshot", o.screenshotPath, "PNG of the last frame");
+    cli.add_option("--run-record", o.runRecordPath, "the last run that crashed, as a score service replays it (JSON), at exit");
     cli.add_flag("--autoplay", o.autoplay, "a built-in player steers the ball");
     cli.add_option("--installed", o.installed, "sibling games the simulated host reports installed");
     cli.add_flag("--stats", o.stats, "at exit, log frames, frame times, CPU time a frame and peak memory");
@@ -308,6 +322,16 @@ int runFrames(engine::Engine& engine, MyApp& app, const engine::RunOptions& run,
     return runner.run();
 }
 
+// The last crashed run's record, or null when there was none; false when the file cannot be written.
+bool writeRunRecord(const std::string& path, const std::optional<RunRecord>& record) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << (record ? runRecordToJson(*record).dump() : std::string("null")) << "\n";
+    out.close();
+    if (out) return true;
+    std::fprintf(stderr, "borin: cannot write the run record %s\n", path.c_str());
+    return false;
+}
+
 // From the engine's start to the end of the frame loop; returns the exit status.
 int play(const Options& o, const engine::RunOptions& run) {
     engine::EngineOptions eo = engineOptionsFrom(o);
@@ -321,7 +345,9 @@ int play(const Options& o, const engine::RunOptions& run) {
     MyApp app(engine, config, host);
     if (!o.headless && !engine.openWindow("Borin", "Icon-100.png", app.firstScenePictures())) return 1;
     if (!enterFirstScene(engine, app)) return 1;
-    return runFrames(engine, app, run, o.autoplay);
+    int status = runFrames(engine, app, run, o.autoplay);
+    if (!o.runRecordPath.empty() && !writeRunRecord(o.runRecordPath, app.lastRun)) return 1;
+    return status;
 }
 
 // A browser keeps the page's runtime when main returns: a run that ends before its frame loop

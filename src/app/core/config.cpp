@@ -35,6 +35,7 @@ Settings parseSettings(engine::Log& log, std::string_view text, const std::strin
         {"STORE_URL_MARLO", &s.STORE_URL_MARLO}, {"STORE_URL_RUBIN", &s.STORE_URL_RUBIN},
         {"STORE_URL_VELTA", &s.STORE_URL_VELTA}, {"STORE_URL_DACOR", &s.STORE_URL_DACOR},
         {"STORE_URL_RATING", &s.STORE_URL_RATING}, {"STORE_URL_MAKER", &s.STORE_URL_MAKER},
+        {"SCORE_SERVER", &s.SCORE_SERVER},
     };
     const std::map<std::string, bool*> switches = {
         {"PROMOTION", &s.promotion},

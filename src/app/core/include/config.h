@@ -30,6 +30,9 @@ struct Settings {
     std::string STORE_URL_DACOR = "itms-apps://itunes.apple.com/app/id1071040006";
     std::string STORE_URL_RATING = "itms-apps://itunes.apple.com/app/id1071040001?action=write-review";
     std::string STORE_URL_MAKER = "itms://itunes.apple.com/artist/id1071040000";
+    // "SCORE_SERVER": the score service's address (http://host:port); empty, as by default, sends no
+    // run anywhere and keeps the leaderboard button's notice.
+    std::string SCORE_SERVER;
     // "PROMOTION": false turns the promotion client off entirely, so the game uses no network at all.
     bool promotion = true;
     // "REDUCED_MOTION": true drops the screen shake at a crash and the menus' button shakes.
