@@ -8,7 +8,7 @@ set(borin_page_sources index.html page.js page.css upright.js upright.css sw.js 
 list(TRANSFORM borin_page_sources PREPEND "${PROJECT_SOURCE_DIR}/web/")
 
 # The origins the page may connect to besides its own, the services this build names: the
-# promotion's endpoint and its fallback. A later service is one more entry.
+# promotion's endpoint and its fallback, and the score service.
 set(borin_web_services)
 if(NOT BORIN_PROMO_HOST_IP STREQUAL "")
   list(APPEND borin_web_services "${BORIN_PROMO_HOST_IP}")
@@ -24,6 +24,11 @@ foreach(host IN LISTS borin_web_services)
   endif()
   list(APPEND borin_connect_src "http://${host}")
 endforeach()
+# The score service names its own scheme (a site on https needs one on https).
+borin_check_score_server(BORIN_SCORE_SERVER)
+if(NOT BORIN_SCORE_SERVER STREQUAL "")
+  list(APPEND borin_connect_src "${BORIN_SCORE_SERVER}")
+endif()
 list(REMOVE_DUPLICATES borin_connect_src)
 list(JOIN borin_connect_src " " borin_connect_src)
 

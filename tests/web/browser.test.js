@@ -8,13 +8,12 @@ import assert from "node:assert/strict";
 import { execFileSync, spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
-import net from "node:net";
 import path from "node:path";
 import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 import {
-  designToPage, launchBrowser, look, openPage, phone, savedSettings, scene, serveStatic, sleep,
-  storeSettingsText, waitForEvent,
+  designToPage, freePort, launchBrowser, look, openPage, phone, refused, savedSettings, scene, serveStatic, sleep,
+  startWebSh, storeSettingsText, waitForEvent,
 } from "./harness.js";
 
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -201,23 +200,6 @@ describe("a phone's browser", () => {
   });
 });
 
-// A port of 127.0.0.1 that nothing listens on.
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.on("error", reject);
-    probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
-const refused = (port) => new Promise((resolve) => {
-  const socket = net.connect(port, "127.0.0.1");
-  socket.on("connect", () => { socket.destroy(); resolve(false); });
-  socket.on("error", () => resolve(true));
-});
-
 describe("the promotion in a browser", () => {
   it("asks nothing of any other origin over two visits of a build that names no service", async () => {
     const page = await openPage(browser, phone);
@@ -242,22 +224,10 @@ describe("the promotion in a browser", () => {
 
   it("shows the overlay on the second visit of a build against the local service, whose servers stop together", async () => {
     const pagePort = await freePort(), promoPort = await freePort();
-    const web = spawn(path.join(source, "scripts/web.sh"), ["--promo-server", "--port", String(pagePort),
-      "--promo-port", String(promoPort), "--build-dir", webBuild, "--desktop-build", desktopBuild],
-    { stdio: ["ignore", "pipe", "pipe"], detached: true });
-    let output = "";
-    const serving = new Promise((resolve, reject) => {
-      const seen = (chunk) => {
-        output += chunk;
-        if (output.includes(`on http://127.0.0.1:${pagePort}/`)) resolve();
-      };
-      web.stdout.on("data", seen);
-      web.stderr.on("data", seen);
-      web.on("exit", (code) => reject(new Error(`web.sh exited (${code}):\n${output.slice(-3000)}`)));
-    });
+    const web = await startWebSh(source, ["--promo-server", "--port", String(pagePort), "--promo-port", String(promoPort),
+      "--build-dir", webBuild, "--desktop-build", desktopBuild], pagePort);
     try {
-      await serving;
-      const origin = `http://127.0.0.1:${pagePort}`;
+      const origin = web.origin;
       const page = await openPage(browser, phone);
       await page.goto(`${origin}/index.html?trace=-&clock=${clock}`);
       await waitForEvent(page, scene("TitleScene"), "title screen");
@@ -273,9 +243,7 @@ describe("the promotion in a browser", () => {
       assert.deepEqual(errorLines(page), [], "the game logged no errors");
       await page.close();
     } finally {
-      const ended = new Promise((resolve) => (web.exitCode !== null ? resolve() : web.on("exit", resolve)));
-      process.kill(web.pid, "SIGTERM");
-      await ended;
+      await web.stop();
     }
     assert.ok(await refused(pagePort), "the page's server stopped");
     assert.ok(await refused(promoPort), "the promotion service stopped with it");

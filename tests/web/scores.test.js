@@ -1,18 +1,21 @@
-// SPDX-FileCopyrightText: 2026 The Borin developers
-// SPDX-License-Identifier: Zlib
-// The web build and a score service on 127.0.0.1 (the desktop build's borin-scores, answering the
-// page's origin only): a run played by touch in a phone's browser, at the browser's own frame times,
-// is replayed by the service to the same score, and the player is then on the board. And the
-// recorded runs of tests/runs/ replayed by the browser's build under node reach the desktop's scores.
+// The web build against a score service on 127.0.0.1, as web.sh --score-server builds and serves it:
+// the service (the desktop build's borin-scores, answering the page's origin only) named by the
+// build's setting, the page from its site folder under its own policy. A run played by touch in a
+// phone's browser, at the browser's own frame times, is replayed by the service to the same score,
+// and the player is then on the board. And the recorded runs of tests/runs/ replayed by the
+// browser's build under node reach the desktop's scores.
 //   node --test tests/web/scores.test.js     (BORIN_WEB_BUILD, BORIN_BUILD as for browser.test.js)
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { designToPage, launchBrowser, look, openPage, phone, savedSettings, scene, serveStatic, sleep, waitForEvent } from "./harness.js";
+import {
+  designToPage, freePort, launchBrowser, look, openPage, phone, refused, savedSettings, scene, sleep, startWebSh,
+  waitForEvent,
+} from "./harness.js";
 
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const webBuild = path.resolve(source, process.env.BORIN_WEB_BUILD || "build-web");
@@ -20,33 +23,12 @@ const desktopBuild = path.resolve(source, process.env.BORIN_BUILD || "build");
 const play = { x: 320, y: 590 };
 const leaderboard = { x: 320, y: 150 };
 
-let server, browser, service, port, data;
-const routes = {};
+let browser;
 before(async () => {
-  server = await serveStatic(webBuild, routes);
   browser = await launchBrowser();
-  data = fs.mkdtempSync(path.join(os.tmpdir(), "borin-scores-"));
-  service = spawn(path.join(desktopBuild, "tools/scores/borin-scores"),
-    ["--port", "0", "--allow-origin", server.origin, "--database", data, "--resources", source],
-    { stdio: ["ignore", "pipe", "pipe"] });
-  let log = "";
-  port = await new Promise((resolve, reject) => {
-    const seen = (chunk) => {
-      log += chunk;
-      const found = log.match(/on http:\/\/127\.0\.0\.1:(\d+)/);
-      if (found) resolve(Number(found[1]));
-    };
-    service.stdout.on("data", seen);
-    service.stderr.on("data", seen);
-    service.on("exit", (code) => reject(new Error(`borin-scores exited (${code}): ${log}`)));
-  });
-  routes["/scores-config.json"] = { type: "application/json", body: JSON.stringify({ SCORE_SERVER: `http://127.0.0.1:${port}` }) };
 });
 after(async () => {
-  service?.kill("SIGTERM");
   await browser?.close();
-  await server?.stop();
-  if (data) fs.rmSync(data, { recursive: true, force: true });
 });
 
 async function tap(page, point) {
@@ -54,16 +36,32 @@ async function tap(page, point) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
-async function board() {
-  const res = await fetch(`http://127.0.0.1:${port}/board`);
-  return res.json();
-}
-
 describe("the score service from a phone's browser", () => {
+  let web, pagePort, scorePort, data;
+  before(async () => {
+    pagePort = await freePort();
+    scorePort = await freePort();
+    // The scores of this test alone, not those of earlier runs of web.sh.
+    data = fs.mkdtempSync(path.join(os.tmpdir(), "borin-scores-"));
+    web = await startWebSh(source, ["--score-server", "--port", String(pagePort), "--score-port", String(scorePort),
+      "--score-data", data, "--build-dir", webBuild, "--desktop-build", desktopBuild], pagePort);
+  });
+  after(async () => {
+    await web?.stop();
+    if (data) fs.rmSync(data, { recursive: true, force: true });
+  });
+
   it("replays a new best's run to the score the page saw and shows the player on the board", async () => {
+    const service = `http://127.0.0.1:${scorePort}`;
     const page = await openPage(browser, phone);
-    await page.goto(`${server.origin}/index.html?trace=-&no-promotion=1&config=scores-config.json`);
+    await page.evaluateOnNewDocument(() => {
+      window.refused = [];
+      document.addEventListener("securitypolicyviolation", (e) => window.refused.push(`${e.violatedDirective} ${e.blockedURI}`));
+    });
+    await page.goto(`${web.origin}/index.html?trace=-`);
     await waitForEvent(page, scene("TitleScene"), "title screen");
+    const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (e) => e.content);
+    assert.match(policy, new RegExp(`connect-src 'self' ${service};`), "the policy lets the page reach the build's service alone");
     // Held a moment, then let go: the ball rises, falls, and meets the course.
     await tap(page, play);
     await waitForEvent(page, scene("MainScene"), "the run");
@@ -74,12 +72,12 @@ describe("the score service from a phone's browser", () => {
     await page.touchscreen.touchEnd();
     const crash = await waitForEvent(page, (e) => e.ev === "crash", "the crash", 30000);
     await waitForEvent(page, scene("GameOverScene"), "game over");
-    await waitForEvent(page, (e) => e.ev === "http" && e.method === "POST" && e.url.endsWith("/runs"), "the run sent");
+    await waitForEvent(page, (e) => e.ev === "http" && e.method === "POST" && e.url === `${service}/runs`, "the run sent");
 
     let entries = [];
     for (let i = 0; i < 100 && entries.length === 0; ++i) {
       await sleep(100);
-      entries = (await board()).allTime;
+      entries = (await (await fetch(`${service}/board`)).json()).allTime;
     }
     const name = (await savedSettings(page)).playerName;
     assert.match(name, /^[A-Z][a-z]+ [A-Z][a-z]+$/);
@@ -90,13 +88,22 @@ describe("the score service from a phone's browser", () => {
     await sleep(1000);
     const menu = await look(page);
     await tap(page, leaderboard);
-    await waitForEvent(page, (e) => e.ev === "http" && e.method === "GET" && e.url.includes("/board"), "the board asked for");
+    await waitForEvent(page, (e) => e.ev === "http" && e.method === "GET" && e.url.startsWith(`${service}/board`), "the board asked for");
     await sleep(800);
     const shown = await look(page);
     assert.ok(shown.brightness < menu.brightness - 10, "the board dims the menu around its plate");
+    assert.deepEqual(await page.evaluate(() => window.refused), [], "the policy refused nothing");
     const lines = page.trace.filter((e) => e.ev === "log" && e.level === "error").map((e) => e.text);
     assert.deepEqual(lines, [], "the game logged no errors");
+    assert.deepEqual(page.errors, [], "no console errors");
     await page.close();
+  });
+
+  it("stops the score service with the page's server", async () => {
+    await web.stop();
+    web = undefined;
+    assert.ok(await refused(pagePort), "the page's server stopped");
+    assert.ok(await refused(scorePort), "the score service stopped with it");
   });
 });
 
