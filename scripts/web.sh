@@ -147,5 +147,5 @@ if [ -n "$score_server" ]; then
 fi
 /usr/bin/python3 "$here/web/serve.py" "$tree/site" "$port" &
 pids+=($!)
-# Either server ending ends both.
+# Any server ending ends them all.
 wait -n
