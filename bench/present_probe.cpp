@@ -1,0 +1,114 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+// Preloaded into the game or a floor (LD_PRELOAD), it notes every SDL_RenderPresent as it returns:
+// the wall time, the process's CPU over all its threads and, when BORIN_PRESENTS_SERVER names its
+// PID, the display server's CPU. At exit it writes them to the file BORIN_PRESENTS names, one present
+// a line (`present WALL_NS CPU_NS SERVER_NS TURNS WAITS`) after a `start WALL_NS` line: when the program began,
+// its static initialisation less the CPU it had used by then. TURNS counts the calls of SDL_PollEvent
+// that found the queue empty (every loop turn ends its polling so), WAITS the waits for an event. Both programs are measured by the same
+// outside code, so neither's own bookkeeping is in the figures. bench/present_report reads the file.
+#include "PresentLog.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+long long nanos(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// The display server's CPU time so far: the first field of its schedstat, in nanoseconds. Xvfb
+// draws on one thread, its leader, whose figure this is; the file stays open so a read is one pread.
+class ServerCpu {
+public:
+    ServerCpu() {
+        const char* pid = std::getenv("BORIN_PRESENTS_SERVER");
+        if (!pid || !*pid) return;
+        std::string path = std::string("/proc/") + pid + "/schedstat";
+        fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) std::fprintf(stderr, "present probe: cannot read %s\n", path.c_str());
+    }
+    ~ServerCpu() {
+        if (fd_ >= 0) close(fd_);
+    }
+    ServerCpu(const ServerCpu&) = delete;
+    ServerCpu& operator=(const ServerCpu&) = delete;
+
+    long long now() const {
+        if (fd_ < 0) return 0;
+        char text[96];
+        ssize_t n = pread(fd_, text, sizeof text - 1, 0);
+        if (n <= 0) return 0;
+        text[n] = 0;
+        return std::strtoll(text, nullptr, 10);
+    }
+
+private:
+    int fd_ = -1;
+};
+
+struct Probe {
+    using Present = bench::PresentLog::Present;
+    const char* out = std::getenv("BORIN_PRESENTS");
+    long long start = nanos(CLOCK_MONOTONIC) - nanos(CLOCK_PROCESS_CPUTIME_ID);
+    ServerCpu server;
+    std::vector<Present> presents;
+    long long turns = 0, waits = 0;
+    using PresentFn = void (*)(SDL_Renderer*);
+    PresentFn real = reinterpret_cast<PresentFn>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+    using PollFn = int (*)(SDL_Event*);
+    PollFn poll = reinterpret_cast<PollFn>(dlsym(RTLD_NEXT, "SDL_PollEvent"));
+    PollFn wait = reinterpret_cast<PollFn>(dlsym(RTLD_NEXT, "SDL_WaitEvent"));
+    using WaitTimeoutFn = int (*)(SDL_Event*, int);
+    WaitTimeoutFn waitTimeout = reinterpret_cast<WaitTimeoutFn>(dlsym(RTLD_NEXT, "SDL_WaitEventTimeout"));
+
+    // An hour at 60 Hz, reserved so that noting a present never allocates.
+    Probe() { presents.reserve(60 * 3600); }
+    ~Probe() {
+        if (!out || !*out) return;
+        bench::PresentLog log;
+        log.start = start;
+        log.presents = std::move(presents);
+        if (!log.save(out)) std::fprintf(stderr, "present probe: cannot write %s\n", out);
+    }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+};
+
+Probe probe;
+
+}  // namespace
+
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+    if (probe.real) probe.real(renderer);
+    if (probe.presents.size() < probe.presents.capacity())
+        probe.presents.push_back({nanos(CLOCK_MONOTONIC), nanos(CLOCK_PROCESS_CPUTIME_ID), probe.server.now(),
+                                  probe.turns, probe.waits});
+}
+
+extern "C" int SDL_PollEvent(SDL_Event* event) {
+    int got = probe.poll ? probe.poll(event) : 0;
+    if (!got) ++probe.turns;
+    return got;
+}
+
+extern "C" int SDL_WaitEvent(SDL_Event* event) {
+    ++probe.waits;
+    return probe.wait ? probe.wait(event) : 0;
+}
+
+extern "C" int SDL_WaitEventTimeout(SDL_Event* event, int timeout) {
+    ++probe.waits;
+    return probe.waitTimeout ? probe.waitTimeout(event, timeout) : 0;
+}
