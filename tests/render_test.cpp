@@ -302,6 +302,26 @@ TEST_F(RenderDeviceTest, WindowFramesLookLikeStretchedPictures) {
     EXPECT_TRUE(lines.empty());
 }
 
+// The copy of a picture scaled to the size it is drawn at is made once that size comes a second
+// time, after that frame's present: the frame before the present pays nothing for it.
+TEST_F(RenderDeviceTest, ScaledCopiesAreMadeAfterThePresent) {
+    Texture opaque("opaque", solid(5, 5, {200, 60, 30, 255}));
+    auto window = RenderDevice::createSoftware(log, 34, 34);  // a scale of 1.7
+    ASSERT_TRUE(window);
+    auto frame = [&](bool present) {
+        window->beginFrame({20, 20});
+        window->drawTexture(opaque, {1.3, 11.2, 5, 5}, {255, 255, 255}, 255);
+        if (present) window->present();
+        return window->counts().uploads;
+    };
+    const unsigned long long first = frame(true);  // the picture itself
+    EXPECT_EQ(frame(false), first) << "nothing made before the present";
+    window->present();
+    EXPECT_EQ(window->counts().uploads, first + 1) << "the scaled copy, after it";
+    EXPECT_EQ(frame(true), first + 1) << "and used from then on";
+    EXPECT_TRUE(lines.empty());
+}
+
 // A spike-like picture (opaque inside, soft edges, transparent around) on the software renderer is
 // copied part by part, opaque rows without blending: the window shows exactly what blending it whole
 // gives, plain and tinted.

@@ -332,6 +332,7 @@ void RenderDevice::present() {
     SDL_RenderPresent(renderer_.get());
     ++counts_.frames;
     windowPages_.reset();
+    copies_->makeWanted();
 }
 
 bool RenderDevice::showFrame(Size design, DrawList& frame) {

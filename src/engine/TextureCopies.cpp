@@ -166,18 +166,19 @@ TextureCopies::Copy TextureCopies::copyOf(const Made& made, bool tinted) {
     return {made.texture.get(), tinted, made.w, made.h, made.cut.empty() ? nullptr : &made.cut};
 }
 
-// The copy scaled to w x h, or null while that size has been asked for only once (or cannot be made).
+// The copy scaled to w x h, or null until it is made (or when it cannot be): a size asked for a
+// second time is wanted, and made by makeWanted().
 const TextureCopies::Made* TextureCopies::scaled(Entry& entry, Color3B tint, int w, int h) {
     for (ScaledCopy& c : entry.scaled) {
         if (c.w != w || c.h != h || !(c.tint == tint)) continue;
-        if (!c.tried) {
-            c.made = make(entry.surface, tint, w, h);
-            c.tried = true;
+        if (!c.tried && !c.wanted) {
+            c.wanted = true;
+            ++wanted_;
         }
         c.lastAsked = frame_;
         return c.made ? &c.made : nullptr;
     }
-    if (entry.scaled.size() < kMaxScaledSizes) entry.scaled.push_back({tint, w, h, frame_, false, {}});
+    if (entry.scaled.size() < kMaxScaledSizes) entry.scaled.push_back({tint, w, h, frame_, false, false, {}});
     return nullptr;
 }
 
@@ -213,6 +214,19 @@ TextureCopies::Copy TextureCopies::get(const Texture& texture, Color3B tint, int
     }
     entry.plainAsked = frame_;
     return copyOf(entry.plain, false);
+}
+
+void TextureCopies::makeWanted() {
+    if (wanted_ == 0) return;
+    for (auto& [surface, entry] : map_) {
+        for (ScaledCopy& c : entry.scaled) {
+            if (!c.wanted) continue;
+            c.made = make(surface, c.tint, c.w, c.h);
+            c.tried = true;
+            c.wanted = false;
+        }
+    }
+    wanted_ = 0;
 }
 
 void TextureCopies::dropUnused() {

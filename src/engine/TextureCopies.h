@@ -44,8 +44,12 @@ public:
     // The copy of `texture` to draw, made on first use. A tint other than white comes baked into a
     // copy of its own (the same arithmetic as SDL's colour modulation, paid once instead of every
     // frame). Given the pixel size it is drawn at, a picture whose size is asked for again soon gets a
-    // copy scaled to it, so a CPU renderer copies it 1:1 instead of stretching every frame.
+    // copy scaled to it, so a CPU renderer copies it 1:1 instead of stretching every frame; the copy
+    // is made by makeWanted(), and the picture is stretched until then.
     Copy get(const Texture& texture, Color3B tint, int drawnW, int drawnH);
+    // Makes the scaled copies asked for since the last call: a spike as large as a third of the
+    // window takes milliseconds to scale and cut, which is better spent after a present than before.
+    void makeWanted();
     // Frees the copies whose Texture is gone, and copies not drawn for half a second; called at the
     // start of every frame and picture.
     void dropUnused();
@@ -72,6 +76,7 @@ private:
         int w = 0;
         int h = 0;
         unsigned long long lastAsked = 0;  // frame number
+        bool wanted = false;  // asked for twice, to be made by makeWanted()
         bool tried = false;
         Made made;
     };
@@ -94,6 +99,7 @@ private:
     std::unordered_map<SDL_Surface*, Entry> map_;
     unsigned long long frame_ = 1;
     unsigned long long made_ = 0;
+    size_t wanted_ = 0;  // scaled copies waiting for makeWanted()
 };
 
 }  // namespace engine
