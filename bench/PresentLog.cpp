@@ -14,7 +14,7 @@ bool PresentLog::save(const std::string& path) const {
     std::ofstream out(path);
     out << "start " << start << '\n';
     for (const Present& p : presents) out << "present " << p.wallNs << ' ' << p.cpuNs << ' ' << p.serverNs << ' ' << p.turns << ' ' << p.waits
-                               << '\n';
+                               << ' ' << p.workNs << '\n';
     out.flush();
     return static_cast<bool>(out);
 }
@@ -32,7 +32,8 @@ bool PresentLog::load(const std::string& path) {
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         Present p{};
-        if (!(fields >> word >> p.wallNs >> p.cpuNs >> p.serverNs >> p.turns >> p.waits) || word != "present" ||
+        if (!(fields >> word >> p.wallNs >> p.cpuNs >> p.serverNs >> p.turns >> p.waits >> p.workNs) ||
+            word != "present" ||
             fields >> rest) {
             std::fprintf(stderr, "%s: a line that is not a present: %s\n", path.c_str(), line.c_str());
             return false;
@@ -70,6 +71,12 @@ PresentFigures figuresOf(const PresentLog& log, double skipSeconds, double lateM
         if (p->turns - before.turns == 1 && p->waits == before.waits)
             intervals.push_back(static_cast<double>(p->wallNs - before.wallNs) / 1e6);
     }
+    const double slackMs = lateMs - 1000.0 / 60;
+    for (auto p = first + 1; p != ps.end(); ++p) {
+        const double work = static_cast<double>(p->workNs) / 1e6, before = static_cast<double>((p - 1)->workNs) / 1e6;
+        f.workMaxMs = std::max(f.workMaxMs, work);
+        if (p->turns - (p - 1)->turns == 1 && work - before > slackMs) ++f.pushed;
+    }
     const double n = static_cast<double>(f.presents - 1);
     f.paced = static_cast<long long>(intervals.size());
     f.seconds = static_cast<double>(last.wallNs - first->wallNs) / 1e9;
@@ -83,15 +90,16 @@ PresentFigures figuresOf(const PresentLog& log, double skipSeconds, double lateM
 }
 
 std::string reportLine(const PresentFigures& f) {
-    char line[400];
+    char line[512];
     const double minutes = f.seconds / 60;
     std::snprintf(line, sizeof line,
                   "presents: %lld in %.2f s, %.1f a second; %lld paced intervals, p50 %.2f p99 %.2f max %.2f ms, %lld over %.1f ms, "
-                  "%.1f a minute; CPU ms a present: program %.3f, display server %.3f, total %.3f; first present %.1f ms",
+                  "%.1f a minute; CPU ms a present: program %.3f, display server %.3f, total %.3f; first present %.1f ms; "
+                  "work before a present at most %.2f ms, %lld frames pushed",
                   f.presents, f.seconds, f.seconds > 0 ? static_cast<double>(f.presents - 1) / f.seconds : 0.0,
                   f.paced, f.intervalP50Ms, f.intervalP99Ms, f.intervalMaxMs, f.late, kLateMs,
                   minutes > 0 ? static_cast<double>(f.late) / minutes : 0.0, f.cpuMsAPresent, f.serverMsAPresent,
-                  f.cpuMsAPresent + f.serverMsAPresent, f.firstPresentMs);
+                  f.cpuMsAPresent + f.serverMsAPresent, f.firstPresentMs, f.workMaxMs, f.pushed);
     return line;
 }
 

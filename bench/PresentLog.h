@@ -19,6 +19,9 @@ struct PresentLog {
         // meant to show on the next refresh.
         long long turns;
         long long waits;
+        // The main thread's CPU from the end of the turn's polling to this present: the frame's
+        // own work before it could show, which the machine's load does not lengthen.
+        long long workNs;
     };
     long long start = 0;  // when the program began, on the same clock as wallNs
     std::vector<Present> presents;
@@ -37,6 +40,10 @@ struct PresentFigures {
     double cpuMsAPresent = 0;   // the program's CPU between the span's first present and its last, per interval
     double serverMsAPresent = 0;
     double firstPresentMs = 0;  // from the program's start to its first present
+    double workMaxMs = 0;       // the most work a frame of the span did before its present
+    // Frames whose work before the present exceeds the frame before's by more than a refresh's
+    // slack (lateMs less 1/60 s): each pushes its present that much later than the last one's.
+    long long pushed = 0;
 };
 
 constexpr double kLateMs = 17.5;  // a 60 Hz refresh missed

@@ -3,9 +3,10 @@
 // Preloaded into the game or a floor (LD_PRELOAD), it notes every SDL_RenderPresent as it returns:
 // the wall time, the process's CPU over all its threads and, when BORIN_PRESENTS_SERVER names its
 // PID, the display server's CPU. At exit it writes them to the file BORIN_PRESENTS names, one present
-// a line (`present WALL_NS CPU_NS SERVER_NS TURNS WAITS`) after a `start WALL_NS` line: when the program began,
+// a line (`present WALL_NS CPU_NS SERVER_NS TURNS WAITS WORK_NS`) after a `start WALL_NS` line: when the program began,
 // its static initialisation less the CPU it had used by then. TURNS counts the calls of SDL_PollEvent
-// that found the queue empty (every loop turn ends its polling so), WAITS the waits for an event. Both programs are measured by the same
+// that found the queue empty (every loop turn ends its polling so), WAITS the waits for an event,
+// WORK_NS the main thread's CPU from the last such call to the present. Both programs are measured by the same
 // outside code, so neither's own bookkeeping is in the figures. bench/present_report reads the file.
 #include "PresentLog.h"
 
@@ -65,6 +66,7 @@ struct Probe {
     ServerCpu server;
     std::vector<Present> presents;
     long long turns = 0, waits = 0;
+    long long turnCpu = 0;  // the main thread's CPU as the turn's polling ended
     using PresentFn = void (*)(SDL_Renderer*);
     PresentFn real = reinterpret_cast<PresentFn>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
     using PollFn = int (*)(SDL_Event*);
@@ -94,12 +96,15 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     if (probe.real) probe.real(renderer);
     if (probe.presents.size() < probe.presents.capacity())
         probe.presents.push_back({nanos(CLOCK_MONOTONIC), nanos(CLOCK_PROCESS_CPUTIME_ID), probe.server.now(),
-                                  probe.turns, probe.waits});
+                                  probe.turns, probe.waits, nanos(CLOCK_THREAD_CPUTIME_ID) - probe.turnCpu});
 }
 
 extern "C" int SDL_PollEvent(SDL_Event* event) {
     int got = probe.poll ? probe.poll(event) : 0;
-    if (!got) ++probe.turns;
+    if (!got) {
+        ++probe.turns;
+        probe.turnCpu = nanos(CLOCK_THREAD_CPUTIME_ID);
+    }
     return got;
 }
 

@@ -60,6 +60,8 @@ longest() { sed -n 's/.* max \([0-9.]*\) ms,.*/\1/p'; }
 late() { sed -n 's/.*ms, \([0-9]*\) over 17.5 ms.*/\1/p'; }
 perminute() { sed -n 's/.* over 17.5 ms, \([0-9.]*\) a minute.*/\1/p'; }
 rate() { sed -n 's/.* s, \([0-9.]*\) a second;.*/\1/p'; }
+work() { sed -n 's/.*work before a present at most \([0-9.]*\) ms.*/\1/p'; }
+pushed() { sed -n 's/.*ms, \([0-9]*\) frames pushed.*/\1/p'; }
 mem() { sed -n 's/.*peak memory \([0-9.]*\) MiB.*/\1/p'; }
 draws() { sed -n 's/.* \([0-9.]*\) draw calls a drawn frame.*/\1/p'; }
 uploads() { sed -n 's/.*uploads, \([0-9.]*\) a drawn frame after.*/\1/p'; }
@@ -148,6 +150,8 @@ echo "| CPU ms a frame-time, title standing, --reduced-motion | $(idle idle) | |
 echo "| CPU ms a frame-time, title standing, buttons shaking | $(idle menu) | | | |"
 echo "| a 60 s run with ten crashes: intervals over 17.5 ms | $(m crashes late) | | | |"
 echo "| the same: the longest interval between two frames, ms | $(m crashes longest) | | | |"
+echo "| the same: frames whose own work pushed their present past 17.5 ms | $(m crashes pushed) | | | |"
+echo "| the same: the most work a frame did before its present, ms | $(m crashes work) | | | |"
 row "CPU a present, play, --renderer gpu: the program" gpu own-gpu floor-gpu cpu
 row "the X server" gpu own-gpu floor-gpu server
 row "**both**" gpu own-gpu floor-gpu total

@@ -24,7 +24,7 @@ PresentLog logOf(std::initializer_list<double> ms, size_t extraTurnAt = 0, size_
         ++i;
         turns += 1 + (extraTurnAt && i - 1 == static_cast<long long>(extraTurnAt) ? 1 : 0);
         waits += waitAt && i - 1 == static_cast<long long>(waitAt) ? 1 : 0;
-        log.presents.push_back({static_cast<long long>(t * kMs), i * kMs / 2, i * kMs / 4, turns, waits});
+        log.presents.push_back({static_cast<long long>(t * kMs), i * kMs / 2, i * kMs / 4, turns, waits, kMs});
     }
     return log;
 }
@@ -51,6 +51,18 @@ TEST(PresentFigures, OnlyAFrameThatFollowsAFrameCanBeLate) {
         EXPECT_EQ(f.late, c.late);
         EXPECT_NEAR(f.intervalMaxMs, c.maxMs, 1e-6);
     }
+}
+
+// A frame that works longer before its present than the one before, by more than a refresh leaves
+// spare, presents late whatever the machine's load; a longer one after an idle turn pushes nothing.
+TEST(PresentFigures, AFrameWithMoreWorkThanTheOneBeforeIsPushed) {
+    PresentLog log = logOf({50, 66.7, 83.3, 100, 116.7, 150}, 5);
+    // 0.9 ms more: pushed; 0.7 ms more: within the slack; the last comes after an idle turn.
+    const double workMs[] = {1, 1, 1.9, 2.6, 1, 9};
+    for (size_t i = 0; i < log.presents.size(); ++i) log.presents[i].workNs = static_cast<long long>(workMs[i] * kMs);
+    const bench::PresentFigures f = bench::figuresOf(log, 0);
+    EXPECT_EQ(f.pushed, 1);
+    EXPECT_NEAR(f.workMaxMs, 9, 1e-9);
 }
 
 TEST(PresentFigures, CpuIsPerPresentOverTheSpanAfterTheSkip) {
