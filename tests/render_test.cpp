@@ -322,6 +322,39 @@ TEST_F(RenderDeviceTest, ScaledCopiesAreMadeAfterThePresent) {
     EXPECT_TRUE(lines.empty());
 }
 
+// A spike's picture cut for the software renderer takes as many draws in a large window as in a
+// small one: its bands grow with it rather than their number.
+TEST_F(RenderDeviceTest, ACutPictureTakesTheSameDrawsAtEverySize) {
+    const int side = 64;
+    SurfacePtr spike(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            double inside = std::min(x - (side - y) / 2.0, (side + y) / 2.0 - x);
+            Uint8 a = inside >= 2 ? 255 : inside <= 0 ? 0 : static_cast<Uint8>(inside * 127);
+            Uint32 c = SDL_MapRGBA(spike->format, 200, 60, 30, a);
+            std::memcpy(static_cast<Uint8*>(spike->pixels) + y * spike->pitch + x * 4, &c, 4);
+        }
+    Texture picture("spike", std::move(spike));
+    std::vector<unsigned long long> draws;
+    for (int scale : {1, 2, 6}) {
+        SCOPED_TRACE(scale);
+        auto window = RenderDevice::createSoftware(log, 256 * scale, 256 * scale);
+        ASSERT_TRUE(window);
+        unsigned long long before = 0;
+        for (int frame = 0; frame < 3; ++frame) {  // the copy at the window's size is made by then
+            before = window->counts().draws;
+            window->beginFrame({256, 256});
+            window->drawTexture(picture, {40, 40, side, side}, {255, 255, 255}, 255);
+            window->present();
+        }
+        draws.push_back(window->counts().draws - before);
+    }
+    EXPECT_GT(draws[0], 3u) << "the picture went in parts";
+    // A band near the apex may round to one part more or less.
+    for (unsigned long long d : draws) EXPECT_NEAR(static_cast<double>(d), static_cast<double>(draws[0]), draws[0] / 8.0);
+    EXPECT_TRUE(lines.empty());
+}
+
 // A spike-like picture (opaque inside, soft edges, transparent around) on the software renderer is
 // copied part by part, opaque rows without blending: the window shows exactly what blending it whole
 // gives, plain and tinted.

@@ -40,8 +40,9 @@ bool isSoftware(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
 }
 
-// Rows cut together: a slanted edge moves little in this many rows, and a picture takes few draws.
-constexpr int kCutRows = 16;
+// Bands a picture is cut into, however many rows it has at the window's size: a slanted edge moves
+// little within one, and the draws a frame takes do not grow with the window.
+constexpr int kCutBands = 24;
 // Pictures smaller than this, or with fewer opaque pixels than this share, are blended whole.
 constexpr int kCutMinSide = 64;
 constexpr double kCutMinOpaque = 0.25;
@@ -53,8 +54,9 @@ TextureCopies::Cut cutOf(const void* pixels, int pitch, int w, int h) {
     TextureCopies::Cut cut;
     if (w < kCutMinSide || h < kCutMinSide) return cut;
     long opaque = 0;
-    for (int y0 = 0; y0 < h; y0 += kCutRows) {
-        const int y1 = std::min(h, y0 + kCutRows);
+    const int rowsPerBand = (h + kCutBands - 1) / kCutBands;
+    for (int y0 = 0; y0 < h; y0 += rowsPerBand) {
+        const int y1 = std::min(h, y0 + rowsPerBand);
         int seenL = w, seenR = 0;   // union of the rows' visible spans
         int coreL = 0, coreR = w;   // intersection of the rows' longest opaque runs
         for (int y = y0; y < y1; ++y) {
