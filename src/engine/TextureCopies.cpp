@@ -98,7 +98,9 @@ TextureCopies::Cut cutOf(const void* pixels, int pitch, int w, int h) {
 
 // SDL's software renderer keeps a texture's pixels in a surface it hands out when locked: the
 // picture is converted straight into it, with no copy in between that would add to peak memory.
-SdlTexturePtr uploadInPlace(SDL_Renderer* renderer, SDL_Surface* surface, Color3B tint, TextureCopies::Cut& cut) {
+// A picture with a cut gets its twin in `opaqueFormat` too (0: none).
+SdlTexturePtr uploadInPlace(SDL_Renderer* renderer, SDL_Surface* surface, Color3B tint, TextureCopies::Cut& cut,
+                            uint32_t opaqueFormat, SdlTexturePtr& opaque) {
     SdlTexturePtr texture(
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h));
     void* pixels = nullptr;
@@ -110,6 +112,20 @@ SdlTexturePtr uploadInPlace(SDL_Renderer* renderer, SDL_Surface* surface, Color3
     SDL_UnlockSurface(surface);
     if (ok && !isWhite(tint)) tintPixels(pixels, pitch, surface->w, surface->h, tint);
     if (ok) cut = cutOf(pixels, pitch, surface->w, surface->h);
+    if (ok && !cut.empty() && opaqueFormat != 0 && opaqueFormat != SDL_PIXELFORMAT_ARGB8888) {
+        opaque.reset(SDL_CreateTexture(renderer, opaqueFormat, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h));
+        void* to = nullptr;
+        int toPitch = 0;
+        if (opaque && SDL_LockTexture(opaque.get(), nullptr, &to, &toPitch) == 0) {
+            bool converted = SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, pixels, pitch,
+                                               opaqueFormat, to, toPitch) == 0;
+            SDL_UnlockTexture(opaque.get());
+            if (!converted) opaque.reset();
+        } else {
+            opaque.reset();  // the parts come from the copy with alpha, as they would anyway
+        }
+        if (opaque) SDL_SetTextureBlendMode(opaque.get(), SDL_BLENDMODE_NONE);
+    }
     SDL_UnlockTexture(texture.get());
     return ok ? std::move(texture) : nullptr;
 }
@@ -143,7 +159,7 @@ TextureCopies::Made TextureCopies::make(SDL_Surface* surface, Color3B tint, int 
         surface = pixels.get();
     }
     if (cpu_ && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
-        made.texture = uploadInPlace(renderer_, surface, tint, made.cut);
+        made.texture = uploadInPlace(renderer_, surface, tint, made.cut, surfaceFormat_, made.opaque);
     } else {
         if (!pixels) pixels.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
         if (!pixels) return made;
@@ -165,7 +181,7 @@ TextureCopies::Made TextureCopies::make(SDL_Surface* surface, Color3B tint, int 
 }
 
 TextureCopies::Copy TextureCopies::copyOf(const Made& made, bool tinted) {
-    return {made.texture.get(), tinted, made.w, made.h, made.cut.empty() ? nullptr : &made.cut};
+    return {made.texture.get(), tinted, made.w, made.h, made.cut.empty() ? nullptr : &made.cut, made.opaque.get()};
 }
 
 // The copy scaled to w x h, or null until it is made (or when it cannot be): a size asked for a

@@ -6,6 +6,7 @@
 #include "engine/Geometry.h"
 #include "engine/Texture.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -40,7 +41,13 @@ public:
         bool tinted = false;  // the tint is baked in
         int w = 0, h = 0;     // its pixel size
         const Cut* cut = nullptr;  // on a CPU renderer, for a picture with enough opaque pixels
+        // With a cut, the same pixels in the window surface's own format, for the opaque parts: SDL
+        // copies them row by row as they are, where from the copy with alpha it masks every pixel.
+        // Null where the surface's format is the copy's.
+        SDL_Texture* opaque = nullptr;
     };
+    // The pixel format of the surface a CPU renderer draws onto (SDL_PIXELFORMAT_*).
+    void setSurfaceFormat(uint32_t format) { surfaceFormat_ = format; }
     // The copy of `texture` to draw, made on first use. A tint other than white comes baked into a
     // copy of its own (the same arithmetic as SDL's colour modulation, paid once instead of every
     // frame). Given the pixel size it is drawn at, a picture whose size is asked for again soon gets a
@@ -61,6 +68,7 @@ private:
     // A texture made from a picture, with its size and cut.
     struct Made {
         SdlTexturePtr texture;  // null when it could not be made
+        SdlTexturePtr opaque;   // see Copy::opaque
         int w = 0, h = 0;
         Cut cut;
         explicit operator bool() const { return texture != nullptr; }
@@ -100,6 +108,7 @@ private:
     unsigned long long frame_ = 1;
     unsigned long long made_ = 0;
     size_t wanted_ = 0;  // scaled copies waiting for makeWanted()
+    uint32_t surfaceFormat_ = 0;  // none known
 };
 
 }  // namespace engine
