@@ -209,7 +209,9 @@ void ContentFloor::drawSpikesCpu(const PlayContent& content) {
         inView.emplace_back(at, s.floor ? &floorSpike_ : &ceilingSpike_);
     }
     fillBackgroundAround(inView);
-    for (const auto& [at, look] : inView) {
+    for (const auto& spike : inView) {
+        const SDL_Rect at = spike.first;
+        const SpikeLook* look = spike.second;
         for (const Band& b : look->bands) {
             auto part = [&](SDL_Texture* t, int x0, int x1) {
                 if (x1 <= x0) return;
