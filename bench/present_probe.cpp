@@ -6,7 +6,9 @@
 // a line (`present WALL_NS CPU_NS SERVER_NS TURNS WAITS WORK_NS`) after a `start WALL_NS` line: when the program began,
 // its static initialisation less the CPU it had used by then. TURNS counts the calls of SDL_PollEvent
 // that found the queue empty (every loop turn ends its polling so), WAITS the waits for an event,
-// WORK_NS the main thread's CPU from the last such call to the present. Both programs are measured by the same
+// WORK_NS the main thread's CPU from the last such call to the present. With BORIN_PRESENTS_PICTURE
+// set, the window surface a software renderer presented is saved there (BMP) after every present,
+// so the file holds the last frame shown: for comparing builds' pictures of a frame that stands. Both programs are measured by the same
 // outside code, so neither's own bookkeeping is in the figures. bench/present_report reads the file.
 #include "PresentLog.h"
 
@@ -62,6 +64,7 @@ private:
 struct Probe {
     using Present = bench::PresentLog::Present;
     const char* out = std::getenv("BORIN_PRESENTS");
+    const char* picture = std::getenv("BORIN_PRESENTS_PICTURE");
     long long start = nanos(CLOCK_MONOTONIC) - nanos(CLOCK_PROCESS_CPUTIME_ID);
     ServerCpu server;
     std::vector<Present> presents;
@@ -90,10 +93,34 @@ struct Probe {
 
 Probe probe;
 
+// SDL's functions are looked up in the program at first use: the probe is preloaded into every
+// program the command starts (taskset among them), which need not have SDL at all.
+template <typename F>
+F sdl(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+void savePicture(SDL_Renderer* renderer, const char* path) {
+    static auto info = sdl<int (*)(SDL_Renderer*, SDL_RendererInfo*)>("SDL_GetRendererInfo");
+    static auto target = sdl<SDL_Texture* (*)(SDL_Renderer*)>("SDL_GetRenderTarget");
+    static auto windowOf = sdl<SDL_Window* (*)(SDL_Renderer*)>("SDL_RenderGetWindow");
+    static auto surfaceOf = sdl<SDL_Surface* (*)(SDL_Window*)>("SDL_GetWindowSurface");
+    static auto rwFile = sdl<SDL_RWops* (*)(const char*, const char*)>("SDL_RWFromFile");
+    static auto saveBmp = sdl<int (*)(SDL_Surface*, SDL_RWops*, int)>("SDL_SaveBMP_RW");
+    SDL_RendererInfo about{};
+    if (!info || !target || !windowOf || !surfaceOf || !rwFile || !saveBmp) return;
+    // Only a software renderer's window surface is the frame; asking a GL window for one would make one.
+    if (info(renderer, &about) != 0 || !about.name || std::string(about.name) != "software" || target(renderer)) return;
+    SDL_Window* window = windowOf(renderer);
+    SDL_Surface* shown = window ? surfaceOf(window) : nullptr;
+    if (SDL_RWops* file = shown ? rwFile(path, "wb") : nullptr) saveBmp(shown, file, 1);
+}
+
 }  // namespace
 
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     if (probe.real) probe.real(renderer);
+    if (probe.picture && *probe.picture) savePicture(renderer, probe.picture);
     if (probe.presents.size() < probe.presents.capacity())
         probe.presents.push_back({nanos(CLOCK_MONOTONIC), nanos(CLOCK_PROCESS_CPUTIME_ID), probe.server.now(),
                                   probe.turns, probe.waits, nanos(CLOCK_THREAD_CPUTIME_ID) - probe.turnCpu});
