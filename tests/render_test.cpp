@@ -322,6 +322,26 @@ TEST_F(RenderDeviceTest, ScaledCopiesAreMadeAfterThePresent) {
     EXPECT_TRUE(lines.empty());
 }
 
+// A picture drawn where nothing of it can be seen (a spike yet to come into view) costs its frame
+// nothing: its copy is made after the present, and the frame it comes into view finds it there.
+TEST_F(RenderDeviceTest, APictureOutOfViewIsReadyWhenItComesIntoView) {
+    Texture picture("tinted", solid(5, 5, {200, 60, 30, 255}));
+    auto window = RenderDevice::createSoftware(log, 20, 20);
+    ASSERT_TRUE(window);
+    auto frame = [&](double x, bool present) {
+        window->beginFrame({20, 20});
+        window->drawTexture(picture, {x, 5, 5, 5}, kInk, 255);
+        if (present) window->present();
+        return window->counts().uploads;
+    };
+    const unsigned long long none = window->counts().uploads;
+    EXPECT_EQ(frame(30, false), none) << "nothing made for a picture out of view";
+    window->present();
+    EXPECT_EQ(window->counts().uploads, none + 1) << "its tinted copy, after the present";
+    EXPECT_EQ(frame(5, true), none + 1) << "in view, it finds its copy";
+    EXPECT_TRUE(lines.empty());
+}
+
 // A spike's picture cut for the software renderer takes as many draws in a large window as in a
 // small one: its bands grow with it rather than their number.
 TEST_F(RenderDeviceTest, ACutPictureTakesTheSameDrawsAtEverySize) {

@@ -289,6 +289,12 @@ void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B 
     // stretched; its copy would cost more memory than its frames save.
     const long area = static_cast<long>(frame_.areaW) * frame_.areaH;
     bool keepScaled = cpu_ && frame_.toWindow && static_cast<long>(px.w) * px.h <= area / 3;
+    const SDL_Rect shown{frame_.areaX, frame_.areaY, frame_.areaW, frame_.areaH};
+    if (cpu_ && frame_.toWindow && !SDL_HasIntersection(&px, &shown)) {
+        // Nothing of it can be seen: its copy is made after the present, ready for when it comes into view.
+        copies_->prepare(texture, tint, keepScaled ? px.w : 0, keepScaled ? px.h : 0);
+        return;
+    }
     TextureCopies::Copy copy = copies_->get(texture, tint, keepScaled ? px.w : 0, keepScaled ? px.h : 0);
     if (!copy.texture) {
         errorOnce("texture " + texture.name(), "cannot draw " + texture.name() + ": " + SDL_GetError());

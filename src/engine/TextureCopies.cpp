@@ -200,9 +200,7 @@ const TextureCopies::Made* TextureCopies::scaled(Entry& entry, Color3B tint, int
     return nullptr;
 }
 
-TextureCopies::Copy TextureCopies::get(const Texture& texture, Color3B tint, int drawnW, int drawnH) {
-    SDL_Surface* surface = texture.surface();
-    if (!surface) return {};
+TextureCopies::Entry& TextureCopies::entryFor(SDL_Surface* surface) {
     auto found = map_.find(surface);
     if (found == map_.end()) {
         Entry entry;
@@ -210,7 +208,13 @@ TextureCopies::Copy TextureCopies::get(const Texture& texture, Color3B tint, int
         ++surface->refcount;
         found = map_.emplace(surface, std::move(entry)).first;
     }
-    Entry& entry = found->second;
+    return found->second;
+}
+
+TextureCopies::Copy TextureCopies::get(const Texture& texture, Color3B tint, int drawnW, int drawnH) {
+    SDL_Surface* surface = texture.surface();
+    if (!surface) return {};
+    Entry& entry = entryFor(surface);
     if (drawnW > 0 && drawnH > 0 && (drawnW != texture.width() || drawnH != texture.height())) {
         if (const Made* copy = scaled(entry, tint, drawnW, drawnH)) return copyOf(*copy, !isWhite(tint));
     }
@@ -218,6 +222,10 @@ TextureCopies::Copy TextureCopies::get(const Texture& texture, Color3B tint, int
         for (TintedCopy& t : entry.tinted) {
             if (!(t.tint == tint)) continue;
             t.lastAsked = frame_;
+            if (t.wanted) {
+                t.made = make(surface, tint);
+                t.wanted = false;
+            }
             return copyOf(t.made, static_cast<bool>(t.made));
         }
         if (entry.tinted.size() < kMaxBakedTints) {
@@ -229,14 +237,51 @@ TextureCopies::Copy TextureCopies::get(const Texture& texture, Color3B tint, int
     if (!entry.plainTried) {
         entry.plain = make(surface, {255, 255, 255});
         entry.plainTried = true;
+        entry.plainWanted = false;
     }
     entry.plainAsked = frame_;
     return copyOf(entry.plain, false);
 }
 
+void TextureCopies::prepare(const Texture& texture, Color3B tint, int drawnW, int drawnH) {
+    SDL_Surface* surface = texture.surface();
+    if (!surface) return;
+    Entry& entry = entryFor(surface);
+    if (drawnW > 0 && drawnH > 0 && (drawnW != texture.width() || drawnH != texture.height()) &&
+        scaled(entry, tint, drawnW, drawnH))
+        return;
+    if (!isWhite(tint)) {
+        for (TintedCopy& t : entry.tinted) {
+            if (!(t.tint == tint)) continue;
+            t.lastAsked = frame_;
+            return;
+        }
+        if (entry.tinted.size() < kMaxBakedTints) {
+            entry.tinted.push_back({tint, {}, frame_, true});
+            ++wanted_;
+            return;
+        }
+    }
+    if (!entry.plainTried && !entry.plainWanted) {
+        entry.plainWanted = true;
+        ++wanted_;
+    }
+    entry.plainAsked = frame_;
+}
+
 void TextureCopies::makeWanted() {
     if (wanted_ == 0) return;
     for (auto& [surface, entry] : map_) {
+        if (entry.plainWanted) {
+            entry.plain = make(surface, {255, 255, 255});
+            entry.plainTried = true;
+            entry.plainWanted = false;
+        }
+        for (TintedCopy& t : entry.tinted) {
+            if (!t.wanted) continue;
+            t.made = make(surface, t.tint);
+            t.wanted = false;
+        }
         for (ScaledCopy& c : entry.scaled) {
             if (!c.wanted) continue;
             c.made = make(surface, c.tint, c.w, c.h);
@@ -263,9 +308,10 @@ void TextureCopies::dropUnused() {
         entry.tinted.erase(std::remove_if(entry.tinted.begin(), entry.tinted.end(),
                                           [&](const TintedCopy& c) { return unused(c.lastAsked); }),
                            entry.tinted.end());
-        if (entry.plainTried && unused(entry.plainAsked)) {
+        if ((entry.plainTried || entry.plainWanted) && unused(entry.plainAsked)) {
             entry.plain = Made{};
             entry.plainTried = false;
+            entry.plainWanted = false;
         }
         ++it;
     }

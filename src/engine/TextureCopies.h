@@ -54,7 +54,10 @@ public:
     // copy scaled to it, so a CPU renderer copies it 1:1 instead of stretching every frame; the copy
     // is made by makeWanted(), and the picture is stretched until then.
     Copy get(const Texture& texture, Color3B tint, int drawnW, int drawnH);
-    // Makes the scaled copies asked for since the last call: a spike as large as a third of the
+    // What get() would make for a picture drawn where it cannot be seen (a spike that has yet to
+    // come into view), left to makeWanted(): when it comes into view its copy is there.
+    void prepare(const Texture& texture, Color3B tint, int drawnW, int drawnH);
+    // Makes the copies wanted since the last call: a spike as large as a third of the
     // window takes milliseconds to scale and cut, which is better spent after a present than before.
     void makeWanted();
     // Frees the copies whose Texture is gone, and copies not drawn for half a second; called at the
@@ -77,6 +80,7 @@ private:
         Color3B tint;
         Made made;
         unsigned long long lastAsked = 0;  // frame number
+        bool wanted = false;  // prepared: to be made by makeWanted() or the first get()
     };
     // A size a picture is drawn at; its copy is made once the size is asked for a second time.
     struct ScaledCopy {
@@ -92,6 +96,7 @@ private:
         SDL_Surface* surface = nullptr;  // one reference held
         Made plain;                      // none when it could not be made: not retried every frame
         bool plainTried = false;
+        bool plainWanted = false;
         unsigned long long plainAsked = 0;  // frame number
         std::vector<TintedCopy> tinted;
         std::vector<ScaledCopy> scaled;
@@ -99,6 +104,7 @@ private:
 
     Made make(SDL_Surface* surface, Color3B tint, int w = 0, int h = 0);
     const Made* scaled(Entry& entry, Color3B tint, int w, int h);
+    Entry& entryFor(SDL_Surface* surface);
     static Copy copyOf(const Made& made, bool tinted);
     static void drop(Entry& entry);
 
@@ -107,7 +113,7 @@ private:
     std::unordered_map<SDL_Surface*, Entry> map_;
     unsigned long long frame_ = 1;
     unsigned long long made_ = 0;
-    size_t wanted_ = 0;  // scaled copies waiting for makeWanted()
+    size_t wanted_ = 0;  // copies waiting for makeWanted()
     uint32_t surfaceFormat_ = 0;  // none known
 };
 
