@@ -5,9 +5,11 @@
 // SECONDS [gpu] [WxH]` draws them again in turn with a bare SDL loop in a window the size the game's
 // own window opens at (or WxH), on SDL's software renderer straight to the window surface (or the
 // accelerated one with `gpu`), paced to the display like the game, and prints the same stats line as
-// `borin --stats`. `borin_floor bare SECONDS [gpu]` does the same with nothing to draw: a bare SDL
-// window, for the time to the first frame.
+// `borin --stats`. `borin_floor own SECONDS [gpu] [WxH]` draws instead a play frame's content by
+// code of its own (ContentFloor), the independent floor. `borin_floor bare SECONDS [gpu]` does the
+// same with nothing to draw: a bare SDL window, for the time to the first frame.
 #include "BenchSetup.h"
+#include "ContentFloor.h"
 #include "FloorFrame.h"
 
 #include "engine/FrameStats.h"
@@ -19,12 +21,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
 namespace {
 
 constexpr int kRecordedFrames = 600;  // ten seconds at 60 Hz
+constexpr const char* kFont = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+
+enum class Drawn { Nothing, Recorded, Own };
 
 int record(const std::string& dir) {
     BenchGame game;
@@ -42,8 +48,8 @@ int record(const std::string& dir) {
     return frame.save(dir) ? 0 : 1;
 }
 
-// `dir` empty: nothing to draw. `started`: when the program started.
-int play(const std::string& dir, double seconds, bool gpu, const char* size,
+// `dir`: the recorded frames, for Drawn::Recorded. `started`: when the program started.
+int play(Drawn drawn, const std::string& dir, double seconds, bool gpu, const char* size,
          engine::FrameStats::Clock::time_point started) {
     using Clock = engine::FrameStats::Clock;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -52,7 +58,7 @@ int play(const std::string& dir, double seconds, bool gpu, const char* size,
     }
     FloorFrame frame;
     frame.design = {640, 1136};
-    if (!dir.empty() && !frame.load(dir)) return 1;
+    if (drawn == Drawn::Recorded && !frame.load(dir)) return 1;
     engine::Size fits = engine::Window::defaultSize(frame.design);
     SDL_Point wh{static_cast<int>(fits.width), static_cast<int>(fits.height)};
     if (size && std::sscanf(size, "%dx%d", &wh.x, &wh.y) != 2) return 1;
@@ -70,17 +76,32 @@ int play(const std::string& dir, double seconds, bool gpu, const char* size,
     engine::FrameStats stats(started);
     {
         BareFrame bare(renderer, frame, w, h, !gpu);
+        std::unique_ptr<bench::ContentFloor> own;
+        bench::PlayContent content;
+        if (drawn == Drawn::Own) {
+            own = std::make_unique<bench::ContentFloor>(renderer, w, h, !gpu, SDL_GetWindowPixelFormat(window),
+                                                        BORIN_RES_DIR, kFont);
+            if (!own->ok()) return 1;
+        }
         SDL_DisplayMode mode{};
         int refresh = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / refresh));
         const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         auto deadline = Clock::now() + period;
+        auto last = Clock::now();
         for (bool quit = false; !quit && Clock::now() < end;) {
             SDL_Event e;
             while (SDL_PollEvent(&e))
                 if (e.type == SDL_QUIT) quit = true;
             stats.frameStarted(Clock::now());
-            bare.draw();
+            if (own) {
+                const auto now = Clock::now();
+                content.step(std::chrono::duration<double>(now - last).count());
+                last = now;
+                own->draw(content);
+            } else {
+                bare.draw();
+            }
             SDL_RenderPresent(renderer);
             if (stats.frames() == 1) stats.firstFrameShown(Clock::now());
             auto now = Clock::now();
@@ -105,17 +126,17 @@ int main(int argc, char** argv) {
     const auto started = engine::FrameStats::processStart();
     std::string mode = argc > 2 ? argv[1] : "";
     if (mode == "record" && argc == 3) return record(argv[2]);
-    const bool bare = mode == "bare";
-    const int first = bare ? 3 : 4;  // the options after SECONDS
-    if ((mode == "play" && argc >= 4) || (bare && argc >= 3)) {
+    const Drawn drawn = mode == "play" ? Drawn::Recorded : mode == "own" ? Drawn::Own : Drawn::Nothing;
+    const int first = drawn == Drawn::Recorded ? 4 : 3;  // the options after SECONDS
+    if ((drawn == Drawn::Recorded && argc >= 4) || ((mode == "bare" || mode == "own") && argc >= 3)) {
         bool gpu = false;
         const char* size = nullptr;
         for (int i = first; i < argc; ++i) {
             if (std::string(argv[i]) == "gpu") gpu = true;
             else size = argv[i];
         }
-        return play(bare ? "" : argv[2], std::atof(argv[first - 1]), gpu, size, started);
+        return play(drawn, argv[2], std::atof(argv[first - 1]), gpu, size, started);
     }
-    std::fprintf(stderr, "usage: %s record DIR | play DIR SECONDS [gpu] [WxH] | bare SECONDS [gpu]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s record DIR | play DIR SECONDS [gpu] [WxH] | own SECONDS [gpu] [WxH] | bare SECONDS [gpu]\n", argv[0]);
     return 2;
 }

@@ -304,6 +304,79 @@ TEST_F(RenderDeviceTest, WindowFramesLookLikeStretchedPictures) {
     EXPECT_TRUE(lines.empty());
 }
 
+// The copy of a picture scaled to the size it is drawn at is made once that size comes a second
+// time, after that frame's present: the frame before the present pays nothing for it.
+TEST_F(RenderDeviceTest, ScaledCopiesAreMadeAfterThePresent) {
+    Texture opaque("opaque", solid(5, 5, {200, 60, 30, 255}));
+    auto window = RenderDevice::createSoftware(log, 34, 34);  // a scale of 1.7
+    ASSERT_TRUE(window);
+    auto frame = [&](bool present) {
+        window->beginFrame({20, 20});
+        window->drawTexture(opaque, {1.3, 11.2, 5, 5}, {255, 255, 255}, 255);
+        if (present) window->present();
+        return window->counts().uploads;
+    };
+    const unsigned long long first = frame(true);  // the picture itself
+    EXPECT_EQ(frame(false), first) << "nothing made before the present";
+    window->present();
+    EXPECT_EQ(window->counts().uploads, first + 1) << "the scaled copy, after it";
+    EXPECT_EQ(frame(true), first + 1) << "and used from then on";
+    EXPECT_TRUE(lines.empty());
+}
+
+// A picture drawn where nothing of it can be seen (a spike yet to come into view) costs its frame
+// nothing: its copy is made after the present, and the frame it comes into view finds it there.
+TEST_F(RenderDeviceTest, APictureOutOfViewIsReadyWhenItComesIntoView) {
+    Texture picture("tinted", solid(5, 5, {200, 60, 30, 255}));
+    auto window = RenderDevice::createSoftware(log, 20, 20);
+    ASSERT_TRUE(window);
+    auto frame = [&](double x, bool present) {
+        window->beginFrame({20, 20});
+        window->drawTexture(picture, {x, 5, 5, 5}, kInk, 255);
+        if (present) window->present();
+        return window->counts().uploads;
+    };
+    const unsigned long long none = window->counts().uploads;
+    EXPECT_EQ(frame(30, false), none) << "nothing made for a picture out of view";
+    window->present();
+    EXPECT_EQ(window->counts().uploads, none + 1) << "its tinted copy, after the present";
+    EXPECT_EQ(frame(5, true), none + 1) << "in view, it finds its copy";
+    EXPECT_TRUE(lines.empty());
+}
+
+// A spike's picture cut for the software renderer takes as many draws in a large window as in a
+// small one: its bands grow with it rather than their number.
+TEST_F(RenderDeviceTest, ACutPictureTakesTheSameDrawsAtEverySize) {
+    const int side = 64;
+    SurfacePtr spike(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            double inside = std::min(x - (side - y) / 2.0, (side + y) / 2.0 - x);
+            Uint8 a = inside >= 2 ? 255 : inside <= 0 ? 0 : static_cast<Uint8>(inside * 127);
+            Uint32 c = SDL_MapRGBA(spike->format, 200, 60, 30, a);
+            std::memcpy(static_cast<Uint8*>(spike->pixels) + y * spike->pitch + x * 4, &c, 4);
+        }
+    Texture picture("spike", std::move(spike));
+    std::vector<unsigned long long> draws;
+    for (int scale : {1, 2, 6}) {
+        SCOPED_TRACE(scale);
+        auto window = RenderDevice::createSoftware(log, 256 * scale, 256 * scale);
+        ASSERT_TRUE(window);
+        unsigned long long before = 0;
+        for (int frame = 0; frame < 3; ++frame) {  // the copy at the window's size is made by then
+            before = window->counts().draws;
+            window->beginFrame({256, 256});
+            window->drawTexture(picture, {40, 40, side, side}, {255, 255, 255}, 255);
+            window->present();
+        }
+        draws.push_back(window->counts().draws - before);
+    }
+    EXPECT_GT(draws[0], 3u) << "the picture went in parts";
+    // A band near the apex may round to one part more or less.
+    for (unsigned long long d : draws) EXPECT_NEAR(static_cast<double>(d), static_cast<double>(draws[0]), draws[0] / 8.0);
+    EXPECT_TRUE(lines.empty());
+}
+
 // A spike-like picture (opaque inside, soft edges, transparent around) on the software renderer is
 // copied part by part, opaque rows without blending: the window shows exactly what blending it whole
 // gives, plain and tinted.

@@ -7,6 +7,7 @@
 #include "EmptyComposeTable.h"
 #include "EngineFixture.h"
 
+#include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/DrawList.h"
 #include "engine/Label.h"
@@ -151,8 +152,8 @@ bool samePixels(const engine::SurfacePtr& a, const engine::SurfacePtr& b) {
     return true;
 }
 
-// A picture of the scene asked for in a window is made at the start of the next frame: the scene as
-// it stood when asked, pixel for pixel, though a label of it has gone since.
+// A picture of the scene asked for in a window is made by the next frame: the scene as it stood when
+// asked, pixel for pixel, though a label of it has gone since.
 TEST_F(WindowTest, APictureAskedForLaterShowsTheSceneAsItStood) {
     ASSERT_TRUE(openWindow());
     auto scene = std::make_shared<engine::Scene>("Shown", eng->designSize());
@@ -215,6 +216,30 @@ TEST_F(WindowTest, APictureAskedForInTheLastFrameIsSavedAtExit) {
     eng.reset();
     EXPECT_EQ(written, std::optional<bool>(true));
     EXPECT_EQ(testing_support::readBytes(path).substr(0, 3), "\xff\xd8\xff") << "a JPEG";
+}
+
+// A picture asked for while a frame runs (the crash's share picture) is made once that frame is on
+// the screen, not before its present nor in the next frame's time.
+TEST_F(WindowTest, APictureAskedForInAFrameIsMadeAfterItsPresent) {
+    ASSERT_TRUE(openWindow());
+    auto scene = std::make_shared<engine::Scene>("Shown", eng->designSize());
+    scene->addChild(engine::Sprite::create(eng->textures(), "bbb.png"));
+    eng->director().runWithScene(scene);
+    eng->frame(1.0 / 60);
+    const engine::RenderDevice& device = eng->window()->device();
+    std::optional<unsigned long long> presentsWhenMade;
+    scene->runAction(engine::actions::callFunc([&] {
+        eng->renderRunningSceneLater(320, 568, [&](engine::SurfacePtr picture) {
+            EXPECT_TRUE(picture);
+            presentsWhenMade = device.counts().frames;
+        });
+    }));
+    scene->setPosition(1, 0);  // the frame that asks has something new to show
+    const unsigned long long before = device.counts().frames;
+    eng->frame(1.0 / 60);
+    ASSERT_TRUE(presentsWhenMade) << "made in the frame that asked for it";
+    EXPECT_EQ(*presentsWhenMade, before + 1) << "after that frame's present";
+    EXPECT_EQ(eng->quietFor(), std::nullopt) << "nothing left to make";
 }
 
 // The left mouse button is a finger; another button, a drag with no button held and a touch

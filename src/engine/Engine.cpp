@@ -274,7 +274,6 @@ void Engine::frame(double dt) {
     gameTime_ += dt;
     trace_.setTime(gameTime_);
     if (gameClock_) gameClock_->advance(dt);
-    renderLaterPictures();
 
     const bool running = !isPaused();
     if (running) {
@@ -304,6 +303,9 @@ void Engine::frame(double dt) {
             startAfterFirstFrame();
         }
     }
+    // After the present, in the time the frame leaves before the next: the frame that asked for a
+    // picture is on the screen as early as any other.
+    renderLaterPictures();
     if (replaced) returnFreedMemory();
 }
 

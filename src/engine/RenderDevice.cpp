@@ -117,7 +117,9 @@ std::unique_ptr<RenderDevice> RenderDevice::createSoftware(Log& log, int width, 
         log.error(std::string("cannot create the software renderer: ") + SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<RenderDevice>(new RenderDevice(log, renderer, std::move(scratch)));
+    std::unique_ptr<RenderDevice> device(new RenderDevice(log, renderer, std::move(scratch)));
+    device->copies_->setSurfaceFormat(SDL_PIXELFORMAT_RGB888);
+    return device;
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::createForWindow(Log& log, SDL_Window* window, const std::string& choice) {
@@ -168,8 +170,10 @@ std::unique_ptr<RenderDevice> RenderDevice::createForWindow(Log& log, SDL_Window
     std::unique_ptr<RenderDevice> device(new RenderDevice(log, renderer, nullptr));
     // The software renderer draws straight into the window's surface.
     if (device->cpu_) {
-        if (SDL_Surface* surface = SDL_GetWindowSurface(window))
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
             device->windowPages_ = std::make_unique<PageWarmer>(surface->pixels, static_cast<size_t>(surface->h) * surface->pitch);
+            device->copies_->setSurfaceFormat(surface->format->format);
+        }
     }
     if (!hasVsync(renderer)) detail += detail.empty() ? "no vsync" : ", no vsync";
     log.info("renderer: " + device->name() + (detail.empty() ? "" : " (" + detail + ")"));
@@ -285,6 +289,12 @@ void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B 
     // stretched; its copy would cost more memory than its frames save.
     const long area = static_cast<long>(frame_.areaW) * frame_.areaH;
     bool keepScaled = cpu_ && frame_.toWindow && static_cast<long>(px.w) * px.h <= area / 3;
+    const SDL_Rect shown{frame_.areaX, frame_.areaY, frame_.areaW, frame_.areaH};
+    if (cpu_ && frame_.toWindow && !SDL_HasIntersection(&px, &shown)) {
+        // Nothing of it can be seen: its copy is made after the present, ready for when it comes into view.
+        copies_->prepare(texture, tint, keepScaled ? px.w : 0, keepScaled ? px.h : 0);
+        return;
+    }
     TextureCopies::Copy copy = copies_->get(texture, tint, keepScaled ? px.w : 0, keepScaled ? px.h : 0);
     if (!copy.texture) {
         errorOnce("texture " + texture.name(), "cannot draw " + texture.name() + ": " + SDL_GetError());
@@ -306,6 +316,11 @@ void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B 
         for (const TextureCopies::Part& part : *copy.cut) {
             const SDL_Rect from{part.x, part.y, part.w, part.h};
             const SDL_Rect to{px.x + part.x, px.y + part.y, part.w, part.h};
+            if (part.opaque && copy.opaque) {
+                SDL_RenderCopy(renderer_.get(), copy.opaque, &from, &to);
+                ++counts_.draws;
+                continue;
+            }
             SDL_SetTextureBlendMode(copy.texture, part.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopy(renderer_.get(), copy.texture, &from, &to);
             ++counts_.draws;
@@ -332,6 +347,7 @@ void RenderDevice::present() {
     SDL_RenderPresent(renderer_.get());
     ++counts_.frames;
     windowPages_.reset();
+    copies_->makeWanted();
 }
 
 bool RenderDevice::showFrame(Size design, DrawList& frame) {

@@ -40,8 +40,9 @@ bool isSoftware(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
 }
 
-// Rows cut together: a slanted edge moves little in this many rows, and a picture takes few draws.
-constexpr int kCutRows = 16;
+// Bands a picture is cut into, however many rows it has at the window's size: a slanted edge moves
+// little within one, and the draws a frame takes do not grow with the window.
+constexpr int kCutBands = 24;
 // Pictures smaller than this, or with fewer opaque pixels than this share, are blended whole.
 constexpr int kCutMinSide = 64;
 constexpr double kCutMinOpaque = 0.25;
@@ -53,8 +54,9 @@ TextureCopies::Cut cutOf(const void* pixels, int pitch, int w, int h) {
     TextureCopies::Cut cut;
     if (w < kCutMinSide || h < kCutMinSide) return cut;
     long opaque = 0;
-    for (int y0 = 0; y0 < h; y0 += kCutRows) {
-        const int y1 = std::min(h, y0 + kCutRows);
+    const int rowsPerBand = (h + kCutBands - 1) / kCutBands;
+    for (int y0 = 0; y0 < h; y0 += rowsPerBand) {
+        const int y1 = std::min(h, y0 + rowsPerBand);
         int seenL = w, seenR = 0;   // union of the rows' visible spans
         int coreL = 0, coreR = w;   // intersection of the rows' longest opaque runs
         for (int y = y0; y < y1; ++y) {
@@ -96,7 +98,9 @@ TextureCopies::Cut cutOf(const void* pixels, int pitch, int w, int h) {
 
 // SDL's software renderer keeps a texture's pixels in a surface it hands out when locked: the
 // picture is converted straight into it, with no copy in between that would add to peak memory.
-SdlTexturePtr uploadInPlace(SDL_Renderer* renderer, SDL_Surface* surface, Color3B tint, TextureCopies::Cut& cut) {
+// A picture with a cut gets its twin in `opaqueFormat` too (0: none).
+SdlTexturePtr uploadInPlace(SDL_Renderer* renderer, SDL_Surface* surface, Color3B tint, TextureCopies::Cut& cut,
+                            uint32_t opaqueFormat, SdlTexturePtr& opaque) {
     SdlTexturePtr texture(
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h));
     void* pixels = nullptr;
@@ -108,6 +112,20 @@ SdlTexturePtr uploadInPlace(SDL_Renderer* renderer, SDL_Surface* surface, Color3
     SDL_UnlockSurface(surface);
     if (ok && !isWhite(tint)) tintPixels(pixels, pitch, surface->w, surface->h, tint);
     if (ok) cut = cutOf(pixels, pitch, surface->w, surface->h);
+    if (ok && !cut.empty() && opaqueFormat != 0 && opaqueFormat != SDL_PIXELFORMAT_ARGB8888) {
+        opaque.reset(SDL_CreateTexture(renderer, opaqueFormat, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h));
+        void* to = nullptr;
+        int toPitch = 0;
+        if (opaque && SDL_LockTexture(opaque.get(), nullptr, &to, &toPitch) == 0) {
+            bool converted = SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, pixels, pitch,
+                                               opaqueFormat, to, toPitch) == 0;
+            SDL_UnlockTexture(opaque.get());
+            if (!converted) opaque.reset();
+        } else {
+            opaque.reset();  // the parts come from the copy with alpha, as they would anyway
+        }
+        if (opaque) SDL_SetTextureBlendMode(opaque.get(), SDL_BLENDMODE_NONE);
+    }
     SDL_UnlockTexture(texture.get());
     return ok ? std::move(texture) : nullptr;
 }
@@ -141,7 +159,7 @@ TextureCopies::Made TextureCopies::make(SDL_Surface* surface, Color3B tint, int 
         surface = pixels.get();
     }
     if (cpu_ && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
-        made.texture = uploadInPlace(renderer_, surface, tint, made.cut);
+        made.texture = uploadInPlace(renderer_, surface, tint, made.cut, surfaceFormat_, made.opaque);
     } else {
         if (!pixels) pixels.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
         if (!pixels) return made;
@@ -163,27 +181,26 @@ TextureCopies::Made TextureCopies::make(SDL_Surface* surface, Color3B tint, int 
 }
 
 TextureCopies::Copy TextureCopies::copyOf(const Made& made, bool tinted) {
-    return {made.texture.get(), tinted, made.w, made.h, made.cut.empty() ? nullptr : &made.cut};
+    return {made.texture.get(), tinted, made.w, made.h, made.cut.empty() ? nullptr : &made.cut, made.opaque.get()};
 }
 
-// The copy scaled to w x h, or null while that size has been asked for only once (or cannot be made).
+// The copy scaled to w x h, or null until it is made (or when it cannot be): a size asked for a
+// second time is wanted, and made by makeWanted().
 const TextureCopies::Made* TextureCopies::scaled(Entry& entry, Color3B tint, int w, int h) {
     for (ScaledCopy& c : entry.scaled) {
         if (c.w != w || c.h != h || !(c.tint == tint)) continue;
-        if (!c.tried) {
-            c.made = make(entry.surface, tint, w, h);
-            c.tried = true;
+        if (!c.tried && !c.wanted) {
+            c.wanted = true;
+            ++wanted_;
         }
         c.lastAsked = frame_;
         return c.made ? &c.made : nullptr;
     }
-    if (entry.scaled.size() < kMaxScaledSizes) entry.scaled.push_back({tint, w, h, frame_, false, {}});
+    if (entry.scaled.size() < kMaxScaledSizes) entry.scaled.push_back({tint, w, h, frame_, false, false, {}});
     return nullptr;
 }
 
-TextureCopies::Copy TextureCopies::get(const Texture& texture, Color3B tint, int drawnW, int drawnH) {
-    SDL_Surface* surface = texture.surface();
-    if (!surface) return {};
+TextureCopies::Entry& TextureCopies::entryFor(SDL_Surface* surface) {
     auto found = map_.find(surface);
     if (found == map_.end()) {
         Entry entry;
@@ -191,7 +208,13 @@ TextureCopies::Copy TextureCopies::get(const Texture& texture, Color3B tint, int
         ++surface->refcount;
         found = map_.emplace(surface, std::move(entry)).first;
     }
-    Entry& entry = found->second;
+    return found->second;
+}
+
+TextureCopies::Copy TextureCopies::get(const Texture& texture, Color3B tint, int drawnW, int drawnH) {
+    SDL_Surface* surface = texture.surface();
+    if (!surface) return {};
+    Entry& entry = entryFor(surface);
     if (drawnW > 0 && drawnH > 0 && (drawnW != texture.width() || drawnH != texture.height())) {
         if (const Made* copy = scaled(entry, tint, drawnW, drawnH)) return copyOf(*copy, !isWhite(tint));
     }
@@ -199,6 +222,10 @@ TextureCopies::Copy TextureCopies::get(const Texture& texture, Color3B tint, int
         for (TintedCopy& t : entry.tinted) {
             if (!(t.tint == tint)) continue;
             t.lastAsked = frame_;
+            if (t.wanted) {
+                t.made = make(surface, tint);
+                t.wanted = false;
+            }
             return copyOf(t.made, static_cast<bool>(t.made));
         }
         if (entry.tinted.size() < kMaxBakedTints) {
@@ -210,9 +237,59 @@ TextureCopies::Copy TextureCopies::get(const Texture& texture, Color3B tint, int
     if (!entry.plainTried) {
         entry.plain = make(surface, {255, 255, 255});
         entry.plainTried = true;
+        entry.plainWanted = false;
     }
     entry.plainAsked = frame_;
     return copyOf(entry.plain, false);
+}
+
+void TextureCopies::prepare(const Texture& texture, Color3B tint, int drawnW, int drawnH) {
+    SDL_Surface* surface = texture.surface();
+    if (!surface) return;
+    Entry& entry = entryFor(surface);
+    if (drawnW > 0 && drawnH > 0 && (drawnW != texture.width() || drawnH != texture.height()) &&
+        scaled(entry, tint, drawnW, drawnH))
+        return;
+    if (!isWhite(tint)) {
+        for (TintedCopy& t : entry.tinted) {
+            if (!(t.tint == tint)) continue;
+            t.lastAsked = frame_;
+            return;
+        }
+        if (entry.tinted.size() < kMaxBakedTints) {
+            entry.tinted.push_back({tint, {}, frame_, true});
+            ++wanted_;
+            return;
+        }
+    }
+    if (!entry.plainTried && !entry.plainWanted) {
+        entry.plainWanted = true;
+        ++wanted_;
+    }
+    entry.plainAsked = frame_;
+}
+
+void TextureCopies::makeWanted() {
+    if (wanted_ == 0) return;
+    for (auto& [surface, entry] : map_) {
+        if (entry.plainWanted) {
+            entry.plain = make(surface, {255, 255, 255});
+            entry.plainTried = true;
+            entry.plainWanted = false;
+        }
+        for (TintedCopy& t : entry.tinted) {
+            if (!t.wanted) continue;
+            t.made = make(surface, t.tint);
+            t.wanted = false;
+        }
+        for (ScaledCopy& c : entry.scaled) {
+            if (!c.wanted) continue;
+            c.made = make(surface, c.tint, c.w, c.h);
+            c.tried = true;
+            c.wanted = false;
+        }
+    }
+    wanted_ = 0;
 }
 
 void TextureCopies::dropUnused() {
@@ -231,9 +308,10 @@ void TextureCopies::dropUnused() {
         entry.tinted.erase(std::remove_if(entry.tinted.begin(), entry.tinted.end(),
                                           [&](const TintedCopy& c) { return unused(c.lastAsked); }),
                            entry.tinted.end());
-        if (entry.plainTried && unused(entry.plainAsked)) {
+        if ((entry.plainTried || entry.plainWanted) && unused(entry.plainAsked)) {
             entry.plain = Made{};
             entry.plainTried = false;
+            entry.plainWanted = false;
         }
         ++it;
     }

@@ -150,8 +150,8 @@ public:
     // The running scene drawn into a picture of `width` x `height` pixels, as the window shows it.
     SurfacePtr renderRunningScene(int width, int height);
     // The same picture of the scene as it stands now, handed to `done` (nullptr: an error line says
-    // why). In a window only what it draws is taken now, and the pixels are made at the start of the
-    // next frame, so the frame that asks does not pay for them; headless, at once.
+    // why). In a window only what it draws is taken now, and the pixels are made once the frame has
+    // been presented, so no frame's present waits for them; headless, at once.
     void renderRunningSceneLater(int width, int height, std::function<void(SurfacePtr)> done);
     // The renderer for pictures: the window's, or a software one made on first use when headless.
     RenderDevice* renderDevice();
@@ -212,7 +212,7 @@ private:
     bool sceneReplaced_ = false;
     bool sceneEntered_ = false;  // any scene yet
     std::optional<std::chrono::steady_clock::time_point> firstShownAt_;
-    // Pictures of the scene asked for in a window, drawn at the start of the next frame.
+    // Pictures of the scene asked for in a window, drawn after the frame's present.
     struct LaterPicture {
         int width, height;
         DrawList drawn;
