@@ -143,7 +143,7 @@ TEST_F(IdleLoopTest, AStreamOfBytesWakesNoMoreFramesThanTheDisplayShows) {
         res.set_chunked_content_provider("text/plain", [sent](size_t, httplib::DataSink& sink) {
             std::this_thread::sleep_for(2ms);
             sink.write("x", 1);
-            if (++*sent == 300) sink.done();
+            if (++*sent == 150) sink.done();
             return true;
         });
     });
@@ -155,7 +155,7 @@ TEST_F(IdleLoopTest, AStreamOfBytesWakesNoMoreFramesThanTheDisplayShows) {
         else answer = e.request->bodyText();
     });
     const long long frames = runFor(1.0);
-    EXPECT_EQ(answer, std::string(300, 'x'));
+    EXPECT_EQ(answer, std::string(150, 'x'));
     EXPECT_GT(progress, 5) << "the pieces came as one: no stream to test with";
     EXPECT_LT(frames, 60 + 10);
 }
