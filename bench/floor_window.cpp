@@ -10,8 +10,8 @@
 #include "BenchSetup.h"
 #include "FloorFrame.h"
 
-#include "engine/FrameStats.h"
-#include "engine/Window.h"
+#include "engine/run/FrameStats.h"
+#include "engine/render/Window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

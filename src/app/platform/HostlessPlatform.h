@@ -7,7 +7,7 @@
 #include "IosLikePlatform.h"
 #include "Notice.h"
 
-#include "engine/Engine.h"
+#include "engine/run/Engine.h"
 
 class HostlessPlatform : public IosLikePlatform {
 public:

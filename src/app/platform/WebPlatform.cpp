@@ -7,9 +7,9 @@
 // records; the leaderboard and the store rating, which only a phone has, say so in a notice.
 #include "HostlessPlatform.h"
 
-#include "engine/BrowserShare.h"
-#include "engine/Engine.h"
-#include "engine/FileUtils.h"
+#include "engine/web/BrowserShare.h"
+#include "engine/run/Engine.h"
+#include "engine/storage/FileUtils.h"
 
 #include <stdexcept>
 

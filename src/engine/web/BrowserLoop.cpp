@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: Zlib
 #include "BrowserLoop.h"
 
-#include "engine/Engine.h"
-#include "engine/Runner.h"
+#include "engine/run/Engine.h"
+#include "engine/run/Runner.h"
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
