@@ -15,6 +15,7 @@
 #include <SDL_main.h>
 
 #if defined(__ANDROID__)
+#include "engine/android/AndroidHandles.h"
 #include "native/JniHost.h"
 #else
 #include "native/ObjcHost.h"

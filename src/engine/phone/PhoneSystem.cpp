@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/phone/PhoneSystem.h"
 
+#include "phone/PhoneKind.h"
 #include "phone/PhoneScreen.h"
 
 #include <SDL.h>
@@ -10,20 +11,6 @@
 
 namespace engine {
 
-#if defined(__ANDROID__)
-// Android's display modes are in pixels.
-bool phoneScreenPixels(int& width, int& height) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
-    width = mode.w;
-    height = mode.h;
-    return true;
-}
-
-void* androidJniEnv() { return SDL_AndroidGetJNIEnv(); }
-void* androidActivity() { return SDL_AndroidGetActivity(); }
-#endif
-
 void writeSystemLog(const std::string& line) { SDL_Log("%s", line.c_str()); }
 
 DeviceProfile phoneProfile() {
@@ -31,16 +18,7 @@ DeviceProfile phoneProfile() {
         writeSystemLog(std::string("borin: cannot start video: ") + SDL_GetError());
     }
     DeviceProfile p;
-#if defined(__ANDROID__)
-    p.platform = TargetPlatform::Android;
-    p.platformName = "android";
-    p.model = "android";
-#else
-    const bool pad = SDL_IsTablet() == SDL_TRUE;
-    p.platform = pad ? TargetPlatform::IPad : TargetPlatform::IPhone;
-    p.platformName = "ios";
-    p.model = pad ? "ipad" : "iphone";
-#endif
+    describePhoneKind(p);
     int w = 0;
     int h = 0;
     if (phoneScreenPixels(w, h) && w > 0 && h > 0) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/render/RenderDevice.h"
 
+#include "render/GpuRenderNode.h"
 #include "render/PageWarmer.h"
 #include "render/TextureCopies.h"
 #include "engine/log/Log.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 namespace engine {
 
@@ -49,19 +49,6 @@ std::string currentGlRenderer() {
     if (!getString) return {};
     const GLubyte* text = getString(GL_RENDERER);
     return text ? reinterpret_cast<const char*>(text) : std::string();
-}
-
-// Linux hands every GPU out through a DRM render node; without one OpenGL can only be a CPU
-// rasteriser, and opening a context just to read its name would keep its libraries loaded.
-bool noGpuRenderNode() {
-#ifdef __linux__
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
-        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
-    return true;
-#else
-    return false;
-#endif
 }
 
 bool isCpuRasteriser(const std::string& glRenderer) {

@@ -3,6 +3,7 @@
 #include "engine/run/BackgroundWork.h"
 
 #include "engine/run/ErrorReport.h"
+#include "run/PlatformFacts.h"
 
 #include <SDL.h>
 
@@ -17,17 +18,18 @@ BackgroundWork::~BackgroundWork() {
 }
 
 void BackgroundWork::run(std::function<MainThreadPart()> work) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // A page without shared memory has the browser's one thread, where std::async never runs: the
-    // work is done here, and what follows it still waits for the next delivery.
-    std::promise<MainThreadPart> done;
-    try {
-        done.set_value(work());
-    } catch (...) {
-        done.set_exception(std::current_exception());
+    if (!threadsAvailable()) {
+        // A page without shared memory has the browser's one thread, where std::async never runs:
+        // the work is done here, and what follows it still waits for the next delivery.
+        std::promise<MainThreadPart> done;
+        try {
+            done.set_value(work());
+        } catch (...) {
+            done.set_exception(std::current_exception());
+        }
+        jobs_.push_back(done.get_future());
+        return;
     }
-    jobs_.push_back(done.get_future());
-#else
     struct Task {
         std::packaged_task<MainThreadPart()> work;
         std::function<void()> wake;
@@ -50,7 +52,6 @@ void BackgroundWork::run(std::function<MainThreadPart()> work) {
     }
     task.release();
     SDL_DetachThread(thread);
-#endif
 }
 
 bool BackgroundWork::anyFinished() const {

@@ -4,6 +4,8 @@
 
 #include "input/EmptyComposeTable.h"
 #include "input/TouchScreen.h"
+#include "run/PlatformFacts.h"
+#include "storage/PlayerDataDir.h"
 #include "engine/scene/Action.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Canvas.h"
@@ -33,19 +35,6 @@
 namespace engine {
 
 namespace {
-// A page without shared memory runs on the browser's one thread: a picture is written at once.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kNoThreads = true;
-#else
-constexpr bool kNoThreads = false;
-#endif
-// A page has no quit: the player leaves it, and the game never ends itself there.
-#ifdef __EMSCRIPTEN__
-constexpr bool kInPage = true;
-#else
-constexpr bool kInPage = false;
-#endif
-
 // The event that wakes a window's idle wait from another thread; nothing handles it.
 Uint32 wakeEventType() {
     static const Uint32 type = [] {
@@ -89,19 +78,7 @@ void adoptEarlierSaves(Log& log, const std::string& dataDir) {
 }
 }  // namespace
 
-std::string Engine::playerDataDir() {
-#if defined(__linux__) && !defined(__ANDROID__)
-    // SDL takes an empty XDG_DATA_HOME for a folder (saves in /borin/) and gives up without HOME.
-    std::string base = dataHome();
-    return base.empty() ? "" : base + "/borin/";
-#else
-    // No organisation: the folder is the game's own name, not borin/borin.
-    char* pref = SDL_GetPrefPath("", "borin");
-    std::string dir = pref ? pref : "";
-    SDL_free(pref);
-    return dir;
-#endif
-}
+std::string Engine::playerDataDir() { return platformPlayerDataDir(); }
 
 Engine::Engine(const EngineOptions& options)
     : options_(options),
@@ -111,7 +88,7 @@ Engine::Engine(const EngineOptions& options)
       scheduler_(log_),
       touches_(log_),
       director_(log_, scheduler_, touches_),
-      playerCanQuit_(options.playerCanQuit && !kInPage) {
+      playerCanQuit_(options.playerCanQuit && !runsInPage()) {
     if (!trace_.open(options_.tracePath))
         throw std::runtime_error("cannot open the trace file " + options_.tracePath);
     log_.setLevel(options_.logLevel);
@@ -172,7 +149,8 @@ Engine::Engine(const EngineOptions& options)
     // A build that brings its own faces keeps them beside res/ (in the APK's assets on Android).
     fonts_ = std::make_unique<Fonts>(log_, (std::filesystem::path(resources.root) / "fonts").string());
     http_ = makeHttpClient(log_, trace_, options_.httpLimits);
-    pictures_ = std::make_unique<PictureWriter>(log_, options_.headless || kNoThreads);
+    // On the page's one thread, where there is no other, a picture is written at once.
+    pictures_ = std::make_unique<PictureWriter>(log_, options_.headless || !threadsAvailable());
 
     director_.setSceneListener([this](Scene& scene) {
         trace_.emit("scene", {{"name", scene.className()}});
@@ -221,7 +199,7 @@ bool Engine::startVideo(const std::vector<std::string>& pictures) {
     // SDL's video start waits on the display for tens of milliseconds: meanwhile fontconfig reads
     // the dozens of files it needs before its first answer, and the first frame's pictures decode.
     fonts_->prepareInBackground();
-    if (!kNoThreads) textures_->prefetch(pictures);
+    if (threadsAvailable()) textures_->prefetch(pictures);
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (emptyTable.active()) {
         // The environment goes back as the table goes, so those threads end first; they are

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/run/FrameStats.h"
 
-#include <sys/resource.h>
+#include "run/ProcessUsage.h"
 
-#include <ctime>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,12 +49,7 @@ FrameStats::Clock::time_point FrameStats::processStart() {
     // Less the CPU time used so far: loading and linking the shared libraries, which waits for
     // nothing once they are in the page cache. So the time to the first frame counts them too.
     const auto now = Clock::now();
-#ifdef __linux__
-    timespec cpu{};
-    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) == 0)
-        return now - std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(cpu.tv_sec) +
-                                                                 std::chrono::nanoseconds(cpu.tv_nsec));
-#endif
+    if (auto cpu = processCpuTimeSoFar()) return now - std::chrono::duration_cast<Clock::duration>(*cpu);
     return now;
 }
 
@@ -68,11 +63,7 @@ double FrameStats::processCpuSeconds() {
 double FrameStats::peakMemoryMiB() {
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
-#ifdef __APPLE__
-    return static_cast<double>(usage.ru_maxrss) / (1024.0 * 1024.0);  // bytes there
-#else
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux and the BSDs
-#endif
+    return maxResidentMiB(usage.ru_maxrss);
 }
 
 void FrameStats::add(double ms) {

@@ -9,9 +9,6 @@
 #include "engine/render/Picture.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Window.h"
-#ifdef __EMSCRIPTEN__
-#include "web/BrowserLoop.h"
-#endif
 
 #include <SDL.h>
 
@@ -68,12 +65,7 @@ size_t Runner::controllerCount() const { return controllers_->count(); }
 
 int Runner::run() {
     if (engine_.headless()) return runHeadless();
-#ifdef __EMSCRIPTEN__
-    // The browser draws only once control goes back to it: it calls each frame itself.
-    return runInBrowser(*this, engine_);
-#else
-    return runWindowed();
-#endif
+    return runInWindow();
 }
 
 bool Runner::step(double dt) {

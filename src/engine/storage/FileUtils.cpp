@@ -6,12 +6,12 @@
 #include "engine/storage/FileSystem.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogText.h"
+#include "storage/ResourcePlaces.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace engine {
 
@@ -177,27 +177,7 @@ FileUtils::ResourceLookup FileUtils::findResourceRoot(const std::string& chosen)
         tryPlace(ec ? fs::path(chosen) : dir);
         return lookup;
     }
-#if defined(__ANDROID__)
-    lookup.found = true;  // "res/..." names are read from the APK's assets, which no folder test sees
-#elif defined(__IPHONEOS__)
-    char* bundle = SDL_GetBasePath();  // the app bundle, which holds res/
-    if (bundle) tryPlace(bundle);
-    SDL_free(bundle);
-#elif defined(__EMSCRIPTEN__)
-    tryPlace("/");  // the page's bundle puts res/ at the root of its file system
-#else
-    fs::path exeDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    if (ec || exeDir.empty()) return lookup;
-    if (tryPlace(exeDir / BORIN_RESOURCES_FROM_BIN)) return lookup;
-    for (const fs::path& dir : {exeDir, exeDir.parent_path(), exeDir.parent_path().parent_path()}) {
-        std::ifstream marker(dir / BORIN_SOURCE_TREE_FILE);
-        std::string sourceTree;
-        if (marker && std::getline(marker, sourceTree) && !sourceTree.empty()) {
-            tryPlace(sourceTree);
-            break;
-        }
-    }
-#endif
+    if (lookInResourcePlaces(tryPlace)) lookup.found = true;
     return lookup;
 }
 

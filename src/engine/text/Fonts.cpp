@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/text/Fonts.h"
 
+#include "run/PlatformFacts.h"
 #include "text/FontFinder.h"
 #include "engine/log/Log.h"
 #include "engine/text/Utf8.h"
@@ -62,14 +63,13 @@ Fonts::Fonts(Log& log, std::string folder)
     : log_(log), folder_(std::move(folder)), open_(std::make_unique<OpenFaces>()) {}
 
 void Fonts::prepareInBackground() {
-#ifndef __EMSCRIPTEN__  // a page's bundled fonts need no reading ahead, and a page may have no threads
-    if (started_ || preparing_.valid()) return;
+    // A page's bundled fonts need no reading ahead, and a page may have no threads.
+    if (runsInPage() || started_ || preparing_.valid()) return;
     try {
         preparing_ = std::async(std::launch::async, &FontFinder::readConfiguration);
     } catch (const std::system_error&) {
         // No thread to be had: the first text reads it.
     }
-#endif
 }
 
 void Fonts::finishPreparing() {

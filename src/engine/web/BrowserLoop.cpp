@@ -94,4 +94,6 @@ int runInBrowser(Runner& runner, Engine& engine) {
     return 0;
 }
 
+int Runner::runInWindow() { return runInBrowser(*this, engine_); }
+
 }  // namespace engine

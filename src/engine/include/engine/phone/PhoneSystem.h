@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// What a phone reports about itself at start-up, and the handles its native host is reached through.
+// What a phone reports about itself at start-up, and its system log.
 #pragma once
 
 #include "engine/run/Device.h"
@@ -16,12 +16,5 @@ DeviceProfile phoneProfile();
 // One line to the system's log (logcat on Android, the device console on iOS), where a phone's
 // console lines can be read: its standard error goes nowhere.
 void writeSystemLog(const std::string& line);
-
-#if defined(__ANDROID__)
-// The game thread's JNIEnv*, as SDL attached it.
-void* androidJniEnv();
-// A new local reference to SDL's activity (a jobject); the caller deletes it.
-void* androidActivity();
-#endif
 
 }  // namespace engine

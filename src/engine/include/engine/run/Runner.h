@@ -74,6 +74,9 @@ public:
 
 private:
     int runHeadless();
+    // The platform's frame loop for a window: runWindowed, or a browser's, which draws only once
+    // control goes back to it and calls each frame itself.
+    int runInWindow();
     int runWindowed();
     void applyScriptEvents(double upTo);
     void frame(double dt);
