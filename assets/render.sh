@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: Zlib
 # Renders every image, sound and menu layout of the game from the sources beside this script
 # into res/ (play, share strip, splash, sounds) and res/UI/ (menus, dialogs, layouts), the desktop
-# icons into desktop/icons/, the Android launcher icons into android/app/src/main/res/, and the
-# demo promotion catalogue's cards into tools/promo-catalogue/.
+# icons into desktop/icons/, the Android launcher icons into android/app/src/main/res/, the web app's
+# icons into web/icons/, and the demo promotion catalogue's cards into tools/promo-catalogue/.
 # Deterministic: the same sources and tool versions give byte-identical files.
 set -euo pipefail
 
@@ -79,6 +79,17 @@ for density in mdpi:1 hdpi:1.5 xhdpi:2 xxhdpi:3 xxxhdpi:4; do
     "$(awk "BEGIN { print 48 * $scale }")" "$(awk "BEGIN { print 48 * $scale }")"
   svg android/ic_launcher_foreground.svg "$android_res/mipmap-$name/ic_launcher_foreground.png" \
     "$(awk "BEGIN { print 108 * $scale }")" "$(awk "BEGIN { print 108 * $scale }")"
+done
+
+# --- web app icons: the plain icon at 192 px, and maskable ones at 192 and 512 px: the adaptive
+# icon's front layer on the play background, full bleed, its drawing inside the middle 61 %, well in
+# the 80 % circle a browser may keep
+web_icons="$(cd "$here/.." && pwd)/web/icons"
+mkdir -p "$web_icons"
+svg share/Icon-100.svg "$web_icons/borin-192.png" 192 192
+for size in 192 512; do
+  rsvg-convert -b '#D3D2E8' -w "$size" -h "$size" -o "$web_icons/borin-maskable-$size.png" \
+    "$here/android/ic_launcher_foreground.svg"
 done
 
 # --- demo promotion catalogue: each card in English and, through cn.css, in Chinese

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // The web build against the web's floor in headless chromium, in a phone's viewport:
 //   node bench/web_bench.mjs WEB_BUILD [ROUNDS]
-// WEB_BUILD holds the game's page and floor.html (configure it with -DBORIN_WEB_FLOOR_FRAMES=DIR,
+// WEB_BUILD holds the game's site in site/ and floor.html (configure it with -DBORIN_WEB_FLOOR_FRAMES=DIR,
 // DIR from `build/bench/borin_floor record DIR`). For each: the time from navigation to the first
 // drawn frame on 127.0.0.1, and the main thread's CPU time per frame over ten seconds of play (the
 // built-in player steering), as medians of ROUNDS (default 3) fresh pages taken in turn.
@@ -12,7 +12,7 @@ import { launchBrowser, openPage, phone, serveStatic, sleep } from "../tests/web
 const build = path.resolve(process.argv[2] || "build-web");
 const rounds = Number(process.argv[3] || 3);
 const pages = {
-  game: "/index.html?autoplay=1&no-promotion=1&quiet=1",
+  game: "/site/index.html?autoplay=1&no-promotion=1&quiet=1",
   floor: "/floor.html",
 };
 

@@ -20,6 +20,7 @@ sets[run]="
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-liberation2 fonts-wqy-microhei
   libcurl4-openssl-dev nlohmann-json3-dev libmd-dev zlib1g-dev libcli11-dev libcpp-httplib-dev
+  libsqlite3-dev libpq-dev
   help2man xdg-user-dirs
 "
 sets[package]="
@@ -28,7 +29,7 @@ sets[package]="
 "
 sets[test]="
   @run @package @web
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb postgresql
   default-jdk-headless gobjc++ libgnustep-base-dev
   clang libblocksruntime-dev aapt android-framework-res
   chromium nodejs npm fonttools

@@ -12,12 +12,20 @@
 #include "engine/run/System.h"
 #include "native/DesktopHost.h"
 
+#include <nlohmann/json.hpp>
+
 #include <CLI/CLI.hpp>
+#ifdef __EMSCRIPTEN__
+#include "phone/PhoneSettings.h"
+
+#include <emscripten/emscripten.h>
+#endif
 
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -42,6 +50,7 @@ struct Options {
     std::string tracePath;
     std::string dumpPath;
     std::string screenshotPath;
+    std::string runRecordPath;
     bool autoplay = false;
     std::string installed;
     std::string renderer = "auto";
@@ -73,10 +82,16 @@ Exit status:
   0                           the game ran and was quit
   1                           the game could not start (no window, a data directory it
                               cannot write in, no folder holding the game's res/, or no first
-                              scene), or could not write the --dump or --screenshot it was
-                              asked for
+                              scene), or could not write the --dump, --screenshot or
+                              --run-record it was asked for
   2                           a bad option, option value or script line, or a --config file
                               that cannot be read
+
+Scores:
+  Only with the SCORE_SERVER setting (a --config file) set, a new best's run goes to that
+  service: the run's record (rules version, design size, clock seed, each frame's time step,
+  the finger's changes, score) and the player's name, two words drawn from the game's list
+  and kept in settings.json. Nothing else identifies the player.
 
 Files:
   $XDG_DATA_HOME/borin/       the data directory, unless --data-dir names another
@@ -88,6 +103,9 @@ Files:
                               never change the player's saves.
   pictures folder             where the share button puts a dated copy of share.jpg: the
                               folder `xdg-user-dir PICTURES` names, else the home folder
+  score-queue/                in the data directory: new bests' runs that could not be sent
+                              to the SCORE_SERVER setting's service yet (three at most)
+
 )";
 
 std::string desktopPlatformName() {
@@ -186,6 +204,7 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--trace", o.tracePath, "JSON Lines event trace, - for standard output");
     cli.add_option("--dump", o.dumpPath, "node tree of the running scene at exit, - for standard output");
     cli.add_option("--screenshot", o.screenshotPath, "PNG of the last frame");
+    cli.add_option("--run-record", o.runRecordPath, "the last run that crashed, as a score service replays it (JSON), at exit");
     cli.add_flag("--autoplay", o.autoplay, "a built-in player steers the ball");
     cli.add_option("--installed", o.installed, "sibling games the simulated host reports installed");
     cli.add_flag("--stats", o.stats, "at exit, log frames, frame times, CPU time a frame and peak memory");
@@ -255,11 +274,15 @@ engine::EngineOptions engineOptionsFrom(const Options& o) {
 }
 
 // The settings file and the options that stand for settings; false (with the reason on standard
-// error) for a settings file that cannot be read.
+// error) for a settings file that cannot be read. A page starts from the settings its build names,
+// as a phone does, and a settings file on its site changes them.
 bool configFrom(const Options& o, engine::Log& log, Config& config) {
+#ifdef __EMSCRIPTEN__
+    config = phoneConfig(log);
+#endif
     if (!o.configPath.empty()) {
         std::string why;
-        std::optional<Settings> settings = loadSettings(log, o.configPath, why);
+        std::optional<Settings> settings = loadSettings(log, o.configPath, why, config.settings);
         if (!settings) {
             std::fprintf(stderr, "borin: %s\n", why.c_str());
             return false;
@@ -299,6 +322,16 @@ int runFrames(engine::Engine& engine, MyApp& app, const engine::RunOptions& run,
     return runner.run();
 }
 
+// The last crashed run's record, or null when there was none; false when the file cannot be written.
+bool writeRunRecord(const std::string& path, const std::optional<RunRecord>& record) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << (record ? runRecordToJson(*record).dump() : std::string("null")) << "\n";
+    out.close();
+    if (out) return true;
+    std::fprintf(stderr, "borin: cannot write the run record %s\n", path.c_str());
+    return false;
+}
+
 // From the engine's start to the end of the frame loop; returns the exit status.
 int play(const Options& o, const engine::RunOptions& run) {
     engine::EngineOptions eo = engineOptionsFrom(o);
@@ -312,13 +345,23 @@ int play(const Options& o, const engine::RunOptions& run) {
     MyApp app(engine, config, host);
     if (!o.headless && !engine.openWindow("Borin", "Icon-100.png", app.firstScenePictures())) return 1;
     if (!enterFirstScene(engine, app)) return 1;
-    return runFrames(engine, app, run, o.autoplay);
+    int status = runFrames(engine, app, run, o.autoplay);
+    if (!o.runRecordPath.empty() && !writeRunRecord(o.runRecordPath, app.lastRun)) return 1;
+    return status;
 }
 
-}  // namespace
+// A browser keeps the page's runtime when main returns: a run that ends before its frame loop
+// (a bad option in the page's address) must end it, so that the page learns the status.
+int endWith(int status) {
+#ifdef __EMSCRIPTEN__
+    std::fflush(stdout);
+    std::fflush(stderr);
+    emscripten_force_exit(status);
+#endif
+    return status;
+}
 
-int main(int argc, char** argv) {
-    const auto started = engine::FrameStats::processStart();
+int start(int argc, char** argv, engine::FrameStats::Clock::time_point started) {
     Options o;
     if (int status = parseCommandLine(argc, argv, o); status >= 0) return status;
     engine::RunOptions run;
@@ -334,4 +377,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "borin: %s\n", e.what());
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto started = engine::FrameStats::processStart();
+    return endWith(start(argc, argv, started));
 }

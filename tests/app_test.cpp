@@ -387,6 +387,34 @@ TEST_F(SettingsFileTest, NamedMembersReplaceTheirDefaultsOnly) {
     EXPECT_TRUE(logLines.empty());
 }
 
+// A build's own settings (a page's) are what a settings file changes: what the file leaves out keeps
+// the build's value, not the desktop's default, and a file that cannot be read keeps them with the
+// promotion off.
+TEST_F(SettingsFileTest, AFileChangesTheSettingsItIsLaidOver) {
+    Settings built;
+    built.promotion = false;
+    built.HTTP_SIG = "a-build-s-own-signing-string-of-41-chars.";
+    built.STORE_URL_BORIN = "https://example.org/borin";
+    struct Case {
+        const char* json;
+        bool promotion;
+        std::string host;
+    };
+    const Case cases[] = {
+        {R"({"REDUCED_MOTION": true})", false, built.PROMO_HOST_IP},
+        {R"({"PROMOTION": true, "PROMO_HOST_IP": "10.0.0.1:80"})", true, "10.0.0.1:80"},
+        {R"([1, 2])", false, built.PROMO_HOST_IP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Settings s = parseSettings(eng->log(), c.json, "config.json", built);
+        EXPECT_EQ(s.promotion, c.promotion);
+        EXPECT_EQ(s.PROMO_HOST_IP, c.host);
+        EXPECT_EQ(s.HTTP_SIG, built.HTTP_SIG);
+        EXPECT_EQ(s.STORE_URL_BORIN, built.STORE_URL_BORIN);
+    }
+}
+
 TEST_F(SettingsFileTest, SwitchesTakeBooleansOnlyAndAnUnreadablePromotionIsOff) {
     struct Case {
         const char* json;

@@ -125,6 +125,33 @@ TEST_F(HttpClientTest, PostSendsFormFieldsEscaped) {
     EXPECT_EQ(last->bodyText(), "{\"ret\":0,\"msg\":[]}");
 }
 
+// A JSON body larger than a form server reads goes whole, as JSON, and no redirect takes it elsewhere.
+TEST_F(HttpClientTest, PostJsonSendsTheBodyAsItIs) {
+    std::string contentType, rawBody;
+    server.routes().Post("/runs", [&](const httplib::Request& req, httplib::Response& res) {
+        contentType = req.get_header_value("Content-Type");
+        rawBody = req.body;
+        res.status = 201;
+        res.set_content("{}", "application/json");
+    });
+    server.routes().Post("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/runs", 307); });
+    server.start();
+
+    const std::string json = "{\"steps\":[" + std::string(64 * 1024, ' ') + "],\"name\":\"a&b=c\"}";
+    client().postJson(server.url("/runs"), json, recorder());
+    ASSERT_TRUE(driveUntilIdle(client()));
+    expectOnlyProgressThen("completed");
+    EXPECT_EQ(last->statusCode(), 201);
+    EXPECT_EQ(contentType, "application/json");
+    EXPECT_EQ(rawBody, json);
+
+    rawBody.clear();
+    client().postJson(server.url("/moved"), json, recorder());
+    ASSERT_TRUE(driveUntilIdle(client()));
+    EXPECT_EQ(last->statusCode(), 307);
+    EXPECT_TRUE(rawBody.empty());
+}
+
 // A query built unescaped may hold spaces: they travel as %20, and the server reads them back.
 TEST_F(HttpClientTest, SpacesInAUrlTravelEncoded) {
     std::string target, filename;

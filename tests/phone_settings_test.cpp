@@ -35,6 +35,7 @@ TEST_F(PhoneSettings, BuildWithoutAPromotionServiceHasThePromotionOff) {
     EXPECT_FALSE(settings.promotion);
     EXPECT_THAT(lines_, ElementsAre("promotion: off: this build names no promotion service (BORIN_PROMO_HOST_IP)"));
     EXPECT_EQ(settings.STORE_URL_MAKER, Settings{}.STORE_URL_MAKER) << "an empty setting keeps the game's value";
+    EXPECT_EQ(settings.SCORE_SERVER, "") << "no score service: no scores are sent";
 }
 
 TEST_F(PhoneSettings, BuildsValuesArriveAsTheyWereSet) {
@@ -46,6 +47,7 @@ TEST_F(PhoneSettings, BuildsValuesArriveAsTheyWereSet) {
     EXPECT_EQ(settings.PACKAGE_NAME, "com.example.borin");
     EXPECT_EQ(settings.STORE_URL_MAKER, R"(itms://itunes.apple.com/artist/id42?q="x"&y=1)");
     EXPECT_EQ(settings.STORE_URL_BORIN, Settings{}.STORE_URL_BORIN);
+    EXPECT_EQ(settings.SCORE_SERVER, "https://scores.example.org:8443");
     EXPECT_THAT(lines_, IsEmpty());
 }
 

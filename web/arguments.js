@@ -28,7 +28,10 @@
     if (url.origin !== window.location.origin) {
       console.error("borin: config must be a file on this site");
     } else {
-      args.push("--config", "/config.json");
+      // The file keeps its path on the site, under a folder of its own: when it cannot be fetched,
+      // the game's line that it cannot be read names what the link asked for.
+      var file = "/site" + url.pathname;
+      args.push("--config", file);
       Module.preRun = Module.preRun || [];
       Module.preRun.push(function () {
         addRunDependency("borin-config");
@@ -37,7 +40,10 @@
             if (!response.ok) throw new Error("HTTP " + response.status);
             return response.arrayBuffer();
           })
-          .then(function (bytes) { FS.writeFile("/config.json", new Uint8Array(bytes)); })
+          .then(function (bytes) {
+            FS.mkdirTree(file.slice(0, file.lastIndexOf("/")));
+            FS.writeFile(file, new Uint8Array(bytes));
+          })
           .catch(function (error) { console.error("borin: cannot read the config " + url.href + ": " + error); })
           .finally(function () { removeRunDependency("borin-config"); });
       });

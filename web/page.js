@@ -1,31 +1,152 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// Starts the game on the page: hands Emscripten the canvas and where the build's files are, and
-// keeps the service worker that lets the game load with no network after the first visit.
+// Starts the game on the page: downloads the game's WebAssembly and data with a bar that counts
+// their bytes, hands Emscripten the canvas and what arrived, says what failed when something does,
+// and keeps the service worker that lets the game load with no network after the first visit.
 "use strict";
 
 (function () {
-  const build = document.documentElement.dataset.build;
+  const root = document.documentElement;
+  const build = root.dataset.build;
   const canvas = document.getElementById("canvas");
+  const loading = document.getElementById("loading");
+  const progress = document.getElementById("progress");
+  const progressDone = document.getElementById("progress-done");
   const status = document.getElementById("status");
+  const retry = document.getElementById("retry");
+
+  // Every file of one build carries the build in its address, so no cache can mix two builds.
+  const versioned = (path) => path + "?v=" + build;
+
+  // The bytes the bar counts: the build wrote each file's size into the page.
+  const [wasmBytes, dataBytes] = root.dataset.bytes.split(" ").map(Number);
+  const arrived = { "game.wasm": 0, "game.data": 0 };
+  function showProgress() {
+    const done = Math.min(1, (arrived["game.wasm"] + arrived["game.data"]) / (wasmBytes + dataBytes));
+    progressDone.style.width = (done * 100).toFixed(1) + "%";
+    progress.setAttribute("aria-valuenow", Math.round(done * 100));
+  }
+
+  // Stops the loading where it is and says why; `again` offers to load the page afresh.
+  function show(text, again) {
+    if (loading.classList.contains("failed")) return;  // the first failure is the one to name
+    loading.classList.remove("gone");
+    loading.classList.add("failed");
+    status.textContent = text;
+    retry.hidden = !again;
+  }
+  function fail(text, again) {
+    if (!loading.classList.contains("failed")) console.error("borin: " + text);
+    show(text, again);
+  }
+  retry.addEventListener("click", () => location.reload());
+  const cannotDownload = (name) => (error) => {
+    fail("Could not download " + name + ": " + error.message + ".", true);
+    throw error;
+  };
+
+  // One of the game's files as a response whose body counts its bytes into the bar as they arrive.
+  function download(name, type) {
+    return fetch(versioned(name)).then((response) => {
+      if (!response.ok) throw new Error(("the server answered " + response.status + " " + response.statusText).trim());
+      const reader = response.body.getReader();
+      const counted = new ReadableStream({
+        async pull(controller) {
+          const { done, value } = await reader.read();
+          if (done) {
+            controller.close();
+            return;
+          }
+          arrived[name] += value.byteLength;
+          showProgress();
+          controller.enqueue(value);
+        },
+      });
+      return new Response(counted, { headers: { "Content-Type": type } });
+    }, () => {
+      throw new Error("the network did not answer");
+    });
+  }
 
   // A long press is a held finger, not a request for the browser's menu.
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
 
+  // The last line the game wrote to standard error: when it ends with a failure, the reason.
+  let lastError = "";
+
+  // Once the player has a best score, the browser is asked to keep the saves even when its disk
+  // runs full, once a visit.
+  let keepAsked = false;
+  function keepSavesOnceThereIsABest() {
+    if (keepAsked || !(navigator.storage && navigator.storage.persist)) return;
+    let best = 0;
+    try {
+      best = JSON.parse(FS.readFile("/libsdl/borin/settings.json", { encoding: "utf8" })).score || 0;
+    } catch {
+      return;  // no saves yet, or ones the game sets aside itself
+    }
+    if (!(best > 0)) return;
+    keepAsked = true;
+    navigator.storage.persist().then((kept) => {
+      if (!kept) console.warn("borin: the browser may clear the saves when it needs the space");
+    }, () => {});
+  }
+
   window.Module = {
     canvas: canvas,
-    // Every file of one build carries the build in its address, so no cache can mix two builds.
-    locateFile: (path) => path + "?v=" + build,
-    setStatus: (text) => { status.textContent = text; },
-    onRuntimeInitialized: () => { status.textContent = ""; },
-    onAbort: (what) => { status.textContent = "Borin stopped: " + what; },
+    locateFile: versioned,
+    printErr: (text) => {
+      lastError = text;
+      console.warn(text);
+    },
+    onRuntimeInitialized: () => {
+      keepSavesOnceThereIsABest();
+      // The game draws its first frame at the next frame of the page.
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        if (!loading.classList.contains("failed")) loading.classList.add("gone");
+      }));
+    },
+    onSavesStored: keepSavesOnceThereIsABest,
+    onAbort: (what) => fail("Borin stopped: " + what, true),
+    // A run that ends with a failure (a bad value in the page's address) says why on the page, in
+    // the line the game wrote to the console, as the desktop does.
+    onExit: (code) => {
+      if (code !== 0) show(lastError || "Borin stopped with status " + code + ".", false);
+    },
   };
 
   function startGame() {
-    const script = document.createElement("script");
-    script.src = "game.js?v=" + build;
-    script.async = true;
-    document.body.appendChild(script);
+    // Both downloads at once; the WebAssembly compiles while it arrives.
+    const wasm = download("game.wasm", "application/wasm")
+      .then((response) => WebAssembly.compileStreaming(response))
+      .catch((error) => {
+        // Anything but bytes that are no WebAssembly is the download's failure, said and thrown on.
+        if (!(error instanceof WebAssembly.CompileError)) cannotDownload("game.wasm")(error);
+        fail("Borin cannot start in this browser: " + error.message, true);
+        throw error;
+      });
+    wasm.catch(() => {});  // said on the page; the game's start waits for it in vain
+    const data = download("game.data", "application/octet-stream")
+      .then((response) => response.arrayBuffer())
+      .catch(cannotDownload("game.data"));
+    Module.instantiateWasm = (imports, receive) => {
+      wasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((error) => fail("Borin cannot start here: " + error.message, true));
+      return {};
+    };
+    const preload = document.createElement("link");
+    preload.rel = "preload";
+    preload.as = "script";
+    preload.href = versioned("game.js");
+    document.head.appendChild(preload);
+    // game.js asks for its data as it starts, so it starts once the data is here.
+    data.then((buffer) => {
+      Module.getPreloadedPackage = () => buffer;
+      const script = document.createElement("script");
+      script.src = versioned("game.js");
+      script.onerror = () => fail("Could not download game.js: the network did not answer.", true);
+      document.body.appendChild(script);
+    }, () => {});
   }
 
   if (!("serviceWorker" in navigator)) {

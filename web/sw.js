@@ -7,8 +7,9 @@
 
 const BUILD = "@BORIN_BUILD@";
 const KEEP = "borin-" + BUILD;
-const VERSIONED = ["page.js", "upright.js", "upright.css", "game.js", "game.wasm", "game.data"].map((f) => f + "?v=" + BUILD);
-const FILES = ["./", "borin.webmanifest", "icons/borin-256.png", "icons/borin-512.png"].concat(VERSIONED);
+const VERSIONED = ["page.js", "page.css", "upright.js", "upright.css", "game.js", "game.wasm", "game.data"].map((f) => f + "?v=" + BUILD);
+const ICONS = ["borin-192", "borin-256", "borin-512", "borin-maskable-192", "borin-maskable-512"].map((f) => "icons/" + f + ".png");
+const FILES = ["./", "borin.webmanifest"].concat(ICONS, VERSIONED);
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(KEEP).then((cache) =>
@@ -24,13 +25,19 @@ self.addEventListener("activate", (event) => {
     names.filter((n) => n.startsWith("borin-") && n !== KEEP).map((n) => caches.delete(n)))));
 });
 
+// The kept files by address, to tell them from anything else the page asks its own site for.
+const KEPT = new Set(FILES.map((f) => new URL(f, self.location.href).href));
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  const url = new URL(request.url);
-  // Only the page's own files; the promotion service and anything else go to the network as ever.
-  if (request.method !== "GET" || url.origin !== self.location.origin) return;
+  // Only the page's own files. Anything else, the promotion service on the page's own site too, goes
+  // to the network from the page itself, under the page's policy: fetched here, a redirect would be
+  // followed where that policy does not hold.
+  if (request.method !== "GET") return;
+  const navigation = request.mode === "navigate";
+  if (!navigation && !KEPT.has(request.url)) return;
   // The page itself, whatever its query (the game's options), is the one kept page.
-  const key = request.mode === "navigate" ? "./" : request;
+  const key = navigation ? "./" : request;
   event.respondWith(caches.open(KEEP).then((cache) => cache.match(key)).then(
     (kept) => kept || fetch(request)));
 });

@@ -112,6 +112,7 @@ bool MyApp::onKey(const std::string& key) {
         if ((key == "Escape" || key == "B") && http->overlay().answerNo()) return true;
         if (http->overlay().isOverlayUp()) return true;
     }
+    if (platform_->onKey(key)) return true;
     GameScene* scene = runningScene();
     return scene && scene->onKey(key);
 }

@@ -5,17 +5,20 @@
 //                                               BORIN_BUILD: the desktop build, default build)
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
 import path from "node:path";
+import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 import {
-  designToPage, launchBrowser, look, openPage, phone, savedSettings, scene, serveStatic, sleep,
-  storeSettingsText, waitForEvent,
+  designToPage, freePort, launchBrowser, look, openPage, phone, refused, savedSettings, scene, serveStatic, sleep,
+  startWebSh, storeSettingsText, waitForEvent,
 } from "./harness.js";
 
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const webBuild = path.resolve(source, process.env.BORIN_WEB_BUILD || "build-web");
+const site = path.join(webBuild, "site");
 const desktopBuild = path.resolve(source, process.env.BORIN_BUILD || "build");
 // A fixed clock: the same course every run, and the same day for the promotion's rotation.
 const clock = 1700000000;
@@ -24,7 +27,7 @@ const play = { x: 320, y: 590 };  // the menus' play button, in design units
 let server, browser;
 const routes = {};  // files a test serves beside the build
 before(async () => {
-  server = await serveStatic(webBuild, routes);
+  server = await serveStatic(site, routes);
   browser = await launchBrowser();
 });
 after(async () => {
@@ -198,40 +201,52 @@ describe("a phone's browser", () => {
 });
 
 describe("the promotion in a browser", () => {
-  let promo, port, pageOrigin;
-  before(async () => {
-    const program = path.join(desktopBuild, "tools/promo-server/borin-promo-server");
-    pageOrigin = server.origin;
-    promo = spawn(program, ["--port", "0", "--allow-origin", pageOrigin], { stdio: ["ignore", "pipe", "pipe"] });
-    port = await new Promise((resolve, reject) => {
-      let text = "";
-      const seen = (chunk) => {
-        text += chunk;
-        const found = text.match(/on http:\/\/127\.0\.0\.1:(\d+)/);
-        if (found) resolve(Number(found[1]));
-      };
-      promo.stdout.on("data", seen);
-      promo.stderr.on("data", seen);
-      promo.on("exit", (code) => reject(new Error(`the promotion service exited (${code}): ${text}`)));
+  it("asks nothing of any other origin over two visits of a build that names no service", async () => {
+    const page = await openPage(browser, phone);
+    const elsewhere = [];
+    page.on("request", (request) => {
+      if (new URL(request.url()).origin !== server.origin) elsewhere.push(request.url());
     });
-  });
-  after(() => promo?.kill("SIGTERM"));
-
-  it("shows the overlay on the second visit, fetched from the local service", async () => {
-    const config = JSON.stringify({ PROMO_HOST_IP: `127.0.0.1:${port}`, PROMO_HOST_DOMAIN: `127.0.0.1:${port}` });
-    routes["/promo-config.json"] = { type: "application/json", body: config };
-    const page = await start("&config=promo-config.json");
+    await page.goto(`${server.origin}/index.html?trace=-&clock=${clock}`);
+    await waitForEvent(page, scene("TitleScene"), "title screen");
+    const off = page.trace.filter((e) => e.ev === "log" && /promotion: off: this build names no promotion service/.test(e.text));
+    assert.equal(off.length, 1, "one line says the promotion is off, and why");
     await sleep(1500);
-    assert.ok(!page.trace.some((e) => e.ev === "http"), "the first launch asks for nothing");
     await page.reload();
     page.trace.length = 0;
-    await waitForEvent(page, (e) => e.ev === "overlay" && e.state === "shown", "the promotion overlay", 30000);
-    await sleep(800);
-    const overlay = await look(page);
-    assert.ok(overlay.colours > 20, "the promotion's picture is drawn");
+    await waitForEvent(page, scene("TitleScene"), "title on the second visit");
+    await sleep(3000);  // a second visit is when a promotion would ask
+    assert.deepEqual(elsewhere, [], "no request leaves the page's own origin");
+    assert.ok(!page.trace.some((e) => e.ev === "http"), "the game sends nothing");
     assert.deepEqual(page.errors, [], "no console errors");
-    assert.deepEqual(errorLines(page), [], "the game logged no errors");
     await page.close();
+  });
+
+  it("shows the overlay on the second visit of a build against the local service, whose servers stop together", async () => {
+    const pagePort = await freePort(), promoPort = await freePort();
+    const web = await startWebSh(source, ["--promo-server", "--port", String(pagePort), "--promo-port", String(promoPort),
+      "--build-dir", webBuild, "--desktop-build", desktopBuild], pagePort);
+    try {
+      const origin = web.origin;
+      const page = await openPage(browser, phone);
+      await page.goto(`${origin}/index.html?trace=-&clock=${clock}`);
+      await waitForEvent(page, scene("TitleScene"), "title screen");
+      await sleep(1500);
+      assert.ok(!page.trace.some((e) => e.ev === "http"), "the first launch asks for nothing");
+      await page.reload();
+      page.trace.length = 0;
+      await waitForEvent(page, (e) => e.ev === "overlay" && e.state === "shown", "the promotion overlay", 30000);
+      await sleep(800);
+      const overlay = await look(page);
+      assert.ok(overlay.colours > 20, "the promotion's picture is drawn");
+      assert.deepEqual(page.errors, [], "no console errors");
+      assert.deepEqual(errorLines(page), [], "the game logged no errors");
+      await page.close();
+    } finally {
+      await web.stop();
+    }
+    assert.ok(await refused(pagePort), "the page's server stopped");
+    assert.ok(await refused(promoPort), "the promotion service stopped with it");
   });
 });
 
@@ -253,9 +268,9 @@ describe("redirects the promotion meets in a browser", () => {
     res.end(JSON.stringify({ ret: 0, msg: [{ appName: "Sibling", imgName: "/harbisle/picture.png", downFileLink: picture,
       link_android: "https://example.org/a", link_ios: "https://example.org/i" }] }));
   };
-  const picture = fs.readFileSync(path.join(webBuild, "icons/borin-512.png"));
+  const picture = fs.readFileSync(path.join(site, "icons/borin-512.png"));
   before(async () => {
-    other = await serveStatic(webBuild, {
+    other = await serveStatic(site, {
       "/picture.png": counted("other", (req, res) => {
         res.writeHead(200, { "Content-Type": "image/png", "Access-Control-Allow-Origin": "*", "Cache-Control": "no-store" });
         res.end(picture);
@@ -264,11 +279,23 @@ describe("redirects the promotion meets in a browser", () => {
   });
   after(() => other?.stop());
 
+  // The page as a build naming `origin` as a service writes it: its policy lets it connect there.
+  const pageAllowing = (origin) => {
+    const text = fs.readFileSync(path.join(site, "index.html"), "utf8").replace("connect-src 'self'", `connect-src 'self' ${origin}`);
+    assert.ok(text.includes(`connect-src 'self' ${origin}`));
+    return { type: "text/html; charset=utf-8", body: text };
+  };
+  after(() => {
+    delete routes["/"];
+    delete routes["/index.html"];
+  });
+
   // The second visit of a fresh profile, whose promotion asks the page's own server; resolves on
   // the log line that names the refusal.
   async function visitUntil(refusal) {
     const host = new URL(server.origin).host;
-    routes["/promo-config.json"] = { type: "application/json", body: JSON.stringify({ PROMO_HOST_IP: host, PROMO_HOST_DOMAIN: host }) };
+    routes["/promo-config.json"] = { type: "application/json",
+      body: JSON.stringify({ PROMOTION: true, PROMO_HOST_IP: host, PROMO_HOST_DOMAIN: host }) };
     for (const key of Object.keys(hits)) delete hits[key];
     const page = await start("&config=promo-config.json");
     await sleep(1500);
@@ -289,11 +316,321 @@ describe("redirects the promotion meets in a browser", () => {
     await page.close();
   });
 
-  it("refuses a picture that a redirect took to another host", async () => {
+  it("stops, by the page's policy, a picture that a redirect took to a host the build does not name", async () => {
+    routes["/harbisle/Network.php"] = counted("list", list(`${server.origin}/promo/picture.png`));
+    routes["/promo/picture.png"] = counted("redirect", redirect(`${other.origin}/picture.png`));
+    const page = await visitUntil("Failed to fetch");
+    assert.ok(hits.redirect >= 1, "the picture was asked for");
+    assert.equal(hits.other, undefined, "the browser never went to the other host");
+    assert.ok(page.errors.some((e) => e.includes("Content Security Policy")), "the browser says why");
+    await page.close();
+  });
+
+  it("refuses a picture that a redirect took to another host, one the page's policy allows", async () => {
+    routes["/"] = routes["/index.html"] = pageAllowing(other.origin);
     routes["/harbisle/Network.php"] = counted("list", list(`${server.origin}/promo/picture.png`));
     routes["/promo/picture.png"] = counted("redirect", redirect(`${other.origin}/picture.png`));
     const page = await visitUntil("redirect to another host refused");
     assert.ok(hits.redirect >= 1 && hits.other >= 1, "the browser followed the redirect, and the game refused what it found");
     await page.close();
+  });
+});
+
+// The colour of one pixel of a screenshot of the page, as [r, g, b].
+async function pixelAt(page, x, y) {
+  const png = await page.screenshot({ encoding: "base64" });
+  return page.evaluate(async (data, px, py) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    return Array.from(context.getImageData(Math.round(px * devicePixelRatio), Math.round(py * devicePixelRatio), 1, 1).data.slice(0, 3));
+  }, png, x, y);
+}
+const hex = (rgb) => "#" + rgb.map((c) => c.toString(16).padStart(2, "0")).join("");
+
+describe("the page on a phone", () => {
+  it("shows the game's colours, its icon and how much has arrived while it loads", async () => {
+    // game.data stops half way until the test lets it go on.
+    const data = fs.readFileSync(path.join(site, "game.data"));
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    routes["/game.data"] = (req, res) => {
+      res.writeHead(200, { "Content-Type": "application/octet-stream", "Content-Length": data.length });
+      res.write(data.subarray(0, data.length / 2));
+      held.then(() => res.end(data.subarray(data.length / 2)));
+    };
+    const page = await openPage(browser, phone);
+    try {
+      await page.goto(`${server.origin}/index.html?trace=-&no-promotion=1`);
+      const wasmBytes = fs.statSync(path.join(site, "game.wasm")).size;
+      const expected = (wasmBytes + data.length / 2) / (wasmBytes + data.length);
+      await page.waitForFunction((want) => {
+        const bar = document.getElementById("progress").getBoundingClientRect().width;
+        return Math.abs(document.getElementById("progress-done").getBoundingClientRect().width / bar - want) < 0.02;
+      }, { timeout: 30000, polling: 100 }, expected);
+      const seen = await page.evaluate(() => ({
+        shown: getComputedStyle(document.getElementById("loading")).display !== "none",
+        icon: document.getElementById("loading-icon").naturalWidth,
+        now: Number(document.getElementById("progress").getAttribute("aria-valuenow")),
+      }));
+      assert.ok(seen.shown, "the loading screen shows");
+      assert.ok(seen.icon > 0, "with the game's icon");
+      assert.equal(seen.now, Math.round(expected * 100), "the bar counts the bytes that arrived");
+      assert.equal(hex(await pixelAt(page, 10, 10)), "#afa9db", "in the menu's lavender");
+    } finally {
+      release();
+      delete routes["/game.data"];
+    }
+    await waitForEvent(page, scene("TitleScene"), "title screen");
+    await sleep(300);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("loading")).display), "none",
+      "the loading screen goes once the game draws");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("says which download failed and loads again when asked", async () => {
+    const halfThenCut = (file) => (req, res) => {
+      const bytes = fs.readFileSync(path.join(site, file));
+      res.writeHead(200, { "Content-Length": bytes.length });
+      res.write(bytes.subarray(0, bytes.length / 2), () => setTimeout(() => req.socket.destroy(), 100));
+    };
+    const failures = [
+      { file: "game.data", answer: (req, res) => { res.writeHead(503, "Service Unavailable"); res.end(); }, says: /game\.data.*503 Service Unavailable/ },
+      { file: "game.wasm", answer: (req, res) => req.socket.destroy(), says: /game\.wasm.*network/ },
+      // Cut off half way, after an answer that promised the whole.
+      { file: "game.wasm", answer: halfThenCut("game.wasm"), says: /^Could not download game\.wasm: / },
+      { file: "game.data", answer: halfThenCut("game.data"), says: /^Could not download game\.data: / },
+    ];
+    for (const failure of failures) {
+      routes["/" + failure.file] = failure.answer;
+      const page = await openPage(browser, phone);
+      try {
+        await page.goto(`${server.origin}/index.html?trace=-&no-promotion=1`);
+        await page.waitForSelector("#retry:not([hidden])", { timeout: 30000 });
+        const text = await page.$eval("#status", (e) => e.textContent);
+        assert.match(text, failure.says);
+      } finally {
+        delete routes["/" + failure.file];
+      }
+      await page.tap("#retry");
+      await waitForEvent(page, scene("TitleScene"), `title after trying ${failure.file} again`);
+      await page.close();
+    }
+  });
+
+  it("shows the desktop's one-line reason for a value it cannot take, and ends with status 2", async () => {
+    const cases = [
+      { query: "lang=xx", args: ["--lang", "xx"] },
+      { query: "screen=99999x99999", args: ["--screen", "99999x99999"] },
+      { query: "fps=0", args: ["--fps", "0"] },
+      // A settings file keeps its path on the site under /site in the game's files.
+      { query: "config=/nosuch.json", args: ["--config", "/site/nosuch.json"] },
+    ];
+    for (const c of cases) {
+      const desktop = spawnSync(path.join(desktopBuild, "borin"), ["--headless", "--seconds", "0", ...c.args], { encoding: "utf8" });
+      assert.equal(desktop.status, 2, c.query);
+      const reason = desktop.stderr.trim().split("\n").pop();
+      const page = await openPage(browser, phone);
+      await page.goto(`${server.origin}/index.html?${c.query}`);
+      await page.waitForFunction(() => window.Module && Module.borinExitStatus !== undefined, { timeout: 60000 });
+      assert.equal(await page.evaluate(() => Module.borinExitStatus), 2, c.query);
+      await page.waitForFunction(() => getComputedStyle(document.getElementById("loading")).display !== "none");
+      assert.equal(await page.$eval("#status", (e) => e.textContent), reason, c.query);
+      await page.close();
+    }
+  });
+
+  it("installs with maskable icons and the game's colour behind its splash", async () => {
+    const page = await start("&no-promotion=1");
+    await sleep(600);
+    const title = hex(await pixelAt(page, 10, designToPage(page, 0, 1130).y));
+    const manifest = await page.evaluate(async () => (await fetch("borin.webmanifest")).json());
+    assert.equal(manifest.background_color.toLowerCase(), title, "the splash is the colour the game opens on");
+    const icons = await page.evaluate(async (list) => Promise.all(list.map(async (icon) => {
+      const image = new Image();
+      image.src = icon.src;
+      await image.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = image.naturalWidth;
+      canvas.height = image.naturalHeight;
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      // How far from the middle the ball's red reaches, as a share of the icon's side.
+      let reach = 0, transparent = 0;
+      for (let i = 0; i < pixels.length; i += 4) {
+        if (pixels[i + 3] < 255) ++transparent;
+        if (pixels[i] > 200 && pixels[i + 1] < 120 && pixels[i + 2] < 120) {
+          const x = (i / 4) % canvas.width, y = Math.floor(i / 4 / canvas.width);
+          reach = Math.max(reach, Math.hypot(x - canvas.width / 2, y - canvas.height / 2) / canvas.width);
+        }
+      }
+      return { ...icon, width: image.naturalWidth, height: image.naturalHeight, reach, transparent };
+    })), manifest.icons);
+    for (const icon of icons) assert.equal(`${icon.width}x${icon.height}`, icon.sizes, icon.src);
+    const plain192 = icons.find((i) => i.sizes === "192x192" && (i.purpose || "any") === "any");
+    assert.ok(plain192, "a plain icon at 192 px");
+    for (const size of ["192x192", "512x512"]) {
+      const icon = icons.find((i) => i.sizes === size && i.purpose === "maskable");
+      assert.ok(icon, `a maskable icon at ${size}`);
+      assert.equal(icon.transparent, 0, `${size}: full bleed, nothing a mask would show through`);
+      assert.ok(icon.reach > 0 && icon.reach < 0.4, `${size}: the ball keeps inside the safe zone's circle (${icon.reach})`);
+    }
+    await page.close();
+  });
+
+  it("asks the browser to keep the saves once there is a best score", async () => {
+    const page = await openPage(browser, phone);
+    await page.evaluateOnNewDocument(() => {
+      window.keepAsked = 0;
+      Object.defineProperty(StorageManager.prototype, "persist", { value: () => { ++window.keepAsked; return Promise.resolve(true); } });
+    });
+    await page.goto(`${server.origin}/index.html?trace=-&no-promotion=1`);
+    await waitForEvent(page, scene("TitleScene"), "title screen");
+    const asked = () => page.evaluate(() => window.keepAsked);
+    const steps = [
+      { what: "no saves yet", then: null, want: 0 },
+      { what: "saves with no best", then: '{"score": 0, "retryNum": 1}', want: 0 },
+      { what: "a first best", then: '{"score": 7}', want: 1 },
+      { what: "a better one, the same visit", then: '{"score": 9}', want: 1 },
+    ];
+    for (const step of steps) {
+      if (step.then) assert.equal(await storeSettingsText(page, step.then), true);
+      await sleep(200);
+      assert.equal(await asked(), step.want, step.what);
+    }
+    await page.reload();
+    page.trace.length = 0;
+    await waitForEvent(page, scene("TitleScene"), "title after the reload");
+    await sleep(200);
+    assert.equal(await asked(), 1, "a visit that starts with a best asks at once");
+    await page.close();
+  });
+
+  it("hands the share sheet the score, the page's address and the picture", async () => {
+    for (const [lang, text] of [["en", (n) => `I scored ${n} in Borin!`], ["zh", (n) => `我在 Borin 中得了 ${n} 分！`]]) {
+      const page = await openPage(browser, phone);
+      await page.evaluateOnNewDocument(() => {
+        navigator.canShare = (data) => Array.isArray(data.files);
+        navigator.share = (data) => {
+          window.shared = { text: data.text, url: data.url, files: data.files.map((f) => [f.name, f.type, f.size]) };
+          return Promise.resolve();
+        };
+      });
+      await page.goto(`${server.origin}/index.html?trace=-&no-promotion=1&lang=${lang}&clock=${clock}`);
+      await waitForEvent(page, scene("TitleScene"), "title screen");
+      await sleep(600);
+      await hoverRun(page);
+      const crash = page.trace.find(gameOver);
+      await sleep(1200);
+      await tap(page, { x: 444, y: 150 });
+      const shared = await (await page.waitForFunction(() => window.shared, { timeout: 10000 })).jsonValue();
+      assert.equal(shared.text, text(crash.score), lang);
+      assert.equal(shared.url, `${server.origin}/index.html`, "the page's address, without the player's options");
+      assert.equal(shared.files.length, 1);
+      assert.deepEqual(shared.files[0].slice(0, 2), ["borin.jpg", "image/jpeg"]);
+      assert.ok(shared.files[0][2] > 1000, "with the picture of the crash");
+      await page.close();
+    }
+  });
+
+  it("plays a run under its own policy with nothing refused, and refuses what the policy forbids", async () => {
+    const page = await openPage(browser, phone);
+    await page.evaluateOnNewDocument(() => {
+      window.refused = [];
+      document.addEventListener("securitypolicyviolation", (e) => window.refused.push(`${e.violatedDirective} ${e.blockedURI}`));
+    });
+    await page.goto(`${server.origin}/index.html?trace=-&no-promotion=1&clock=${clock}`);
+    await waitForEvent(page, scene("TitleScene"), "title screen");
+    const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (e) => e.content);
+    assert.match(policy, /connect-src 'self';/, "a build naming no service connects to its own site alone");
+    assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'/, "nothing inline, no eval");
+    await sleep(600);
+    await hoverRun(page);
+    await sleep(1000);
+    assert.deepEqual(await page.evaluate(() => window.refused), [], "a whole run, nothing refused");
+    // The same listener hears what the policy forbids: an inline script, a request elsewhere.
+    await page.evaluate(() => {
+      const script = document.createElement("script");
+      script.textContent = "window.ranInline = true";
+      document.body.appendChild(script);
+      fetch("http://127.0.0.1:9/").catch(() => {});
+    });
+    await sleep(300);
+    const refused = await page.evaluate(() => window.refused);
+    assert.ok(refused.some((r) => r.startsWith("script-src")), refused.join(" | "));
+    assert.ok(refused.some((r) => r.startsWith("connect-src")), refused.join(" | "));
+    assert.equal(await page.evaluate(() => window.ranInline), undefined);
+    await page.close();
+  });
+});
+
+describe("the site", () => {
+  it("holds the site alone, no file of the build", () => {
+    const files = [];
+    const walk = (dir) => {
+      for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+        const full = path.join(dir, entry.name);
+        if (entry.isDirectory()) walk(full);
+        else files.push(path.relative(site, full));
+      }
+    };
+    walk(site);
+    const build = /CMake|\.ninja|cmake|\.o$|\.a$|\.gz$|^(deps|deps-work|fonts|host-headers|src|promo-server)\/|source-tree|signing|floor\./;
+    assert.deepEqual(files.filter((f) => build.test(f)), []);
+    for (const needed of ["index.html", "page.js", "page.css", "sw.js", "borin.webmanifest", "game.js", "game.wasm", "game.data", "copyright.txt"])
+      assert.ok(files.includes(needed), needed);
+  });
+
+  it("is served compressed to a browser that takes gzip, and as it is to one that does not", async () => {
+    const serve = spawn("/usr/bin/python3", [path.join(source, "web/serve.py"), site, "0"], { stdio: ["ignore", "pipe", "pipe"] });
+    try {
+      const port = await new Promise((resolve, reject) => {
+        let text = "";
+        serve.stdout.on("data", (chunk) => {
+          text += chunk;
+          const found = text.match(/on http:\/\/127\.0\.0\.1:(\d+)\//);
+          if (found) resolve(Number(found[1]));
+        });
+        serve.on("exit", (code) => reject(new Error(`serve.py exited (${code})`)));
+      });
+      const get = (file, headers) => new Promise((resolve, reject) => {
+        http.get({ host: "127.0.0.1", port, path: "/" + file, headers }, (res) => {
+          const chunks = [];
+          res.on("data", (c) => chunks.push(c));
+          res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+        }).on("error", reject);
+      });
+      const cases = [
+        { file: "game.wasm", accept: "gzip, deflate, br", gzip: true },
+        { file: "game.data", accept: "gzip", gzip: true },
+        { file: "", accept: "gzip", gzip: true, same: "index.html" },
+        { file: "game.js?v=1", accept: "br;q=1, gzip;q=0.5", gzip: true, same: "game.js" },
+        { file: "game.wasm", accept: undefined, gzip: false },
+        { file: "game.wasm", accept: "gzip;q=0", gzip: false },
+        { file: "icons/borin-512.png", accept: "gzip", gzip: false },
+      ];
+      for (const c of cases) {
+        const what = `${c.file || "/"} for ${c.accept}`;
+        const answer = await get(c.file, c.accept ? { "Accept-Encoding": c.accept } : {});
+        assert.equal(answer.status, 200, what);
+        assert.equal(answer.headers["content-encoding"], c.gzip ? "gzip" : undefined, what);
+        assert.match(answer.headers.vary || "", /Accept-Encoding/, what);
+        const body = c.gzip ? zlib.gunzipSync(answer.body) : answer.body;
+        assert.ok(body.equals(fs.readFileSync(path.join(site, c.same || c.file))), `${what}: the file itself`);
+      }
+      const first = await get("game.wasm", { "Accept-Encoding": "gzip" });
+      const again = await get("game.wasm", { "Accept-Encoding": "gzip", "If-Modified-Since": first.headers["last-modified"] });
+      assert.equal(again.status, 304, "unchanged, a browser keeps what it has");
+      assert.equal(again.body.length, 0);
+    } finally {
+      serve.kill("SIGTERM");
+    }
   });
 });

@@ -32,7 +32,7 @@ const sideways = { ...phone.viewport, width: phone.viewport.height, height: phon
 
 let server, browser;
 before(async () => {
-  server = await serveStatic(webBuild);
+  server = await serveStatic(path.join(webBuild, "site"));
   browser = await launchBrowser();
 });
 after(async () => {

@@ -1,9 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// What the browser tests share: a static server for the build on 127.0.0.1, Debian's chromium
-// started headless with a fresh profile, a phone's viewport, and the game's trace off the console.
+// What the browser tests share: a static server for the build on 127.0.0.1, web.sh serving a build
+// against local services, Debian's chromium started headless with a fresh profile, a phone's
+// viewport, and the game's trace off the console.
+import { spawn } from "node:child_process";
 import http from "node:http";
 import fs from "node:fs";
+import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
@@ -52,6 +55,49 @@ export async function serveStatic(root, routes = {}) {
     origin: `http://127.0.0.1:${server.address().port}`,
     offline(value) { down = value; },
     stop() { return new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }); },
+  };
+}
+
+// A port of 127.0.0.1 that nothing listens on.
+export function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.on("error", reject);
+    probe.listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// Whether a connection to `port` of 127.0.0.1 is refused: nothing listens there any more.
+export const refused = (port) => new Promise((resolve) => {
+  const socket = net.connect(port, "127.0.0.1");
+  socket.on("connect", () => { socket.destroy(); resolve(false); });
+  socket.on("error", () => resolve(true));
+});
+
+// scripts/web.sh with `args` (which name --port `pagePort`), from the build to the page's server
+// on 127.0.0.1:`pagePort`; resolves once it serves, and stop() ends it with SIGTERM, as Ctrl+C would.
+export async function startWebSh(source, args, pagePort) {
+  const web = spawn(path.join(source, "scripts/web.sh"), args, { stdio: ["ignore", "pipe", "pipe"], detached: true });
+  let output = "";
+  await new Promise((resolve, reject) => {
+    const seen = (chunk) => {
+      output += chunk;
+      if (output.includes(`on http://127.0.0.1:${pagePort}/`)) resolve();
+    };
+    web.stdout.on("data", seen);
+    web.stderr.on("data", seen);
+    web.on("exit", (code) => reject(new Error(`web.sh exited (${code}):\n${output.slice(-3000)}`)));
+  });
+  return {
+    origin: `http://127.0.0.1:${pagePort}`,
+    stop() {
+      const ended = new Promise((resolve) => (web.exitCode !== null ? resolve() : web.on("exit", resolve)));
+      process.kill(web.pid, "SIGTERM");
+      return ended;
+    },
   };
 }
 

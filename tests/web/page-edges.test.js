@@ -19,7 +19,7 @@ const share = { x: 444, y: 150 };  // the game-over screen's share button
 let server, browser;
 const routes = {};
 before(async () => {
-  server = await serveStatic(webBuild, routes);
+  server = await serveStatic(path.join(webBuild, "site"), routes);
   browser = await launchBrowser();
 });
 after(async () => {
@@ -130,9 +130,11 @@ describe("answers larger than the game takes", () => {
   for (const c of cases) {
     it(`refuses a list answer ${c.what}`, async () => {
       const host = new URL(server.origin).host;
-      routes["/promo-config.json"] = { type: "application/json", body: JSON.stringify({ PROMO_HOST_IP: host, PROMO_HOST_DOMAIN: host }) };
+      // The build names no promotion service: the page's own settings file turns it on, at its own server.
+      routes["/promo-config.json"] = { type: "application/json",
+        body: JSON.stringify({ PROMOTION: true, PROMO_HOST_IP: host, PROMO_HOST_DOMAIN: host }) };
       routes["/harbisle/Network.php"] = c.answer;
-      routes["/promo/picture.png"] = { type: "image/png", body: fs.readFileSync(path.join(webBuild, "icons/borin-512.png")) };
+      routes["/promo/picture.png"] = { type: "image/png", body: fs.readFileSync(path.join(webBuild, "site", "icons/borin-512.png")) };
       const page = await start("&config=promo-config.json");
       await sleep(1500);
       await page.reload();  // the first launch asks for nothing

@@ -16,8 +16,8 @@ constexpr size_t kMaxConfigBytes = 1u << 20;
 constexpr int kMaxUnknownNamed = 8;
 }  // namespace
 
-Settings parseSettings(engine::Log& log, std::string_view text, const std::string& name) {
-    Settings s;
+Settings parseSettings(engine::Log& log, std::string_view text, const std::string& name, const Settings& base) {
+    Settings s = base;
     const std::string where = "config: " + engine::printableText(name) + ": ";
     std::string why;
     auto doc = engine::parseLimitedJson(text, why);
@@ -35,6 +35,7 @@ Settings parseSettings(engine::Log& log, std::string_view text, const std::strin
         {"STORE_URL_MARLO", &s.STORE_URL_MARLO}, {"STORE_URL_RUBIN", &s.STORE_URL_RUBIN},
         {"STORE_URL_VELTA", &s.STORE_URL_VELTA}, {"STORE_URL_DACOR", &s.STORE_URL_DACOR},
         {"STORE_URL_RATING", &s.STORE_URL_RATING}, {"STORE_URL_MAKER", &s.STORE_URL_MAKER},
+        {"SCORE_SERVER", &s.SCORE_SERVER},
     };
     const std::map<std::string, bool*> switches = {
         {"PROMOTION", &s.promotion},
@@ -73,13 +74,14 @@ Settings parseSettings(engine::Log& log, std::string_view text, const std::strin
     return s;
 }
 
-std::optional<Settings> loadSettings(engine::Log& log, const std::string& path, std::string& error) {
+std::optional<Settings> loadSettings(engine::Log& log, const std::string& path, std::string& error,
+                                     const Settings& base) {
     engine::FileRead file = engine::readRegularFile(engine::realFileSystem(), path, kMaxConfigBytes);
     if (!file.bytes) {
         error = "config: cannot read " + engine::printableText(path) + ": " + file.error;
         return std::nullopt;
     }
-    return parseSettings(log, *file.bytes, path);
+    return parseSettings(log, *file.bytes, path, base);
 }
 
 engine::Size deviceModelRule(const Config& config, int /*w*/, int h, const std::string& model) {

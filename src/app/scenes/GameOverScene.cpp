@@ -69,6 +69,7 @@ void GameOverScene::setScore(int score) {
     if (!ctx_.state._newRecord) return;
     ctx_.engine.store().setIntegerForKey("score", ctx_.state._gameScore);
     ctx_.platform.submitLeaderboard1(ctx_.state._gameScore);
+    if (ctx_.state.lastRun) ctx_.platform.submitRun(*ctx_.state.lastRun);
 }
 
 void GameOverScene::PingFenON() {

@@ -30,6 +30,13 @@ uint32_t MainScene::clockSeed(double epochSeconds) {
     return static_cast<uint32_t>(std::stoul(reversed.substr(0, 6)));
 }
 
+double MainScene::epochForSeed(uint32_t seed) {
+    std::string digits = std::to_string(seed % 1000000);
+    digits.insert(0, 6 - digits.size(), '0');
+    std::string reversed(digits.rbegin(), digits.rend());
+    return 1700000000.0 + std::stod(reversed);
+}
+
 bool MainScene::onKey(const std::string& key) {
     if (key != "Escape") return GameScene::onKey(key);
     // One key does not throw a run away: Escape pauses it, and Escape on the pause quits.
@@ -49,7 +56,10 @@ MainScene::MainScene(const SceneContext& context)
     _uiNode = Node::create();
     addChild(_uiNode, 0);
 
-    eng.random().seed(clockSeed(eng.device().now()));
+    record_.width = static_cast<int>(W);
+    record_.height = static_cast<int>(H);
+    record_.seed = clockSeed(eng.device().now());
+    eng.random().seed(record_.seed);
 
     bgNode = LayerColor::create(kBackground, {W, H});
     bgNode->setScale(kBackgroundOverhang);
@@ -108,6 +118,7 @@ void MainScene::reset() {
 
 bool MainScene::onTouch(TouchPhase phase, double, double) {
     if (phase == TouchPhase::Began) {
+        recordFinger(true);
         stone->p_acc = {0, kThrust};
         if (_explain->tag() == kHintTag) {
             _explain->runAction(actions::fadeOut(0.5));
@@ -115,8 +126,28 @@ bool MainScene::onTouch(TouchPhase phase, double, double) {
         }
         return true;
     }
-    if (phase == TouchPhase::Ended) stone->p_acc = {0, -kThrust};
+    if (phase == TouchPhase::Ended) {
+        recordFinger(false);
+        stone->p_acc = {0, -kThrust};
+    }
     return false;
+}
+
+void MainScene::recordFinger(bool down) {
+    if (recording_ && !ctx_.state._isOver)
+        record_.fingers.push_back({static_cast<std::uint32_t>(record_.steps.size()), down});
+}
+
+void MainScene::recordStep(double dt) {
+    if (!recording_) return;
+    record_.steps.push_back(dt);
+    recordedSeconds_ += dt;
+    // Past the bounds no replay would take it: let it go rather than grow.
+    if (record_.steps.size() > RunRecord::kMaxSteps || recordedSeconds_ > RunRecord::kMaxSeconds) {
+        recording_ = false;
+        record_.steps = {};
+        record_.fingers = {};
+    }
 }
 
 void MainScene::Update(double dt) {
@@ -124,6 +155,7 @@ void MainScene::Update(double dt) {
         trail_.burst(dt);
         return;
     }
+    recordStep(dt);
     stone->onUpdate(dt);
     course_.scroll(kScrollSpeed * dt);
     trail_.scroll(kScrollSpeed * dt);
@@ -160,6 +192,9 @@ void MainScene::StoneCollision() {
 void MainScene::crash(const std::string& cause) {
     ctx_.engine.trace().emit("crash", {{"cause", cause}, {"score", score}});
     ctx_.state._isOver = true;
+    record_.score = score;
+    ctx_.state.lastRun.reset();
+    if (recording_) ctx_.state.lastRun = record_;
     ctx_.engine.scheduler().unschedule(_addScore);
 
     auto wipe = LayerColor::create(kWipe, {W, H});

@@ -149,6 +149,7 @@ public:
     CurlSlistPtr headerList;
     HttpHandler handler;
     std::string postBody;
+    bool json = false;  // the body is JSON, not a form
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     long hops = 0;  // redirects followed
@@ -228,6 +229,15 @@ void CurlHttpClient::post(const std::string& url, const HttpForm& form, HttpHand
     start(transfer);
 }
 
+void CurlHttpClient::postJson(const std::string& url, const std::string& json, HttpHandler handler,
+                              std::size_t maxBodyBytes) {
+    const std::size_t cap = maxBodyBytes > 0 ? std::min(maxBodyBytes, limits_.maxBodyBytes) : limits_.maxBodyBytes;
+    auto transfer = std::make_shared<Transfer>(HttpRequest::Method::Post, url, std::move(handler), cap);
+    transfer->postBody = json;
+    transfer->json = true;
+    start(transfer);
+}
+
 void CurlHttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     endWatch();
     trace_.emit("http", {{"method", methodName(transfer->method())}, {"url", transfer->url()}});
@@ -268,6 +278,7 @@ void CurlHttpClient::start(const std::shared_ptr<Transfer>& transfer) {
         curl_->easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
         // Curl would otherwise wait up to a second for "100 Continue" before sending a larger form.
         t->headerList = CurlSlistPtr(curl_->slist_append(nullptr, "Expect:"), CurlSlistDeleter{curl_});
+        if (t->json) curl_->slist_append(t->headerList.get(), "Content-Type: application/json");
         curl_->easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList.get());
     }
     if (curl_->multi_add_handle(multi_.get(), e) != CURLM_OK) {

@@ -28,6 +28,8 @@ public:
     void get(const std::string& url, HttpHandler handler) override;
     void post(const std::string& url, const HttpForm& form, HttpHandler handler,
               std::size_t maxBodyBytes = 0) override;
+    void postJson(const std::string& url, const std::string& json, HttpHandler handler,
+                  std::size_t maxBodyBytes = 0) override;
     void deliverEvents() override;
     std::size_t inFlight() const override { return transfers_.size(); }
     bool wakeOnActivity(std::function<void()> wake) override;

@@ -31,6 +31,8 @@ bool programOnPath(const std::string& name) {
     return false;
 }
 
+void releaseThreadState() { SDL_TLSCleanup(); }
+
 void returnFreedMemory() {
 #ifdef __GLIBC__
     malloc_trim(0);

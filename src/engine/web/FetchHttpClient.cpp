@@ -52,7 +52,7 @@ EM_JS(void, borin_fetch_start, (int id, int post, const char* urlText, const cha
                    credentials: "omit", redirect: post ? "manual" : "follow" };
     if (post) {
         init.body = HEAPU8.slice(body, body + bodyLength);
-        init.headers = { "Content-Type": "application/x-www-form-urlencoded" };
+        init.headers = { "Content-Type": post === 2 ? "application/json" : "application/x-www-form-urlencoded" };
     }
     fetch(url, init).then(async (response) => {
         // A form goes only where it was sent; a picture only within the host it was sent to.
@@ -151,6 +151,10 @@ public:
         const std::size_t cap = maxBodyBytes > 0 ? std::min(maxBodyBytes, limits_.maxBodyBytes) : limits_.maxBodyBytes;
         start(std::make_shared<Transfer>(HttpRequest::Method::Post, url, std::move(handler)), formBody(form), cap);
     }
+    void postJson(const std::string& url, const std::string& json, HttpHandler handler, std::size_t maxBodyBytes) override {
+        const std::size_t cap = maxBodyBytes > 0 ? std::min(maxBodyBytes, limits_.maxBodyBytes) : limits_.maxBodyBytes;
+        start(std::make_shared<Transfer>(HttpRequest::Method::Post, url, std::move(handler)), json, cap, true);
+    }
     std::size_t inFlight() const override { return transfers_.size(); }
     void deliverEvents() override;
     void cancelAll() override {
@@ -193,7 +197,9 @@ private:
         }
     };
 
-    void start(const std::shared_ptr<Transfer>& transfer, const std::string& body, std::size_t maxBodyBytes) {
+    // `json`: a POST's body is JSON, not a form.
+    void start(const std::shared_ptr<Transfer>& transfer, const std::string& body, std::size_t maxBodyBytes,
+               bool json = false) {
         trace_.emit("http", {{"method", methodName(transfer->method())}, {"url", transfer->url()}});
         transfers_.push_back(transfer);
         if (!speaksScheme(transfer->url())) {
@@ -202,7 +208,8 @@ private:
         }
         transfer->id = ++lastId_;
         transfer->maxBytes = maxBodyBytes;
-        borin_fetch_start(transfer->id, transfer->method() == HttpRequest::Method::Post, transfer->url().c_str(),
+        const int kind = transfer->method() == HttpRequest::Method::Post ? (json ? 2 : 1) : 0;
+        borin_fetch_start(transfer->id, kind, transfer->url().c_str(),
                           body.data(), static_cast<int>(body.size()), static_cast<double>(limits_.totalTimeoutSeconds),
                           static_cast<double>(limits_.lowSpeedBytesPerSecond),
                           static_cast<double>(limits_.lowSpeedSeconds), static_cast<double>(maxBodyBytes));

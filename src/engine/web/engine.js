@@ -87,7 +87,8 @@ function borinSetAsideDamagedSaves(dir, done) {
 }
 
 // One write-back at a time; changes made meanwhile go with the next. stored() settles once every
-// change made so far is in IndexedDB: true, or false when the browser refused it.
+// change made so far is in IndexedDB: true, or false when the browser refused it. The page's
+// Module.onSavesStored, if any, hears of each write-back that landed.
 Module.borinSaves = {
   busy: false,
   again: false,
@@ -113,6 +114,7 @@ Module.borinSaves = {
       saves.waiting = [];
       saves.ok = true;
       waiting.forEach(function (resolve) { resolve(ok); });
+      if (ok && Module.onSavesStored) Module.onSavesStored();
     });
   },
   stored: function () {
@@ -143,5 +145,10 @@ function dynCall(signature, pointer, args) {
   return getWasmTableEntry(pointer).apply(null, args || []);
 }
 
-// What the game's exit (a run with an end) says, for whoever drives the page.
-Module.onExit = function (status) { Module.borinExitStatus = status; };
+// What the game's exit (a run with an end) says, for whoever drives the page, and for the page's own
+// Module.onExit, if any.
+var borinPageExit = Module.onExit;
+Module.onExit = function (status) {
+  Module.borinExitStatus = status;
+  if (borinPageExit) borinPageExit(status);
+};

@@ -30,22 +30,26 @@ struct Settings {
     std::string STORE_URL_DACOR = "itms-apps://itunes.apple.com/app/id1071040006";
     std::string STORE_URL_RATING = "itms-apps://itunes.apple.com/app/id1071040001?action=write-review";
     std::string STORE_URL_MAKER = "itms://itunes.apple.com/artist/id1071040000";
+    // "SCORE_SERVER": the score service's address (http://host:port); empty, as by default, sends no
+    // run anywhere and keeps the leaderboard button's notice.
+    std::string SCORE_SERVER;
     // "PROMOTION": false turns the promotion client off entirely, so the game uses no network at all.
     bool promotion = true;
     // "REDUCED_MOTION": true drops the screen shake at a crash and the menus' button shakes.
     bool reducedMotion = false;
 };
 
-// Members of the JSON object in `text` replace the defaults of the same name (text settings take
-// strings, "PROMOTION" and "REDUCED_MOTION" booleans); anything absent keeps its default. Members of
-// the wrong kind are warned about and skipped, but for "PROMOTION", which then turns the promotion off;
-// unknown members are named together in one warning. A text that is not a JSON object is logged and
-// gives the defaults with the promotion off. `name` names the file in the log.
-Settings parseSettings(engine::Log& log, std::string_view text, const std::string& name);
+// Members of the JSON object in `text` replace the values of the same name in `base` (text settings
+// take strings, "PROMOTION" and "REDUCED_MOTION" booleans); anything absent keeps its value. Members
+// of the wrong kind are warned about and skipped, but for "PROMOTION", which then turns the promotion
+// off; unknown members are named together in one warning. A text that is not a JSON object is logged
+// and gives `base` with the promotion off. `name` names the file in the log.
+Settings parseSettings(engine::Log& log, std::string_view text, const std::string& name, const Settings& base = {});
 
 // The settings in the file at `path` (never changed), as parseSettings reads them. A file that cannot
 // be read at all (missing, not a regular file, too large) gives nullopt, logs nothing and says why in `error`.
-std::optional<Settings> loadSettings(engine::Log& log, const std::string& path, std::string& error);
+std::optional<Settings> loadSettings(engine::Log& log, const std::string& path, std::string& error,
+                                     const Settings& base = {});
 
 struct Config {
     int DEBUG = 0;

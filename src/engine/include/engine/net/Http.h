@@ -90,6 +90,10 @@ public:
     virtual void post(const std::string& url, const HttpForm& form, HttpHandler handler,
                       std::size_t maxBodyBytes = 0) = 0;
 
+    // Starts a POST of `json` as application/json, following no redirect, as a form's.
+    virtual void postJson(const std::string& url, const std::string& json, HttpHandler handler,
+                          std::size_t maxBodyBytes = 0) = 0;
+
     // Drives the transfers and calls the handlers of their events, on the calling thread.
     virtual void deliverEvents() = 0;
     // Transfers started and not yet finished.

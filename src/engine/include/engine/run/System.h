@@ -16,5 +16,9 @@ bool programOnPath(const std::string& name);
 // Gives the pages of freed memory back to the system. The C library keeps them for later otherwise,
 // so what a scene left behind would still count against the game until it exits.
 void returnFreedMemory();
+// Lets go of what SDL keeps for the calling thread (its error text and other thread-local data),
+// which it frees by itself only for threads it started: a thread of ours that ran an engine calls
+// this before it ends.
+void releaseThreadState();
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // chosen once at start-up; MyApp owns it and the scenes ask it.
 #pragma once
 
+#include "app/RunRecord.h"
 #include "app/SceneKind.h"
 #include "config.h"
 #include "engine/run/Device.h"
@@ -57,6 +58,8 @@ public:
     // The game-over screen: its advert, a new best score, the rating prompt's yes, the sibling icon.
     virtual void showInterstitial() = 0;
     virtual void submitLeaderboard1(int score) = 0;
+    // The new best's run, for a score service that replays it; the phones keep their hosts' boards.
+    virtual void submitRun(const RunRecord&) {}
     virtual void rateFromPrompt() = 0;
     // True only when the host says the game is not installed; a failed or unknown answer is false.
     virtual bool siblingNotInstalled(Sibling sibling) = 0;
@@ -71,4 +74,7 @@ public:
     virtual std::string promotionLinkKey() const = 0;
     virtual void hideAds() = 0;
     virtual void showAds() = 0;
+
+    // A desktop key, before the running scene sees it; true when the platform's own view took it.
+    virtual bool onKey(const std::string&) { return false; }
 };

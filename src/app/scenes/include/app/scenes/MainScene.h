@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GameScene.h"
+#include "app/RunRecord.h"
 #include "SpikeCourse.h"
 #include "Stone.h"
 #include "Trail.h"
@@ -60,6 +61,8 @@ public:
 
     // The seed of the random generator: the six lowest decimal digits of the time, units digit first.
     static uint32_t clockSeed(double epochSeconds);
+    // A time whose clockSeed() is `seed` (below a million), so a replay starts where the run did.
+    static double epochForSeed(uint32_t seed);
 
     int score = 0;
     std::shared_ptr<Stone> stone;
@@ -78,6 +81,16 @@ public:
     engine::TimerHandle _Update = engine::kNoTimer;
     engine::TimerHandle _addScore = engine::kNoTimer;
 
+    // What this run's outcome depends on so far.
+    const RunRecord& record() const { return record_; }
+
 private:
     void crash(const std::string& cause);
+    // Keeps the step and the fingers for the record while the run is within its bounds.
+    void recordStep(double dt);
+    void recordFinger(bool down);
+
+    RunRecord record_;
+    bool recording_ = true;
+    double recordedSeconds_ = 0;
 };
