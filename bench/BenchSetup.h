@@ -6,7 +6,7 @@
 #include "app/MyApp.h"
 #include "app/autoplay/AutoPlayer.h"
 #include "app/scenes/MainScene.h"
-#include "engine/Engine.h"
+#include "engine/run/Engine.h"
 #include "native/RecordingHost.h"
 
 #include <cstdlib>

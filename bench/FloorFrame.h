@@ -5,7 +5,7 @@
 // tints, opacities and blend modes as the scene asked for; its textures and rectangles are made once.
 #pragma once
 
-#include "engine/Canvas.h"
+#include "engine/render/Canvas.h"
 
 #include <SDL.h>
 

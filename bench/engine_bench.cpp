@@ -3,7 +3,7 @@
 // The director's frame over a busy scene, and a whole headless frame of the game.
 #include "BenchSetup.h"
 
-#include "engine/Action.h"
+#include "engine/scene/Action.h"
 
 #include <benchmark/benchmark.h>
 

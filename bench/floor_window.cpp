@@ -12,8 +12,8 @@
 #include "ContentFloor.h"
 #include "FloorFrame.h"
 
-#include "engine/FrameStats.h"
-#include "engine/Window.h"
+#include "engine/run/FrameStats.h"
+#include "engine/render/Window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -5,7 +5,7 @@
 #include "BenchSetup.h"
 #include "FloorFrame.h"
 
-#include "engine/RenderDevice.h"
+#include "engine/render/RenderDevice.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -4,12 +4,12 @@
 #include "app/MyApp.h"
 #include "app/autoplay/AutoPlayer.h"
 #include "config.h"
-#include "engine/Engine.h"
-#include "engine/ErrorReport.h"
-#include "engine/PageShape.h"
-#include "engine/Runner.h"
-#include "engine/Script.h"
-#include "engine/System.h"
+#include "engine/run/Engine.h"
+#include "engine/run/ErrorReport.h"
+#include "engine/run/PageShape.h"
+#include "engine/run/Runner.h"
+#include "engine/input/Script.h"
+#include "engine/run/System.h"
 #include "native/DesktopHost.h"
 
 #include <nlohmann/json.hpp>

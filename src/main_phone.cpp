@@ -3,11 +3,11 @@
 // Entry on a phone: SDL's activity (Android) or app delegate (iOS) calls this on the game's thread.
 #include "app/MyApp.h"
 #include "config.h"
-#include "engine/Engine.h"
-#include "engine/ErrorReport.h"
-#include "engine/FileUtils.h"
-#include "engine/PhoneSystem.h"
-#include "engine/Runner.h"
+#include "engine/run/Engine.h"
+#include "engine/run/ErrorReport.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/phone/PhoneSystem.h"
+#include "engine/run/Runner.h"
 #include "phone/PhoneEngine.h"
 #include "phone/PhoneSettings.h"
 
@@ -15,6 +15,7 @@
 #include <SDL_main.h>
 
 #if defined(__ANDROID__)
+#include "engine/android/AndroidHandles.h"
 #include "native/JniHost.h"
 #else
 #include "native/ObjcHost.h"

@@ -4,7 +4,7 @@
 // RootTag5, a language its name.
 #pragma once
 
-#include "engine/Device.h"
+#include "engine/run/Device.h"
 
 #include <cctype>
 #include <ostream>

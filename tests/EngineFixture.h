@@ -4,10 +4,10 @@
 // the engine's parts, and file and trace helpers.
 #pragma once
 
-#include "engine/Engine.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/run/Engine.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 // A file system for tests: the operating system's calls, each recorded, and any one of them made to fail.
 #pragma once
 
-#include "engine/FileSystem.h"
+#include "engine/storage/FileSystem.h"
 
 #include <cerrno>
 #include <map>

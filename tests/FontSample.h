@@ -4,10 +4,10 @@
 // Chinese hint and the share strip's name and count. Drawn by engines built with either finder.
 #pragma once
 
-#include "engine/Engine.h"
-#include "engine/LayerColor.h"
-#include "engine/Label.h"
-#include "engine/Runner.h"
+#include "engine/run/Engine.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Label.h"
+#include "engine/run/Runner.h"
 
 #include <memory>
 #include <string>

@@ -5,9 +5,9 @@
 
 #include "app/platform/Platform.h"
 #include "config.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
-#include "engine/UrlOpener.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
+#include "engine/net/UrlOpener.h"
 #include "native/AppActivity.h"
 #include "native/AppController.h"
 #include "native/BridgeJNI.h"

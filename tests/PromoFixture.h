@@ -8,8 +8,8 @@
 
 #include "app/promotion/Http.h"
 
-#include "engine/KeyValueStore.h"
-#include "engine/LogText.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/log/LogText.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,7 @@
 #include "EngineFixture.h"
 #include "TestHttpServer.h"
 
-#include "engine/Picture.h"
+#include "engine/render/Picture.h"
 
 #include <SDL_image.h>
 

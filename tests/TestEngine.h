@@ -8,7 +8,7 @@
 #include "app/scenes/MainScene.h"
 #include "app/scenes/Menu.h"
 #include "config.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "native/RecordingHost.h"
 
 #include <fstream>

@@ -4,7 +4,7 @@
 // cannot play: a port that refuses and a server that never answers.
 #pragma once
 
-#include "engine/Http.h"
+#include "engine/net/Http.h"
 
 #include <httplib.h>
 #include <netinet/in.h>

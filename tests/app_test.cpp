@@ -5,9 +5,9 @@
 #include "TestEngine.h"
 
 #include "app/scenes/LogoScene.h"
-#include "engine/ErrorReport.h"
-#include "engine/PageShape.h"
-#include "engine/Sprite.h"
+#include "engine/run/ErrorReport.h"
+#include "engine/run/PageShape.h"
+#include "engine/scene/Sprite.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 // The end of a run: the point-in-spike test, leaving the screen, and the second between crash and game over.
 #include "TestEngine.h"
 #include "app/scenes/Collision.h"
-#include "engine/LayerColor.h"
+#include "engine/scene/LayerColor.h"
 
 #include <algorithm>
 #include <memory>

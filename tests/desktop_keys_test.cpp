@@ -8,8 +8,8 @@
 
 #include "app/scenes/GameOverScene.h"
 #include "app/scenes/Stone.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Runner.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/run/Runner.h"
 
 #include <gmock/gmock.h>
 

@@ -7,9 +7,9 @@
 #include "TestEngine.h"
 
 #include "app/scenes/GameOverScene.h"
-#include "engine/Device.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Label.h"
+#include "engine/run/Device.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/scene/Label.h"
 
 #include <gmock/gmock.h>
 

@@ -3,16 +3,16 @@
 // The engine rules the game's timings rely on: scene replacement, timers, actions, touch, transforms.
 #include "EngineFixture.h"
 
-#include "engine/Action.h"
-#include "engine/Device.h"
-#include "engine/Digest.h"
-#include "engine/ErrorReport.h"
-#include "engine/FrameStats.h"
-#include "engine/LayerColor.h"
-#include "engine/Log.h"
-#include "engine/LogText.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/scene/Action.h"
+#include "engine/run/Device.h"
+#include "engine/net/Digest.h"
+#include "engine/run/ErrorReport.h"
+#include "engine/run/FrameStats.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/log/Log.h"
+#include "engine/log/LogText.h"
+#include "engine/scene/Sprite.h"
+#include "engine/render/TextureCache.h"
 
 #include <gmock/gmock.h>
 

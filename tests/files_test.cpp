@@ -3,15 +3,15 @@
 // Atomic whole-file writes, stale temporaries, resource lookup and the writable directory.
 #include "EngineFixture.h"
 
-#include "engine/AtomicFile.h"
-#include "engine/FileSystem.h"
-#include "engine/FileUtils.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/PicturesFolder.h"
-#include "engine/System.h"
-#include "engine/Trace.h"
-#include "engine/UniqueFd.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/log/Log.h"
+#include "engine/storage/PicturesFolder.h"
+#include "engine/run/System.h"
+#include "engine/log/Trace.h"
+#include "engine/storage/UniqueFd.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

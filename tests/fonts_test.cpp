@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // System fonts: the faces fontconfig finds for the game's font names, and text that never shows boxes.
-#include "engine/Fonts.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/text/Fonts.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // The frame-time figures of `--stats` over runs of any length: the memory they hold stays the same,
 // and their percentiles stay right. This program counts every allocation it makes, to show the first.
-#include "engine/FrameStats.h"
+#include "engine/run/FrameStats.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

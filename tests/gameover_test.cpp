@@ -4,9 +4,9 @@
 #include "TestEngine.h"
 
 #include "app/scenes/GameOverScene.h"
-#include "engine/Label.h"
-#include "engine/LayoutButton.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayoutButton.h"
+#include "engine/scene/Sprite.h"
 
 #include <gmock/gmock.h>
 

@@ -5,9 +5,9 @@
 #include "EngineFixture.h"
 #include "TestHttpServer.h"
 
-#include "engine/ErrorReport.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/run/ErrorReport.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 
 #include <curl/curl.h>
 #include <gmock/gmock.h>

@@ -7,11 +7,11 @@
 #include "EngineFixture.h"
 #include "TestHttpServer.h"
 
-#include "engine/Action.h"
-#include "engine/RenderDevice.h"
-#include "engine/Runner.h"
-#include "engine/Sprite.h"
-#include "engine/Window.h"
+#include "engine/scene/Action.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/run/Runner.h"
+#include "engine/scene/Sprite.h"
+#include "engine/render/Window.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // The size a picture's header claims, read without decoding it.
-#include "engine/ImageHeader.h"
+#include "engine/render/ImageHeader.h"
 
 #include "PngBuilder.h"
 

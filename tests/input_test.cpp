@@ -6,7 +6,7 @@
 #include "EngineFixture.h"
 #include "SdlEvents.h"
 
-#include "engine/Runner.h"
+#include "engine/run/Runner.h"
 
 #include <gmock/gmock.h>
 

@@ -5,8 +5,8 @@
 #include "FaultyFileSystem.h"
 #include "TestEngine.h"
 
-#include "engine/AtomicFile.h"
-#include "engine/KeyValueStore.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // The Android host through a real JVM: the game's bridge calls the test's Java host classes.
 #include "HostOperations.h"
 #include "PlatformOverHost.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 #include "native/JniHost.h"
 
 #include <gmock/gmock.h>

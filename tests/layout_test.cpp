@@ -6,8 +6,8 @@
 #include "TestEngine.h"
 
 #include "app/scenes/Menu.h"
-#include "engine/ErrorReport.h"
-#include "engine/LayoutLoader.h"
+#include "engine/run/ErrorReport.h"
+#include "engine/scene/LayoutLoader.h"
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 
 #include "app/scenes/GameOverScene.h"
 #include "app/scenes/Menu.h"
-#include "engine/LayoutButton.h"
+#include "engine/scene/LayoutButton.h"
 
 #include <gmock/gmock.h>
 

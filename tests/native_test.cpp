@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: Zlib
 #include "EngineFixture.h"
 #include "HostOperations.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 #include "native/AppActivity.h"
 #include "native/AppController.h"
 #include "native/BridgeJNI.h"

@@ -3,8 +3,8 @@
 // The iOS host through a real Objective-C runtime: the game's bridge calls a test AppController.
 #include "HostOperations.h"
 #include "PlatformOverHost.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 #include "native/ObjcHost.h"
 #include "objc/TestAppController.h"
 

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: Zlib
 // The settings a phone build bakes in from its cache variables, as the phone's start-up reads them.
 #include "SampleBuiltSettings.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 #include "phone/PhoneSettings.h"
 
 #include <gmock/gmock.h>

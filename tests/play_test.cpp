@@ -3,7 +3,7 @@
 // One run of the play scene: its node tree, the course of spikes, the score tick, the hint and the touch.
 #include "TestEngine.h"
 #include "app/scenes/SpikeCourse.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <cmath>

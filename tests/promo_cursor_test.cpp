@@ -8,7 +8,7 @@
 #include "app/promotion/PromoListFetch.h"
 #include "app/promotion/PromoRotation.h"
 
-#include "engine/KeyValueStore.h"
+#include "engine/storage/KeyValueStore.h"
 #include "native/RecordingHost.h"
 
 #include <gmock/gmock.h>

@@ -7,9 +7,9 @@
 
 #include "app/promotion/PromoOverlay.h"
 
-#include "engine/Director.h"
-#include "engine/LayerColor.h"
-#include "engine/Scheduler.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scheduler.h"
 #include "native/RecordingHost.h"
 
 #include <gmock/gmock.h>

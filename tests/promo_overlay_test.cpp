@@ -5,8 +5,8 @@
 #include "PromoFixture.h"
 
 #include "app/scenes/MainScene.h"
-#include "engine/FileUtils.h"
-#include "engine/Scheduler.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/scene/Scheduler.h"
 
 #include <gmock/gmock.h>
 

@@ -4,7 +4,7 @@
 // daily rotation with its cursor, the image cache and the bounded retries.
 #include "PromoFixture.h"
 
-#include "engine/KeyValueStore.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include <gmock/gmock.h>
 

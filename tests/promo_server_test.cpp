@@ -8,9 +8,9 @@
 #include "Catalogue.h"
 #include "PromoServer.h"
 #include "config.h"
-#include "engine/Digest.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/net/Digest.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 
 #include <gmock/gmock.h>
 #include <httplib.h>

@@ -4,9 +4,9 @@
 #include "TestEngine.h"
 
 #include "app/scenes/GameOverScene.h"
-#include "engine/KeyValueStore.h"
-#include "engine/LayerColor.h"
-#include "engine/PushButton.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/PushButton.h"
 
 #include <gmock/gmock.h>
 

@@ -1,23 +1,23 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // The SDL-facing engine parts, headless: the software renderer, pictures, the texture cache, sound.
-#include "PageWarmer.h"
+#include "render/PageWarmer.h"
 #include "PngBuilder.h"
 #ifdef BORIN_MIXER_SONAME
-#include "MixerLibrary.h"
+#include "audio/MixerLibrary.h"
 #endif
 
-#include "engine/Audio.h"
-#include "engine/BackgroundWork.h"
-#include "engine/DrawList.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Picture.h"
-#include "engine/PictureWriter.h"
-#include "engine/RenderDevice.h"
-#include "engine/TextureCache.h"
-#include "engine/Trace.h"
-#include "engine/Window.h"
+#include "engine/audio/Audio.h"
+#include "engine/run/BackgroundWork.h"
+#include "engine/render/DrawList.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/log/Log.h"
+#include "engine/render/Picture.h"
+#include "engine/render/PictureWriter.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/TextureCache.h"
+#include "engine/log/Trace.h"
+#include "engine/render/Window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // Timed input scripts: which lines are events, which are refused and how, and the order events come in.
-#include "engine/Runner.h"
-#include "engine/Script.h"
+#include "engine/run/Runner.h"
+#include "engine/input/Script.h"
 
 #include "EngineFixture.h"
 

@@ -3,9 +3,9 @@
 // The share picture taken at a crash, the clock seed behind its number, and the hint's text on screen.
 #include "TestEngine.h"
 #include "app/scenes/ShareStrip.h"
-#include "engine/Device.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/run/Device.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -5,7 +5,7 @@
 #include "TestEngine.h"
 
 #include "app/scenes/GameOverScene.h"
-#include "engine/PushButton.h"
+#include "engine/scene/PushButton.h"
 
 #include <gmock/gmock.h>
 

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: Zlib
 // Stores an ever-growing counter until it is killed. It prints the value it finds on disk, then
 // each value whose store has returned, one a line, so the parent knows what must have survived.
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 
 #include <unistd.h>
 

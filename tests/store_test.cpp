@@ -6,9 +6,9 @@
 #include "EngineFixture.h"
 #include "FaultyFileSystem.h"
 
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 #include "EngineFixture.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
-#include "engine/UrlOpener.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
+#include "engine/net/UrlOpener.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>

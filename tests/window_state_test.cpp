@@ -4,13 +4,13 @@
 // back on the next launch, and ignored with a log line when damaged.
 #include "EngineFixture.h"
 
-#include "engine/Engine.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/System.h"
-#include "engine/Trace.h"
-#include "engine/Window.h"
-#include "engine/WindowState.h"
+#include "engine/run/Engine.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/log/Log.h"
+#include "engine/run/System.h"
+#include "engine/log/Trace.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowState.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>

@@ -4,18 +4,18 @@
 // the image is missing or none is named; what its start changes in the environment is undone, once
 // the threads that read it have ended; a frame is drawn again when the window's size changes, and a
 // picture asked for in the last frame is still saved.
-#include "EmptyComposeTable.h"
+#include "input/EmptyComposeTable.h"
 #include "EngineFixture.h"
 
-#include "engine/Action.h"
-#include "engine/Audio.h"
-#include "engine/DrawList.h"
-#include "engine/Label.h"
-#include "engine/PictureWriter.h"
-#include "engine/RenderDevice.h"
-#include "engine/Runner.h"
-#include "engine/Sprite.h"
-#include "engine/Window.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/PictureWriter.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Window.h"
+#include "engine/run/Runner.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

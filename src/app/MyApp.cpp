@@ -8,8 +8,8 @@
 #include "app/scenes/LogoScene.h"
 #include "app/scenes/MainScene.h"
 #include "app/scenes/TitleScene.h"
-#include "engine/ErrorReport.h"
-#include "engine/FileUtils.h"
+#include "engine/run/ErrorReport.h"
+#include "engine/storage/FileUtils.h"
 
 #include <algorithm>
 

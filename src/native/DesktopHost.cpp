@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: Zlib
 #include "native/DesktopHost.h"
 
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "native/JniHost.h"
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 #include "native/WritableDirectory.h"
 
 #include "ObjcInvoke.h"
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 #import <Foundation/Foundation.h>
 #include <objc/runtime.h>

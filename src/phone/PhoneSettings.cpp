@@ -3,7 +3,7 @@
 #include "phone/PhoneSettings.h"
 
 #include "BuiltSettings.h"
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 Settings phoneSettings(engine::Log& log, std::string_view built) {
     Settings settings = parseSettings(log, built, "the build's settings");

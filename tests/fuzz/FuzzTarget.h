@@ -3,8 +3,8 @@
 // What every fuzz target shares: the libFuzzer entry point, and a log that swallows its lines.
 #pragma once
 
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // picture, never reading or inflating past what it was given.
 #include "FuzzTarget.h"
 
-#include "engine/ImageHeader.h"
+#include "engine/render/ImageHeader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto claimed = engine::readImageSize(data, size);

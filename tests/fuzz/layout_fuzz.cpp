@@ -3,9 +3,9 @@
 // The layout loader: any text gives a widget tree or one short error line, never a crash.
 #include "FuzzTarget.h"
 
-#include "engine/Engine.h"
-#include "engine/FileUtils.h"
-#include "engine/LayoutLoader.h"
+#include "engine/run/Engine.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/scene/LayoutLoader.h"
 
 #include <cstdlib>
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include "app/promotion/PromoList.h"
 
-#include "engine/JsonLimits.h"
+#include "engine/storage/JsonLimits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string why;

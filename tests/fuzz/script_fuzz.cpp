@@ -3,7 +3,7 @@
 // The script parser: any text gives events in time order or one error naming the line, never a crash.
 #include "FuzzTarget.h"
 
-#include "engine/Script.h"
+#include "engine/input/Script.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // accepts writes back compactly and decodes again to the same values.
 #include "FuzzTarget.h"
 
-#include "engine/KeyValueStore.h"
+#include "engine/storage/KeyValueStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string why;

@@ -4,7 +4,7 @@
 // control or invisible character; whatever is refused is logged on one short line.
 #include "FuzzTarget.h"
 
-#include "engine/UrlOpener.h"
+#include "engine/net/UrlOpener.h"
 
 #include <cctype>
 

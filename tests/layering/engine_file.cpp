@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // Stands for a file of the engine: SDL and its own headers compile, the game's and the hosts' must not.
-#include "engine/Engine.h"
+#include "engine/run/Engine.h"
 
 #include <SDL.h>
 

@@ -3,7 +3,7 @@
 // Stands for a file of the game: what the game includes compiles, SDL must not.
 #include "app/MyApp.h"
 #include "config.h"
-#include "engine/Engine.h"
+#include "engine/run/Engine.h"
 #include "native/NativeHost.h"
 
 #ifdef BORIN_INCLUDE_SDL

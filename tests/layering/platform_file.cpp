@@ -3,7 +3,7 @@
 // Stands for a file of the platform: it sees the engine, the hosts and the configuration, never a scene.
 #include "app/platform/Platform.h"
 #include "config.h"
-#include "engine/Engine.h"
+#include "engine/run/Engine.h"
 #include "native/AppController.h"
 
 #ifdef BORIN_INCLUDE_SCENE

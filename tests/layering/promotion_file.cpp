@@ -4,7 +4,7 @@
 #include "app/ObjectRegistry.h"
 #include "app/platform/Platform.h"
 #include "app/promotion/Http.h"
-#include "engine/Engine.h"
+#include "engine/run/Engine.h"
 
 #ifdef BORIN_INCLUDE_SCENE
 #include "app/scenes/Menu.h"

@@ -9,8 +9,8 @@
 // tolerance (5 % by default), 2 for bad arguments or a game that stopped reaching game over.
 #include "app/MyApp.h"
 #include "config.h"
-#include "engine/Engine.h"
-#include "engine/FileSystem.h"
+#include "engine/run/Engine.h"
+#include "engine/storage/FileSystem.h"
 #include "native/DesktopHost.h"
 
 #include <dirent.h>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: Zlib
 #include "PromoServer.h"
 
-#include "engine/Digest.h"
-#include "engine/LogText.h"
+#include "engine/net/Digest.h"
+#include "engine/log/LogText.h"
 
 #include <nlohmann/json.hpp>
 

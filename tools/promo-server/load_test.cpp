@@ -8,8 +8,8 @@
 #include "Catalogue.h"
 #include "PromoServer.h"
 #include "config.h"
-#include "engine/Digest.h"
-#include "engine/FileUtils.h"
+#include "engine/net/Digest.h"
+#include "engine/storage/FileUtils.h"
 
 #include <CLI/CLI.hpp>
 #include <httplib.h>

@@ -4,7 +4,7 @@
 #include "Catalogue.h"
 #include "PromoServer.h"
 #include "config.h"
-#include "engine/FileUtils.h"
+#include "engine/storage/FileUtils.h"
 
 #include <CLI/CLI.hpp>
 

@@ -5,7 +5,7 @@
 //   borin-replay RESOURCES RUN.json...    one line a run: its file, then its score or why it has none
 #include "app/RunRecord.h"
 #include "app/replay/Replay.h"
-#include "engine/JsonLimits.h"
+#include "engine/storage/JsonLimits.h"
 
 #include <cstdio>
 #include <fstream>

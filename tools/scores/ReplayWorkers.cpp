@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "ReplayWorkers.h"
 
-#include "engine/System.h"
+#include "engine/run/System.h"
 
 #include <algorithm>
 

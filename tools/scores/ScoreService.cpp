@@ -5,8 +5,8 @@
 #include "app/PlayerName.h"
 #include "app/RunRecord.h"
 #include "app/replay/Replay.h"
-#include "engine/JsonLimits.h"
-#include "engine/LogText.h"
+#include "engine/storage/JsonLimits.h"
+#include "engine/log/LogText.h"
 
 #include <nlohmann/json.hpp>
 #include <sha2.h>

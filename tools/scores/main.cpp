@@ -3,8 +3,8 @@
 // borin-scores: the score service, which stores only what a replay of each submitted run scores.
 #include "ScoreService.h"
 #include "ScoreStore.h"
-#include "engine/FileUtils.h"
-#include "engine/System.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/run/System.h"
 
 #include <CLI/CLI.hpp>
 

@@ -5,7 +5,7 @@
 #include "app/scenes/MainScene.h"
 #include "app/scenes/Menu.h"
 
-#include "engine/Engine.h"
+#include "engine/run/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "app/ObjectRegistry.h"
 
-#include "engine/ErrorReport.h"
+#include "engine/run/ErrorReport.h"
 
 namespace {
 std::string quotedId(const std::string& id) { return "id \"" + id + "\""; }

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "app/PlayerName.h"
 
-#include "engine/Device.h"
+#include "engine/run/Device.h"
 
 #include <array>
 #include <string_view>

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: Zlib
 #include "config.h"
 
-#include "engine/FileSystem.h"
-#include "engine/JsonLimits.h"
-#include "engine/Log.h"
-#include "engine/LogText.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/JsonLimits.h"
+#include "engine/log/Log.h"
+#include "engine/log/LogText.h"
 
 #include <map>
 

@@ -8,12 +8,12 @@
 #include "HostlessPlatform.h"
 #include "Notice.h"
 
-#include "engine/Engine.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/PicturesFolder.h"
-#include "engine/UrlOpener.h"
-#include "engine/UserFolders.h"
+#include "engine/run/Engine.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/log/Log.h"
+#include "engine/storage/PicturesFolder.h"
+#include "engine/net/UrlOpener.h"
+#include "engine/storage/UserFolders.h"
 #include "native/AppController.h"
 
 #include <stdexcept>

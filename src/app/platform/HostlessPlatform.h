@@ -10,8 +10,8 @@
 
 #include "app/scores/ScoreBoardView.h"
 #include "app/scores/ScoreClient.h"
-#include "engine/Engine.h"
-#include "engine/KeyValueStore.h"
+#include "engine/run/Engine.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 
 #include "Targets.h"
 
-#include "engine/UrlOpener.h"
+#include "engine/net/UrlOpener.h"
 #include "native/AppController.h"
 
 class IosLikePlatform : public Platform {

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: Zlib
 #include "Notice.h"
 
-#include "engine/Action.h"
-#include "engine/Engine.h"
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
+#include "engine/scene/Action.h"
+#include "engine/run/Engine.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 // only a phone has, say so in a notice.
 #include "HostlessPlatform.h"
 
-#include "engine/BrowserShare.h"
-#include "engine/Engine.h"
-#include "engine/FileUtils.h"
+#include "engine/web/BrowserShare.h"
+#include "engine/run/Engine.h"
+#include "engine/storage/FileUtils.h"
 
 #include <stdexcept>
 #include <string>

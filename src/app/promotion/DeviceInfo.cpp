@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "app/promotion/DeviceInfo.h"
 
-#include "engine/Engine.h"
+#include "engine/run/Engine.h"
 #include "native/AppController.h"
 
 std::string DeviceInfo::getDeviceId(const std::string& platform) {

@@ -3,7 +3,7 @@
 #include "app/promotion/Http.h"
 
 #include "app/promotion/DeviceInfo.h"
-#include "engine/Engine.h"
+#include "engine/run/Engine.h"
 
 HTTP::HTTP(const PromotionContext& context, engine::HttpClient& client)
     : requests_(context.engine.log(), client, context.settings.HTTP_SIG,

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "app/promotion/PromoCursor.h"
 
-#include "engine/KeyValueStore.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: Zlib
 #include "app/promotion/PromoImageCache.h"
 
-#include "engine/Engine.h"
-#include "engine/FileUtils.h"
-#include "engine/ImageHeader.h"
-#include "engine/LogText.h"
-#include "engine/TextureCache.h"
+#include "engine/run/Engine.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/render/ImageHeader.h"
+#include "engine/log/LogText.h"
+#include "engine/render/TextureCache.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "app/promotion/PromoList.h"
 
-#include "engine/LogText.h"
+#include "engine/log/LogText.h"
 
 #include <algorithm>
 

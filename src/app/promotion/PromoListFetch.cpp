@@ -3,7 +3,7 @@
 #include "app/promotion/PromoListFetch.h"
 
 #include "app/platform/Platform.h"
-#include "engine/Engine.h"
+#include "engine/run/Engine.h"
 
 namespace {
 

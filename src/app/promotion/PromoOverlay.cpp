@@ -3,12 +3,12 @@
 #include "app/promotion/PromoOverlay.h"
 
 #include "app/platform/Platform.h"
-#include "engine/Action.h"
-#include "engine/Engine.h"
-#include "engine/LayerColor.h"
-#include "engine/PushButton.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/scene/Action.h"
+#include "engine/run/Engine.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/PushButton.h"
+#include "engine/scene/Sprite.h"
+#include "engine/render/TextureCache.h"
 
 using namespace engine;
 

@@ -3,10 +3,10 @@
 // The wire protocol: POST of a form or GET with a query, the signature, and turning answers into results.
 #include "app/promotion/PromoRequests.h"
 
-#include "engine/Digest.h"
-#include "engine/JsonLimits.h"
-#include "engine/Log.h"
-#include "engine/LogText.h"
+#include "engine/net/Digest.h"
+#include "engine/storage/JsonLimits.h"
+#include "engine/log/Log.h"
+#include "engine/log/LogText.h"
 
 namespace {
 

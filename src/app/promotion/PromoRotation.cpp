@@ -4,9 +4,9 @@
 
 #include "app/promotion/DeviceInfo.h"
 #include "app/platform/Platform.h"
-#include "engine/Engine.h"
-#include "engine/LogText.h"
-#include "engine/UrlOpener.h"
+#include "engine/run/Engine.h"
+#include "engine/log/LogText.h"
+#include "engine/net/UrlOpener.h"
 
 namespace {
 

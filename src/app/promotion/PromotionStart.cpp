@@ -3,8 +3,8 @@
 #include "app/promotion/PromotionStart.h"
 
 #include "app/promotion/Http.h"
-#include "engine/Engine.h"
-#include "engine/KeyValueStore.h"
+#include "engine/run/Engine.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include <memory>
 

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: Zlib
 #include "app/promotion/RefusedPictures.h"
 
-#include "engine/Engine.h"
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
-#include "engine/LogText.h"
+#include "engine/run/Engine.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/JsonLimits.h"
+#include "engine/log/LogText.h"
 
 #include <nlohmann/json.hpp>
 

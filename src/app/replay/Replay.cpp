@@ -4,7 +4,7 @@
 
 #include "app/MyApp.h"
 #include "app/scenes/MainScene.h"
-#include "engine/Engine.h"
+#include "engine/run/Engine.h"
 #include "native/RecordingHost.h"
 
 #include <exception>

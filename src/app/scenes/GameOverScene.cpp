@@ -3,11 +3,11 @@
 #include "app/scenes/GameOverScene.h"
 
 #include "app/platform/Platform.h"
-#include "engine/Engine.h"
-#include "engine/Action.h"
-#include "engine/KeyValueStore.h"
-#include "engine/LayerColor.h"
-#include "engine/Sprite.h"
+#include "engine/run/Engine.h"
+#include "engine/scene/Action.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
 
 #include <climits>
 

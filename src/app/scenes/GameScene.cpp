@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: Zlib
 #include "app/scenes/GameScene.h"
 
-#include "engine/Audio.h"
-#include "engine/Engine.h"
-#include "engine/KeyValueStore.h"
+#include "engine/audio/Audio.h"
+#include "engine/run/Engine.h"
+#include "engine/storage/KeyValueStore.h"
 
 void SceneContext::playEffect(const std::string& file) const {
     if (state._isPlayingMusic) engine.audio().playEffect(file);

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: Zlib
 #include "app/scenes/LogoScene.h"
 
-#include "engine/Action.h"
-#include "engine/Engine.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Action.h"
+#include "engine/run/Engine.h"
+#include "engine/scene/Sprite.h"
 
 LogoScene::LogoScene(const SceneContext& context) : GameScene(context, sceneName(SceneKind::Logo)) {
     _uiNode = engine::Node::create();

@@ -3,13 +3,13 @@
 #include "app/scenes/MainScene.h"
 
 #include "app/platform/Platform.h"
-#include "engine/Engine.h"
+#include "engine/run/Engine.h"
 #include "app/scenes/Collision.h"
 #include "app/scenes/ShareSnapshot.h"
 #include "app/scenes/ShareStrip.h"
-#include "engine/Action.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Action.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/scene/Sprite.h"
 
 #include <cmath>
 #include <string>

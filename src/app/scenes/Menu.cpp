@@ -3,16 +3,16 @@
 #include "app/scenes/Menu.h"
 
 #include "app/platform/Platform.h"
-#include "engine/Engine.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
-#include "engine/ErrorReport.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
-#include "engine/LayoutLoader.h"
-#include "engine/PictureWriter.h"
-#include "engine/Sprite.h"
+#include "engine/run/Engine.h"
+#include "engine/scene/Action.h"
+#include "engine/audio/Audio.h"
+#include "engine/run/ErrorReport.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/LayoutLoader.h"
+#include "engine/render/PictureWriter.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 

@@ -4,10 +4,10 @@
 
 #include "app/scenes/ShareStrip.h"
 #include "config.h"
-#include "engine/Engine.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/PictureWriter.h"
+#include "engine/run/Engine.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/log/Log.h"
+#include "engine/render/PictureWriter.h"
 
 using namespace engine;
 

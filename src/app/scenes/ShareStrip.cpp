@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: Zlib
 #include "app/scenes/ShareStrip.h"
 
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 
 #include <string>
 

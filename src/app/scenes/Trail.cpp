@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 #include "app/scenes/Trail.h"
 
-#include "engine/Action.h"
+#include "engine/scene/Action.h"
 
 #include <cmath>
 

@@ -3,13 +3,13 @@
 #include "app/scores/ScoreClient.h"
 
 #include "app/PlayerName.h"
-#include "engine/AtomicFile.h"
-#include "engine/Engine.h"
-#include "engine/FileSystem.h"
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
-#include "engine/KeyValueStore.h"
-#include "engine/LogText.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/run/Engine.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/JsonLimits.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/log/LogText.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: Zlib
 #include "BrowserLoop.h"
 
-#include "engine/Engine.h"
-#include "engine/Runner.h"
+#include "engine/run/Engine.h"
+#include "engine/run/Runner.h"
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
@@ -93,5 +93,7 @@ int runInBrowser(Runner& runner, Engine& engine) {
     emscripten_set_main_loop_arg(frame, &loop, 0, 1);
     return 0;
 }
+
+int Runner::runInWindow() { return runInBrowser(*this, engine_); }
 
 }  // namespace engine

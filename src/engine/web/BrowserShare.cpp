@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-#include "engine/BrowserShare.h"
+#include "engine/web/BrowserShare.h"
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 #include <emscripten/emscripten.h>
 #include <sys/stat.h>

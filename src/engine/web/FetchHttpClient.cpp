@@ -7,10 +7,10 @@
 // http and https only) and is refused afterwards when it ended on another host; the connection's
 // set-up has no time-out of its own, so a silent peer meets the slow-transfer rule and the total
 // time-out instead.
-#include "engine/Http.h"
-#include "engine/Trace.h"
+#include "engine/net/Http.h"
+#include "engine/log/Trace.h"
 
-#include "../HttpWire.h"
+#include "net/HttpWire.h"
 
 #include <emscripten/emscripten.h>
 

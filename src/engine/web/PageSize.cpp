@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-#include "engine/PageShape.h"
+#include "engine/run/PageShape.h"
 
 #include <emscripten/emscripten.h>
 

@@ -4,7 +4,7 @@
 // read back before the game starts, by the page's script). Every change the store makes there
 // lands with a rename or an unlink; each one is written back to IndexedDB, and the page's script
 // counts a save as stored only once IndexedDB has taken it.
-#include "engine/FileSystem.h"
+#include "engine/storage/FileSystem.h"
 
 #include <emscripten/emscripten.h>
 

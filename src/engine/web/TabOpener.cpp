@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // In a browser a link opens in a new tab that cannot reach back into the game's page. Taps reach
 // the game within the browser's grace for a user's gesture, so the tab is not a blocked pop-up.
-#include "../SystemOpener.h"
+#include "net/SystemOpener.h"
 
 #include <emscripten/emscripten.h>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // SDL in a page learns of a touch screen only from its first touch; the browser knows before.
-#include "../TouchScreen.h"
+#include "input/TouchScreen.h"
 
 #include <emscripten/emscripten.h>
 

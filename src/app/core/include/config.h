@@ -4,7 +4,7 @@
 // (promotion endpoints, signing string, package name, store links) that a config file may override.
 #pragma once
 
-#include "engine/Geometry.h"
+#include "engine/scene/Geometry.h"
 
 #include <optional>
 #include <string>

@@ -9,7 +9,7 @@
 #include "app/promotion/PromotionContext.h"
 #include "app/scenes/GameScene.h"
 #include "config.h"
-#include "engine/Engine.h"
+#include "engine/run/Engine.h"
 #include "native/AppActivity.h"
 #include "native/AppController.h"
 #include "native/BridgeJNI.h"

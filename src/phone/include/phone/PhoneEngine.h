@@ -3,7 +3,7 @@
 // The engine's options on a phone.
 #pragma once
 
-#include "engine/Engine.h"
+#include "engine/run/Engine.h"
 
 // A window on the device's screen, `profile` being what the device says of itself, in portrait only.
 engine::EngineOptions phoneEngineOptions(const engine::DeviceProfile& profile);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/scenes/GameScene.h"
-#include "engine/Geometry.h"
+#include "engine/scene/Geometry.h"
 
 #include <cstddef>
 #include <functional>

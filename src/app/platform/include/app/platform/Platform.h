@@ -8,7 +8,7 @@
 #include "app/RunRecord.h"
 #include "app/SceneKind.h"
 #include "config.h"
-#include "engine/Device.h"
+#include "engine/run/Device.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // The rotation's cursor, kept in the key-value store across launches and started afresh each day.
 #pragma once
 
-#include "engine/Device.h"
+#include "engine/run/Device.h"
 
 namespace engine {
 class KeyValueStore;

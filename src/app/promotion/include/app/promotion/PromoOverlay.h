@@ -7,9 +7,9 @@
 #include "app/promotion/Lifeline.h"
 #include "app/promotion/PromotionContext.h"
 
-#include "engine/Scheduler.h"
-#include "engine/Texture.h"
-#include "engine/Touch.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Touch.h"
 
 #include <cstdint>
 #include <functional>

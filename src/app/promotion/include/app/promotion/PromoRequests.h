@@ -6,7 +6,7 @@
 
 #include "app/promotion/Lifeline.h"
 
-#include "engine/Http.h"
+#include "engine/net/Http.h"
 
 #include <nlohmann/json.hpp>
 

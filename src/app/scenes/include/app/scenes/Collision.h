@@ -5,7 +5,7 @@
 
 #include "Triangle.h"
 
-#include "engine/Geometry.h"
+#include "engine/scene/Geometry.h"
 
 #include <memory>
 #include <optional>

@@ -6,7 +6,7 @@
 
 #include "Menu.h"
 
-#include "engine/PushButton.h"
+#include "engine/scene/PushButton.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "app/AppState.h"
 #include "app/SceneKind.h"
 #include "config.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 #include <memory>
 #include <string>

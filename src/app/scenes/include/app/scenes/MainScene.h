@@ -9,10 +9,10 @@
 #include "Stone.h"
 #include "Trail.h"
 
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
-#include "engine/Node.h"
-#include "engine/Scheduler.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scheduler.h"
 
 #include <memory>
 #include <string>

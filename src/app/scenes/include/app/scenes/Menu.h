@@ -5,9 +5,9 @@
 
 #include "GameScene.h"
 
-#include "engine/LayoutButton.h"
-#include "engine/Node.h"
-#include "engine/Scheduler.h"
+#include "engine/scene/LayoutButton.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scheduler.h"
 
 #include <memory>
 #include <string>

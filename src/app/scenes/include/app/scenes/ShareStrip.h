@@ -4,7 +4,7 @@
 // parentheses between two images.
 #pragma once
 
-#include "engine/LayerColor.h"
+#include "engine/scene/LayerColor.h"
 
 #include <memory>
 

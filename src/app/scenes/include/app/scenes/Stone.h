@@ -3,7 +3,7 @@
 // The ball the player steers: a sprite with a velocity and an acceleration.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 class Stone : public engine::Sprite {
 public:

@@ -3,7 +3,7 @@
 // A particle of the ball's trail: it fades by itself and, once the run is over, falls.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 class Tailing : public engine::Sprite {
 public:

@@ -6,8 +6,8 @@
 
 #include "Tailing.h"
 
-#include "engine/Device.h"
-#include "engine/Node.h"
+#include "engine/run/Device.h"
+#include "engine/scene/Node.h"
 
 #include <array>
 #include <memory>

@@ -3,7 +3,7 @@
 // A spike: a sprite with its outline relative to its position, and the same outline in its parent's space.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <array>
 

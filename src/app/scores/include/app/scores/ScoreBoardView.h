@@ -7,7 +7,7 @@
 
 #include "ScoreClient.h"
 
-#include "engine/Touch.h"
+#include "engine/scene/Touch.h"
 
 #include <functional>
 #include <memory>

@@ -1,0 +1,74 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+// The game's key-value store: integers, booleans and texts by key, written through to one JSON file.
+#pragma once
+
+#include "engine/storage/UniqueFd.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Log;
+class Trace;
+
+class KeyValueStore {
+public:
+    // Every file-system call goes through `fs`; without one, the operating system's.
+    KeyValueStore(Log& log, Trace& trace);
+    KeyValueStore(Log& log, Trace& trace, FileSystem& fs);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Removes stale temporaries beside the file, takes the directory's lock, then loads the file.
+    // A missing file is an empty store. A file that cannot be read or is not a plain JSON object (not
+    // a regular file, over 1 MiB, nested too deeply, unreadable) is logged, set aside as
+    // "<path>.bad-<unix time>" and read as empty; one that cannot even be set aside is left alone
+    // and the run's values stay in memory. So does every value while another store (another game)
+    // holds the directory's lock: it reads the file but never writes it. Without open() the store
+    // lives in memory only.
+    void open(const std::string& path);
+
+    // Each read returns the default when the key is absent or holds another type; a value of
+    // another type is logged the first time it is read.
+    int getIntegerForKey(const std::string& key, int defaultValue) const;
+    bool getBoolForKey(const std::string& key, bool defaultValue) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue) const;
+
+    // Each store is traced and written through at once. A failed write is logged; the value
+    // still counts in memory and goes to disk with the next store that succeeds.
+    void setIntegerForKey(const std::string& key, int value);
+    void setBoolForKey(const std::string& key, bool value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    // A settings file's text as the store reads it: a JSON object nested no deeper than the JSON
+    // limit; nullopt and `error` otherwise.
+    static std::optional<nlohmann::json> decode(std::string_view text, std::string& error);
+    // Values as the store writes them: compact JSON, with bytes that are not UTF-8 as U+FFFD.
+    static std::string encode(const nlohmann::json& values);
+
+private:
+    void set(const std::string& key, nlohmann::json value);
+    bool lockDirectory(const std::string& dir);
+    void load();
+    void setAside(const std::string& reason);
+    // Logs, once per key, a stored value that a read of `wanted` cannot use.
+    void reportWrongType(const std::string& key, const nlohmann::json& value, const char* wanted) const;
+
+    Log& log_;
+    Trace& trace_;
+    FileSystem& fs_;
+    std::string path_;
+    bool writes_ = false;  // false: memory only
+    UniqueFd lock_;        // the data directory, held open with its lock
+    nlohmann::json values_ = nlohmann::json::object();
+    mutable std::set<std::string> wrongTypeReported_;
+};
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+// SPDX-FileCopyrightText: 2026 The Borin developers
+// SPDX-License-Identifier: Zlib
+// A browser or a phone has no fontconfig: the build brings its own faces (fonts/ of the source tree,
+// cut from the ones the desktop finds) beside res/, and a name is matched against their own family
+// and style names. faces.txt names the files, since an Android package's assets cannot be listed;
+// every file is read through SDL_RWops, which reads those assets and an iOS bundle's resources.
+#include "text/FontFinder.h"
+
+#include "engine/log/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+// Families the phones name, and the bundled family with their metrics (cut from Liberation Sans).
+constexpr std::pair<const char*, const char*> kAliases[] = {
+    {"arial", "borin sans"},
+    {"helvetica", "borin sans"},
+};
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+struct Wanted {
+    std::string family;  // lower case
+    bool bold = false;
+};
+
+// "Arial-BoldMT" is Arial in bold, "ArialMT" and "Arial" plain Arial.
+Wanted parse(const std::string& fontName) {
+    Wanted w;
+    std::string name = lower(fontName);
+    size_t dash = name.find('-');
+    std::string style = dash == std::string::npos ? "" : name.substr(dash + 1);
+    w.family = name.substr(0, dash);
+    if (w.family.size() > 2 && w.family.compare(w.family.size() - 2, 2, "mt") == 0) w.family.resize(w.family.size() - 2);
+    w.bold = style.find("bold") != std::string::npos;
+    for (const auto& [alias, family] : kAliases)
+        if (w.family == alias) w.family = family;
+    return w;
+}
+
+struct FontCloser {
+    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+
+// The file names faces.txt lists, one a line; none when it cannot be read.
+std::vector<std::string> listedFaces(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::string index = folder + "/faces.txt";
+    size_t size = 0;
+    void* data = SDL_LoadFile(index.c_str(), &size);
+    if (!data) return names;
+    std::istringstream lines(std::string(static_cast<const char*>(data), size));
+    SDL_free(data);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) names.push_back(line);
+    }
+    return names;
+}
+
+struct Bundled {
+    FontFile file;
+    std::string family;  // lower case
+    bool bold = false;
+    std::unique_ptr<TTF_Font, FontCloser> font;  // opened once, to ask for glyphs
+};
+
+class BundledFonts : public FontFinder {
+public:
+    explicit BundledFonts(std::vector<Bundled> faces) : faces_(std::move(faces)) {}
+
+    std::optional<FontFile> primary(const std::string& fontName) override {
+        const Bundled* best = nullptr;
+        int bestScore = -1;
+        for (const Bundled& face : faces_) {
+            int s = score(face, parse(fontName));
+            if (s > bestScore) {
+                best = &face;
+                bestScore = s;
+            }
+        }
+        return best ? std::optional<FontFile>(withStyle(*best, parse(fontName))) : std::nullopt;
+    }
+
+    std::optional<FontFile> covering(const std::string& fontName, const std::vector<uint32_t>& codepoints) override {
+        const Wanted wanted = parse(fontName);
+        const Bundled* best = nullptr;
+        size_t bestCount = 0;
+        int bestScore = -1;
+        for (const Bundled& face : faces_) {
+            size_t count = std::count_if(codepoints.begin(), codepoints.end(),
+                                         [&](uint32_t c) { return TTF_GlyphIsProvided32(face.font.get(), c); });
+            int s = score(face, wanted);
+            if (count > bestCount || (count == bestCount && count > 0 && s > bestScore)) {
+                best = &face;
+                bestCount = count;
+                bestScore = s;
+            }
+        }
+        return best ? std::optional<FontFile>(withStyle(*best, wanted)) : std::nullopt;
+    }
+
+private:
+    // The family counts most, then the weight.
+    static int score(const Bundled& face, const Wanted& wanted) {
+        return (face.family == wanted.family ? 2 : 0) + (face.bold == wanted.bold ? 1 : 0);
+    }
+    // A bold name drawn in a face with no bold of its own is drawn bold, as fontconfig asks.
+    static FontFile withStyle(const Bundled& face, const Wanted& wanted) {
+        FontFile file = face.file;
+        file.embolden = wanted.bold && !face.bold;
+        return file;
+    }
+
+    std::vector<Bundled> faces_;
+};
+
+}  // namespace
+
+void FontFinder::readConfiguration() {
+    // Nothing to read ahead: the faces open with the first text.
+}
+
+std::unique_ptr<FontFinder> FontFinder::create(Log& log, const std::string& folder) {
+    std::vector<std::string> names = listedFaces(folder);
+    if (names.empty()) {
+        log.error("no fonts: cannot read " + folder + "/faces.txt: " + SDL_GetError());
+        return nullptr;
+    }
+    // In the order listed, so the same name always finds the same face.
+    std::vector<Bundled> faces;
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        for (long index = 0;; ++index) {
+            std::unique_ptr<TTF_Font, FontCloser> font(TTF_OpenFontIndex(path.c_str(), 16, index));
+            if (!font) {
+                if (index == 0) log.error("cannot open font " + path + ": " + TTF_GetError());
+                break;
+            }
+            Bundled face;
+            face.file = {path, static_cast<int>(index), false};
+            const char* family = TTF_FontFaceFamilyName(font.get());
+            face.family = lower(family ? family : "");
+            face.bold = TTF_GetFontStyle(font.get()) & TTF_STYLE_BOLD;
+            const char* style = TTF_FontFaceStyleName(font.get());
+            face.bold = face.bold || (style && lower(style).find("bold") != std::string::npos);
+            long count = TTF_FontFaces(font.get());
+            face.font = std::move(font);
+            faces.push_back(std::move(face));
+            if (index + 1 >= count) break;
+        }
+    }
+    if (faces.empty()) {
+        log.error("no fonts in " + folder);
+        return nullptr;
+    }
+    return std::make_unique<BundledFonts>(std::move(faces));
+}
+
+}  // namespace engine
