@@ -7,7 +7,7 @@
 // summed. The first frame: from navigation to the first WebGL draw call, for the game and for a bare
 // page that draws one rectangle at once, in a phone's viewport, as medians of ROUNDS (default 9)
 // fresh pages taken in turn; with the game's, when its files have arrived and when its WebAssembly
-// is instantiated, from the same pages.
+// is instantiated, from the same pages. puppeteer-core comes from tests/web (web-test.sh installs it).
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
