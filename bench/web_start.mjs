@@ -1,22 +1,22 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // What a browser downloads for the game and how soon it draws, in headless chromium on 127.0.0.1:
-//   node bench/web_start.mjs WEB_BUILD [ROUNDS]
-// The download: every file of the site (the page, its scripts, style, service worker, manifest,
-// icons and licences, and the game's game.js, game.wasm and game.data), each gzipped at level 9,
-// summed. The first frame: from navigation to the first WebGL draw call, for the game and for a bare
-// page that draws one rectangle at once, in a phone's viewport, as medians of ROUNDS (default 9)
-// fresh pages taken in turn; with the game's, when its files have arrived and when its WebAssembly
-// is instantiated, from the same pages. puppeteer-core comes from tests/web (web-test.sh installs it).
+//   node bench/web_start.mjs [SITE [ROUNDS]]
+// SITE is the folder that holds the site and nothing else (default build-web/site). The download:
+// every file in it (the page, its scripts, styles, service worker, manifest, icons and licences,
+// and the game's game.js, game.wasm and game.data), each gzipped at level 9, summed. The first
+// frame: from navigation to the first WebGL draw call, for the game and for a bare page that draws
+// one rectangle at once, in a phone's viewport, as medians of ROUNDS (default 9) fresh pages taken
+// in turn; with the game's, when its files have arrived and when its WebAssembly is instantiated,
+// from the same pages. puppeteer-core comes from tests/web (web-test.sh installs it).
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { launchBrowser, openPage, phone, serveStatic } from "../tests/web/harness.js";
 
-const build = path.resolve(process.argv[2] || "build-web");
+const build = path.resolve(process.argv[2] || "build-web/site");
 const rounds = Number(process.argv[3] || 9);
-const site = ["index.html", "page.js", "upright.js", "upright.css", "sw.js", "borin.webmanifest",
-  "icons/borin-256.png", "icons/borin-512.png", "copyright.txt", "game.js", "game.wasm", "game.data"];
+const site = fs.readdirSync(build, { recursive: true }).filter((f) => fs.statSync(path.join(build, f)).isFile()).sort();
 
 let bytes = 0, gzipped = 0;
 for (const file of site) {
