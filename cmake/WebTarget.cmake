@@ -25,6 +25,12 @@ foreach(script IN LISTS borin_pre_js)
   target_link_options(borin PRIVATE "SHELL:--pre-js ${script}")
 endforeach()
 set_property(TARGET borin APPEND PROPERTY LINK_DEPENDS ${borin_pre_js})
+# Binaryen's size passes once more over what the link wrote find about 8 KB (gzip) emcc's own leave;
+# before the page is stamped with the build's digest.
+find_program(BORIN_WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET borin POST_BUILD
+  COMMAND "${BORIN_WASM_OPT}" -Oz "$<TARGET_FILE_DIR:borin>/game.wasm" -o "$<TARGET_FILE_DIR:borin>/game.wasm"
+  VERBATIM)
 include("${PROJECT_SOURCE_DIR}/web/Page.cmake")
 include("${PROJECT_SOURCE_DIR}/bench/WebFloor.cmake")
 

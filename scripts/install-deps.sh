@@ -35,7 +35,7 @@ sets[test]="
   chromium nodejs npm fonttools
 "
 sets[art]="
-  librsvg2-bin sox libsox-fmt-all lame fonts-liberation2 fonts-wqy-microhei fontconfig
+  librsvg2-bin optipng sox libsox-fmt-all lame fonts-liberation2 fonts-wqy-microhei fontconfig
 "
 sets[fuzz]="
   @run

@@ -88,17 +88,33 @@ write_pc() {
 }
 
 # The subsystems the engine uses (video with WebGL, audio, events, joysticks, timers, file system,
-# locale, URL opening); no threads, as the page runs on the browser's main thread.
+# locale, URL opening); no threads, as the page runs on the browser's main thread. Text conversion
+# is SDL's own (UTF-8, UTF-16, UCS and Latin-1, all an MP3's tags can hold) rather than the C
+# library's iconv, whose tables of Asian code pages would weigh about 120 KB in the download; no
+# YUV pictures either, which the game never makes.
 build_sdl2() {
   em_cmake "$1" "$2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
     -DSDL_POWER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=ON -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF \
-    -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_CCACHE=OFF
+    -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_CCACHE=OFF -DSDL_SYSTEM_ICONV=OFF \
+    -DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0
 }
 
-# TrueType and OpenType fonts and collections, with no compressed-font or colour-glyph libraries.
+# TrueType fonts and collections, with no compressed-font or colour-glyph libraries. The game's faces
+# are TrueType drawn anti-aliased, so only the TrueType driver, the auto-hinter and the smooth
+# renderer are registered: the other formats' drivers, the PostScript glyph-name tables and the
+# other renderers are then never linked. The list goes into a copy of the source, as FreeType's
+# CMake build reads it from there.
 build_freetype() {
-  em_cmake "$1" "$2" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  local src=$work/freetype-truetype
+  rm -rf "$src" && cp -a "$1" "$src"
+  cat > "$src/include/freetype/config/ftmodule.h" <<'EOF'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+EOF
+  em_cmake "$src" "$2" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
