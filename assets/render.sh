@@ -107,7 +107,7 @@ done
 # --- every picture above, recompressed without loss: the same pixels in the same colour type and
 # depth (what the game decodes does not change), in fewer bytes for the page, the packages and the
 # promotion service to carry.
-find "$res" "$icons" "$android_res" "$catalogue" -name '*.png' -print0 |
+find "$res" "$icons" "$android_res" "$catalogue" "$web_icons" -name '*.png' -print0 |
   xargs -0 -n 4 -P "$(nproc)" optipng -quiet -o7 -nc -nb -np -strip all
 
 # --- sounds. -R seeds sox's generators, -D drops dither noise: both keep the output repeatable.
