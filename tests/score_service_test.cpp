@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // The score service on 127.0.0.1 over both stores (SQLite in a temporary folder, a real PostgreSQL):
 // genuine runs are replayed, stored and ranked; forged ones are refused and leave nothing behind.
+#include "ChildProcess.h"
 #include "EngineFixture.h"
 #include "PostgresServer.h"
 #include "ScoreService.h"
@@ -11,8 +12,11 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sys/wait.h>
 #include <thread>
 
 using namespace testing_support;
@@ -188,5 +192,27 @@ TEST_P(ScoreServiceLimits, ABadScoreInTheQueryIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, ScoreServiceLimits, testing::Values("sqlite"), [](const auto& info) { return info.param; });
+
+// The program ends cleanly on SIGTERM although its replays run on threads of their own: a signal
+// that one of them did not block would end the process on the spot.
+TEST(ScoreServiceProgram, StopsCleanlyOnSigterm) {
+    TempDir dir;
+    Child child = spawnPiped({SCORES_EXE, "--port", "0", "--replays", "4", "--database", dir.path() + "scores",
+                              "--resources", kSource},
+                             STDERR_FILENO);
+    ASSERT_GE(child.output, 0);
+    FILE* out = fdopen(child.output, "r");
+    char line[512] = {};
+    ASSERT_TRUE(std::fgets(line, sizeof line, out));
+    EXPECT_NE(std::string(line).find("on http://127.0.0.1:"), std::string::npos) << line;
+    kill(child.pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::string rest;
+    while (std::fgets(line, sizeof line, out)) rest += line;
+    std::fclose(out);
+    EXPECT_NE(rest.find("stopping on SIGTERM"), std::string::npos) << rest;
+}
 
 }  // namespace

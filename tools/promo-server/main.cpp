@@ -4,15 +4,13 @@
 #include "Catalogue.h"
 #include "PromoServer.h"
 #include "config.h"
+#include "StopSignals.h"
 #include "engine/storage/FileUtils.h"
 
 #include <CLI/CLI.hpp>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <pthread.h>
-#include <thread>
 
 namespace {
 
@@ -43,6 +41,7 @@ std::string defaultCatalogue() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const StopSignals stopSignals;  // before any thread starts
     int port = defaultPort();
     std::string catalogueDir = defaultCatalogue();
     std::string signingText = Settings{}.HTTP_SIG;
@@ -76,19 +75,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // SIGINT and SIGTERM end the server cleanly: a thread of its own waits for them, so no
-    // handler has to do work that is unsafe in a signal handler.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::thread([&server, stopSignals] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        say(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    stopSignals.onSignal([&server](const char* signal) {
+        say(std::string("stopping on ") + signal);
         server.stop();
-    }).detach();
+    });
 
     say("serving " + std::to_string(count) + " entries from " + catalogueDir + " on " + server.baseUrl());
     server.run();

@@ -3,16 +3,14 @@
 // borin-scores: the score service, which stores only what a replay of each submitted run scores.
 #include "ScoreService.h"
 #include "ScoreStore.h"
+#include "StopSignals.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/run/System.h"
 
 #include <CLI/CLI.hpp>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <pthread.h>
-#include <thread>
 
 namespace {
 
@@ -33,6 +31,7 @@ std::string defaultDataFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const StopSignals stopSignals;  // before any thread starts, the replays and the store among them
     std::string host = "127.0.0.1";
     int port = 8643;
     std::string database = defaultDataFolder();
@@ -80,18 +79,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // SIGINT and SIGTERM stop the service cleanly, from a thread of its own that waits for them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::thread([&service, stopSignals] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        say(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    stopSignals.onSignal([&service](const char* signal) {
+        say(std::string("stopping on ") + signal);
         service.stop();
-    }).detach();
+    });
 
     const bool shared = database.rfind("postgres", 0) == 0;
     say("scores in " + (shared ? std::string("PostgreSQL") : database + "/scores.sqlite") + ", on " + service.baseUrl());
