@@ -12,8 +12,8 @@ import path from "node:path";
 import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 import {
-  designToPage, freePort, launchBrowser, look, openPage, phone, refused, savedSettings, scene, serveStatic, sleep,
-  startWebSh, storeSettingsText, waitForEvent,
+  decodePng, designToPage, freePort, launchBrowser, look, openPage, phone, pixelOf, refused, savedSettings, scene,
+  screenshotPixels, serveStatic, sleep, startWebSh, storeSettingsText, waitForEvent,
 } from "./harness.js";
 
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -338,18 +338,7 @@ describe("redirects the promotion meets in a browser", () => {
 
 // The colour of one pixel of a screenshot of the page, as [r, g, b].
 async function pixelAt(page, x, y) {
-  const png = await page.screenshot({ encoding: "base64" });
-  return page.evaluate(async (data, px, py) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + data;
-    await image.decode();
-    const canvas = document.createElement("canvas");
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    return Array.from(context.getImageData(Math.round(px * devicePixelRatio), Math.round(py * devicePixelRatio), 1, 1).data.slice(0, 3));
-  }, png, x, y);
+  return pixelOf(await screenshotPixels(page, { x, y, width: 1, height: 1 }), 0, 0);
 }
 const hex = (rgb) => "#" + rgb.map((c) => c.toString(16).padStart(2, "0")).join("");
 
@@ -452,27 +441,19 @@ describe("the page on a phone", () => {
     const title = hex(await pixelAt(page, 10, designToPage(page, 0, 1130).y));
     const manifest = await page.evaluate(async () => (await fetch("borin.webmanifest")).json());
     assert.equal(manifest.background_color.toLowerCase(), title, "the splash is the colour the game opens on");
-    const icons = await page.evaluate(async (list) => Promise.all(list.map(async (icon) => {
-      const image = new Image();
-      image.src = icon.src;
-      await image.decode();
-      const canvas = document.createElement("canvas");
-      canvas.width = image.naturalWidth;
-      canvas.height = image.naturalHeight;
-      const context = canvas.getContext("2d");
-      context.drawImage(image, 0, 0);
-      const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const icons = manifest.icons.map((icon) => {
+      const { width, height, rgba: pixels } = decodePng(fs.readFileSync(path.join(site, icon.src)));
       // How far from the middle the ball's red reaches, as a share of the icon's side.
       let reach = 0, transparent = 0;
       for (let i = 0; i < pixels.length; i += 4) {
         if (pixels[i + 3] < 255) ++transparent;
         if (pixels[i] > 200 && pixels[i + 1] < 120 && pixels[i + 2] < 120) {
-          const x = (i / 4) % canvas.width, y = Math.floor(i / 4 / canvas.width);
-          reach = Math.max(reach, Math.hypot(x - canvas.width / 2, y - canvas.height / 2) / canvas.width);
+          const x = (i / 4) % width, y = Math.floor(i / 4 / width);
+          reach = Math.max(reach, Math.hypot(x - width / 2, y - height / 2) / width);
         }
       }
-      return { ...icon, width: image.naturalWidth, height: image.naturalHeight, reach, transparent };
-    })), manifest.icons);
+      return { ...icon, width, height, reach, transparent };
+    });
     for (const icon of icons) assert.equal(`${icon.width}x${icon.height}`, icon.sizes, icon.src);
     const plain192 = icons.find((i) => i.sizes === "192x192" && (i.purpose || "any") === "any");
     assert.ok(plain192, "a plain icon at 192 px");

@@ -12,8 +12,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import {
-  designToPage, desktop, launchBrowser, look, openPage, phone, scene, serveStatic, sleep, storeSettingsText,
-  waitForEvent,
+  designToPage, desktop, launchBrowser, look, openPage, phone, pixelOf, scene, screenshotPixels, serveStatic, sleep,
+  storeSettingsText, waitForEvent,
 } from "./harness.js";
 
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -69,24 +69,10 @@ async function uprightNote(page) {
 
 // How much of the page's left column and top row is black: a letterbox's bands are.
 async function blackEdges(page) {
-  const png = await page.screenshot({ encoding: "base64" });
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + data;
-    await image.decode();
-    const canvas = document.createElement("canvas");
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const dark = (pixels) => {
-      let n = 0;
-      for (let i = 0; i < pixels.length; i += 4) if (pixels[i] + pixels[i + 1] + pixels[i + 2] < 30) ++n;
-      return n / (pixels.length / 4);
-    };
-    return { left: dark(context.getImageData(2, 0, 1, image.height).data),
-             top: dark(context.getImageData(0, 2, image.width, 1).data) };
-  }, png);
+  const shot = await screenshotPixels(page);
+  const dark = (points) => points.filter(([x, y]) => pixelOf(shot, x, y).reduce((sum, c) => sum + c) < 30).length / points.length;
+  return { left: dark(Array.from({ length: shot.height }, (_, y) => [2, y])),
+           top: dark(Array.from({ length: shot.width }, (_, x) => [x, 2])) };
 }
 
 async function keepShot(page, name) {

@@ -9,6 +9,7 @@ import fs from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 import puppeteer from "puppeteer-core";
 
 const types = {
@@ -185,36 +186,77 @@ export async function waitForEvent(page, match, what, timeoutMs = 30000) {
 
 export const scene = (name) => (e) => e.ev === "scene" && e.name === name;
 
+// The pixels of a PNG as the tests meet them (8 bits a channel, not interlaced: what chromium's
+// screenshots and our rendered icons are): { width, height, rgba } with four bytes a pixel.
+export function decodePng(png) {
+  const chunks = [];
+  let width = 0, height = 0, channels = 0;
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at), type = png.toString("latin1", at + 4, at + 8);
+    const data = png.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      const depth = data[8], colourType = data[9], interlace = data[12];
+      channels = { 0: 1, 2: 3, 4: 2, 6: 4 }[colourType];
+      if (depth !== 8 || !channels || interlace) throw new Error(`a PNG of depth ${depth}, type ${colourType}, interlace ${interlace}`);
+    } else if (type === "IDAT") {
+      chunks.push(data);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(chunks));
+  const stride = width * channels, rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? rows[y * stride + x - channels] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      rows[y * stride + x] = (line[x] + predicted) & 0xff;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let n = 0; n < width * height; ++n) {
+    const from = rows.subarray(n * channels, (n + 1) * channels);
+    const grey = channels < 3;
+    rgba[n * 4] = from[0];
+    rgba[n * 4 + 1] = grey ? from[0] : from[1];
+    rgba[n * 4 + 2] = grey ? from[0] : from[2];
+    rgba[n * 4 + 3] = channels === 2 ? from[1] : channels === 4 ? from[3] : 255;
+  }
+  return { width, height, rgba };
+}
+
+// A screenshot of the page (or of `clip`, in CSS pixels), decoded; its pixels are the device's.
+export async function screenshotPixels(page, clip) {
+  return decodePng(Buffer.from(await page.screenshot(clip ? { clip } : {})));
+}
+
+// The red, green and blue of a decoded picture's pixel.
+export const pixelOf = (shot, x, y) => Array.from(shot.rgba.subarray((y * shot.width + x) * 4, (y * shot.width + x) * 4 + 3));
+
 // A screenshot of the page, read back: its size, how many distinct colours it has (a blank or
 // one-colour frame has one or two), its mean brightness, and where the ball's red lies.
 export async function look(page) {
-  const png = await page.screenshot({ encoding: "base64" });
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + data;
-    await image.decode();
-    const canvas = document.createElement("canvas");
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const pixels = context.getImageData(0, 0, image.width, image.height).data;
-    const colours = new Set();
-    let light = 0, red = 0, redY = 0, redX = 0;
-    for (let i = 0, n = 0; i < pixels.length; i += 4, ++n) {
-      const r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
-      if (n % 7 === 0) colours.add((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
-      light += (r + g + b) / 3;
-      if (r > 170 && g < 110 && b < 110) {
-        ++red;
-        redX += n % image.width;
-        redY += Math.floor(n / image.width);
-      }
+  const { width, height, rgba: pixels } = await screenshotPixels(page);
+  const colours = new Set();
+  let light = 0, red = 0, redY = 0, redX = 0;
+  for (let i = 0, n = 0; i < pixels.length; i += 4, ++n) {
+    const r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+    if (n % 7 === 0) colours.add((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+    light += (r + g + b) / 3;
+    if (r > 170 && g < 110 && b < 110) {
+      ++red;
+      redX += n % width;
+      redY += Math.floor(n / width);
     }
-    const count = pixels.length / 4;
-    return { width: image.width, height: image.height, colours: colours.size, brightness: light / count,
-             red, redX: red ? redX / red : null, redY: red ? redY / red : null };
-  }, png);
+  }
+  const count = pixels.length / 4;
+  return { width, height, colours: colours.size, brightness: light / count,
+           red, redX: red ? redX / red : null, redY: red ? redY / red : null };
 }
 
 // Where a point of the 640 x 1136 design area (origin at the lower left) lies on a page whose

@@ -8,7 +8,9 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { designToPage, launchBrowser, openPage, phone, scene, serveStatic, sleep, waitForEvent } from "./harness.js";
+import {
+  designToPage, launchBrowser, openPage, phone, pixelOf, scene, screenshotPixels, serveStatic, sleep, waitForEvent,
+} from "./harness.js";
 
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const webBuild = path.resolve(source, process.env.BORIN_WEB_BUILD || "build-web");
@@ -52,18 +54,8 @@ async function setHidden(page, hidden) {
 // The colour the page shows at a point of the design area.
 async function colourAt(page, point) {
   const at = designToPage(page, point.x, point.y);
-  const png = await page.screenshot({ encoding: "base64", clip: { x: at.x, y: at.y, width: 1, height: 1 } });
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + data;
-    await image.decode();
-    const canvas = document.createElement("canvas");
-    canvas.width = canvas.height = 1;
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0, 1, 1);
-    const [r, g, b] = context.getImageData(0, 0, 1, 1).data;
-    return { r, g, b };
-  }, png);
+  const [r, g, b] = pixelOf(await screenshotPixels(page, { x: at.x, y: at.y, width: 1, height: 1 }), 0, 0);
+  return { r, g, b };
 }
 
 const crashed = (e) => e.ev === "crash";
