@@ -8,10 +8,12 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/net/Http.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -191,6 +194,18 @@ protected:
 
     void runFrames(int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) eng->frame(dt);
+    }
+    // Frames at the fixed step, with real time passing for the network, until no transfer is in
+    // flight, then one more for what the last answer started; false after ten seconds.
+    bool settleTransfers() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (eng->http().inFlight() > 0) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        runFrames(1);
+        return true;
     }
     std::vector<nlohmann::json> trace(const std::string& event = "") const { return readTrace(tracePath, event); }
     size_t mark() const { return trace().size(); }

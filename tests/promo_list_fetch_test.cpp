@@ -35,16 +35,7 @@ protected:
         requests.reset();
         EngineFixture::TearDown();
     }
-    bool settle() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (eng->http().inFlight() > 0) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            runFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        runFrames(1);
-        return true;
-    }
+    bool settle() { return settleTransfers(); }
     // Answers the first `failures` requests to `service` with 500, the rest with a list of one entry.
     static void failFirst(PromoService& service, int failures) {
         auto served = std::make_shared<std::atomic<int>>(0);

@@ -38,16 +38,7 @@ protected:
         requests.reset();
         EngineFixture::TearDown();
     }
-    bool settle() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (eng->http().inFlight() > 0) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            runFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        runFrames(1);
-        return true;
-    }
+    bool settle() { return settleTransfers(); }
     // Every result one POST handed its callback.
     std::vector<HttpResult> post(const std::string& url) {
         std::vector<HttpResult> results;
