@@ -153,6 +153,10 @@ TexturePtr TextureCache::get(const std::string& name) {
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page on the browser's one thread has no other to decode on: get() decodes as it always has.
+    return;
+#endif
     struct Job {
         std::string name;
         std::string bytes;
