@@ -348,7 +348,9 @@ async function pixelAt(page, x, y) {
     canvas.height = image.height;
     const context = canvas.getContext("2d");
     context.drawImage(image, 0, 0);
-    return Array.from(context.getImageData(Math.round(px * devicePixelRatio), Math.round(py * devicePixelRatio), 1, 1).data.slice(0, 3));
+    // The screenshot's own pixels to a CSS pixel: the page's drawing buffer may have fewer.
+    const ratio = image.width / window.innerWidth;
+    return Array.from(context.getImageData(Math.round(px * ratio), Math.round(py * ratio), 1, 1).data.slice(0, 3));
   }, png, x, y);
 }
 const hex = (rgb) => "#" + rgb.map((c) => c.toString(16).padStart(2, "0")).join("");
