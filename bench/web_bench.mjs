@@ -1,20 +1,22 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // The web build against the web's floors in headless chromium, in a phone's viewport:
-//   node bench/web_bench.mjs WEB_BUILD [ROUNDS]
+//   node bench/web_bench.mjs WEB_BUILD [ROUNDS] [RATIO]
 // WEB_BUILD holds the game's site in site/, floor.html (the recorded frames replayed) and own.html (the
 // independent floor: a play frame's content drawn by code of its own); configure it with
 // -DBORIN_WEB_FLOOR_FRAMES=DIR, DIR from `build/bench/borin_floor record DIR`. For each: the time
 // from navigation to the first drawn frame on 127.0.0.1, and over ten seconds of play (the built-in
 // player steering) the frames the page presented (animation frames in which it drew) and the CPU
 // of the whole browser (every process of its tree: the GPU process, the renderer, the browser
-// itself) per presented frame, as medians of ROUNDS (default 3) fresh pages taken in turn.
+// itself) per presented frame, as medians of ROUNDS (default 3) fresh pages taken in turn. RATIO is
+// the phone's device pixel ratio (default its 3), the drawing buffer's pixels per CSS pixel.
 import fs from "node:fs";
 import path from "node:path";
 import { launchBrowser, openPage, phone, serveStatic, sleep } from "../tests/web/harness.js";
 
 const build = path.resolve(process.argv[2] || "build-web");
 const rounds = Number(process.argv[3] || 3);
+const device = { ...phone, viewport: { ...phone.viewport, deviceScaleFactor: Number(process.argv[4] || phone.viewport.deviceScaleFactor) } };
 const pages = {
   game: "/site/index.html?autoplay=1&no-promotion=1&quiet=1",
   own: "/own.html",
@@ -44,7 +46,7 @@ function treeCpuSeconds(root) {
 }
 
 async function measure(browser, origin, address) {
-  const page = await openPage(browser, phone);
+  const page = await openPage(browser, device);
   // The first frame is the first WebGL draw: the page's own text paints long before the game does.
   // A frame the page presents is an animation frame in which it drew.
   await page.evaluateOnNewDocument(() => {

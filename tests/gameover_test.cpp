@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 using engine::Language;
 using engine::Vec2;
@@ -144,6 +145,23 @@ TEST_P(GameOverTitleTest, TakesThePlaceOfTheTitleImage) {
     EXPECT_EQ(gameOverTitles[0]->position(), title->position());
     EXPECT_EQ(gameOverTitles[0]->zOrder(), 9);
     EXPECT_TRUE(gameOverTitles[0]->isVisible());
+}
+
+// The pictures decoded during the wipe before the screen are every picture its first frame shows.
+TEST_P(GameOverTitleTest, ItsFirstFramesPicturesAreTheOnesDecodedAhead) {
+    start(on(GetParam()));
+    enterGameOver(3, false);
+    const std::vector<std::string> ahead =
+        GameOverScene::picturesShownFirst(eng->files(), static_cast<int>(eng->designSize().height));
+    std::vector<std::string> shown;
+    std::function<void(const engine::Node&)> visit = [&](const engine::Node& node) {
+        if (!node.isVisible() || node.opacity() == 0) return;
+        if (auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) shown.push_back(sprite->imageName());
+        for (const auto& child : node.children()) visit(*child);
+    };
+    visit(*scene());
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& name : shown) EXPECT_THAT(ahead, testing::Contains(name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, GameOverTitleTest, testing::Values("iphone", "iphone4", "ipad"),

@@ -418,6 +418,31 @@ TEST_F(StoreTest, FailedWriteKeepsTheValueInMemoryAndTheOldFileWhole) {
     }
 }
 
+// A value stored again as the file already holds it is traced but not written; after a failed
+// write the same value is written again, as is any change.
+TEST_F(StoreTest, AValueTheFileHoldsIsNotWrittenAgain) {
+    testing_support::FaultyFileSystem files;
+    engine::KeyValueStore store(log_, trace_, files);
+    store.open(path_);
+    store.setIntegerForKey("retryNum", 4);
+    ASSERT_EQ(json::parse(readBytes(path_)), (json{{"retryNum", 4}}));
+    writeBytes(path_, R"({"written":"by the test"})");  // shows whether the store writes again
+    store.setIntegerForKey("retryNum", 4);
+    EXPECT_EQ(readBytes(path_), R"({"written":"by the test"})") << "the same value: no write";
+    EXPECT_EQ(events("store").size(), 2u) << "both stores traced";
+
+    store.setIntegerForKey("retryNum", 5);
+    EXPECT_EQ(json::parse(readBytes(path_)), (json{{"retryNum", 5}}));
+    const size_t errorsBefore = errors().size();
+    files.fail("write", EIO, 1, "settings.json");
+    store.setIntegerForKey("retryNum", 6);
+    ASSERT_EQ(errors().size(), errorsBefore + 1);
+    EXPECT_EQ(json::parse(readBytes(path_)), (json{{"retryNum", 5}}));
+    store.setIntegerForKey("retryNum", 6);
+    EXPECT_EQ(json::parse(readBytes(path_)), (json{{"retryNum", 6}})) << "written once it could be";
+    EXPECT_EQ(errors().size(), errorsBefore + 1);
+}
+
 TEST_F(StoreTest, WithoutOpenTheStoreIsMemoryOnly) {
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_);

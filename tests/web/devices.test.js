@@ -183,6 +183,21 @@ describe("a phone's browser, by touch", () => {
     await page.close();
   });
 
+  it("draws at most two pixels to a CSS pixel, and a tap still lands where it is", async () => {
+    for (const [ratio, drawn] of [[3, 2], [1.5, 1.5], [1, 1]]) {
+      const page = await start({ ...phone, viewport: { ...phone.viewport, deviceScaleFactor: ratio } });
+      const [width, cssWidth] = await page.evaluate(() => {
+        const canvas = document.querySelector("canvas");
+        return [canvas.width, canvas.clientWidth];
+      });
+      assert.equal(width, Math.round(cssWidth * drawn), `the drawing buffer at a pixel ratio of ${ratio}`);
+      await tap(page, play);
+      await waitForEvent(page, scene("MainScene"), `play scene at a pixel ratio of ${ratio}`);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
+  });
+
   it("asks in Chinese, paused from the start, when the game starts sideways", async () => {
     const page = await openPage(browser, { ...phone, viewport: sideways });
     await page.goto(`${server.origin}/index.html?trace=-&verbose=1&no-promotion=1&lang=zh`);

@@ -18,6 +18,7 @@ constexpr int kMaskZ = 20000;
 constexpr uint8_t kMaskOpacity = 200;
 constexpr int kSiblingZ = 99;
 constexpr int kTitleZ = 9;
+constexpr const char* kTitlePicture = "Sp_NqBeiJing03.png";
 
 // The stored rating counter plus one screen. A stored value at the top of the range stays there: it
 // is past the threshold either way, and wrapping round would make it negative.
@@ -46,7 +47,7 @@ GameOverScene::GameOverScene(const SceneContext& context) : Menu(context, sceneN
     Node* title = uiNode->getChildByName("Sp_NqBiaoTi01");
     Vec2 at = title->position();
     title->setVisible(false);
-    auto gameOverTitle = Sprite::create(ctx_.engine.textures(), "Sp_NqBeiJing03.png");
+    auto gameOverTitle = Sprite::create(ctx_.engine.textures(), kTitlePicture);
     gameOverTitle->setPosition(at);
     title->parent()->addChild(gameOverTitle, kTitleZ);
 
@@ -56,6 +57,12 @@ GameOverScene::GameOverScene(const SceneContext& context) : Menu(context, sceneN
     startShakeTimer();
 
     if (nextRetryNum(ctx_.engine.store().getIntegerForKey("retryNum", 0)) < kRatingThreshold) adIconShow();
+}
+
+std::vector<std::string> GameOverScene::picturesShownFirst(FileUtils& files, int designHeight) {
+    std::vector<std::string> pictures{kTitlePicture};
+    for (std::string& name : Menu::picturesShownFirst(files, designHeight)) pictures.push_back(std::move(name));
+    return pictures;
 }
 
 void GameOverScene::onEnter() {

@@ -5,11 +5,13 @@
 #include "app/platform/Platform.h"
 #include "engine/run/Engine.h"
 #include "app/scenes/Collision.h"
+#include "app/scenes/GameOverScene.h"
 #include "app/scenes/ShareSnapshot.h"
 #include "app/scenes/ShareStrip.h"
 #include "engine/scene/Action.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/scene/Sprite.h"
+#include "engine/render/TextureCache.h"
 
 #include <cmath>
 #include <string>
@@ -208,6 +210,12 @@ void MainScene::crash(const std::string& cause) {
     ctx_.playEffect("gameover.mp3");
     stone->setVisible(false);
     runAction(actions::sequence({actions::delay(1.0), actions::callFunc([this] { gameOver(); })}));
+    // The game-over screen's pictures decode on a thread during the wipe, not in its first frame;
+    // not in the crash frame either, which has the share picture to record.
+    runAction(actions::sequence({actions::delay(0.5), actions::callFunc([this] {
+                                     Engine& eng = ctx_.engine;
+                                     eng.textures().prefetch(GameOverScene::picturesShownFirst(eng.files(), H));
+                                 })}));
 }
 
 void MainScene::screen() {

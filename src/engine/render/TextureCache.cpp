@@ -7,6 +7,7 @@
 #include "engine/render/ImageHeader.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogText.h"
+#include "run/PlatformFacts.h"
 
 #include <SDL_image.h>
 
@@ -153,6 +154,8 @@ TexturePtr TextureCache::get(const std::string& name) {
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
+    // A page on the browser's one thread has no other to decode on: get() decodes as it always has.
+    if (!threadsAvailable()) return;
     struct Job {
         std::string name;
         std::string bytes;

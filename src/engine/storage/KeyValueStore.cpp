@@ -166,14 +166,15 @@ void KeyValueStore::setBoolForKey(const std::string& key, bool value) { set(key,
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
 
 void KeyValueStore::set(const std::string& key, nlohmann::json value) {
+    auto found = values_.find(key);
+    const bool unchanged = saved_ && found != values_.end() && *found == value;
     values_[key] = value;
     wrongTypeReported_.erase(key);
     trace_.emit("store", {{"key", key}, {"value", std::move(value)}});
-    if (path_.empty() || !writes_) return;
+    if (path_.empty() || !writes_ || unchanged) return;
     std::string reason;
-    if (!writeFileAtomically(fs_, path_, encode(values_), &reason)) {
-        log_.error("cannot save settings " + path_ + ": " + reason);
-    }
+    saved_ = writeFileAtomically(fs_, path_, encode(values_), &reason);
+    if (!saved_) log_.error("cannot save settings " + path_ + ": " + reason);
 }
 
 }  // namespace engine

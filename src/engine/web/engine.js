@@ -152,3 +152,17 @@ Module.onExit = function (status) {
   Module.borinExitStatus = status;
   if (borinPageExit) borinPageExit(status);
 };
+
+// The canvas's drawing buffer has at most two pixels to a CSS pixel: on a phone of ratio 3 the
+// whole frame's fill (the GPU's cost, often a CPU rasteriser's) falls to under half, and the design
+// area still has more pixels than the pictures drawn into it. SDL reads the ratio from the page.
+(function () {
+  var maxRatio = 2;
+  var own = Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
+            Object.getOwnPropertyDescriptor(Window.prototype, "devicePixelRatio");
+  if (!own || !own.get) return;
+  Object.defineProperty(window, "devicePixelRatio", {
+    configurable: true,
+    get: function () { return Math.min(own.get.call(window) || 1, maxRatio); },
+  });
+})();

@@ -41,8 +41,9 @@ public:
     bool getBoolForKey(const std::string& key, bool defaultValue) const;
     std::string getStringForKey(const std::string& key, const std::string& defaultValue) const;
 
-    // Each store is traced and written through at once. A failed write is logged; the value
-    // still counts in memory and goes to disk with the next store that succeeds.
+    // Each store is traced and written through at once, but for a value the file already holds
+    // (a write costs a frame's worth of time). A failed write is logged; the value still counts in
+    // memory and goes to disk with the next store that succeeds, the same value stored again among them.
     void setIntegerForKey(const std::string& key, int value);
     void setBoolForKey(const std::string& key, bool value);
     void setStringForKey(const std::string& key, const std::string& value);
@@ -66,6 +67,7 @@ private:
     FileSystem& fs_;
     std::string path_;
     bool writes_ = false;  // false: memory only
+    bool saved_ = true;    // the file holds every value: one stored again unchanged needs no write
     UniqueFd lock_;        // the data directory, held open with its lock
     nlohmann::json values_ = nlohmann::json::object();
     mutable std::set<std::string> wrongTypeReported_;

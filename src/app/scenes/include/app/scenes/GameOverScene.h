@@ -15,6 +15,8 @@ public:
     static constexpr int kRatingThreshold = 20;
 
     explicit GameOverScene(const SceneContext& context);
+    // The pictures the screen opens with, for decoding ahead of it.
+    static std::vector<std::string> picturesShownFirst(engine::FileUtils& files, int designHeight);
     void onEnter() override;
     void setScore(int score) override;
     // On the rating prompt Return or A answers Yes, Escape or B No; otherwise as on any menu.
