@@ -45,8 +45,7 @@ target_include_directories(CLI11::CLI11 SYSTEM INTERFACE "${borin_host_headers}"
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # The page downloads the whole game before it starts: optimised across the whole program at the
-# link (the system libraries' LTO builds included), and the link's own passes for size. The code
-# itself is compiled at -O2 (the last -O given wins): at -Os or -Oz this Emscripten's build stops on
-# the title screen with a memory access out of bounds.
-add_compile_options($<$<NOT:$<CONFIG:Debug>>:-O2> -flto)
+# link (the system libraries' LTO builds included), and the code and the link's own passes for size
+# (the last -O given wins).
+add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Os> -flto)
 add_link_options($<$<NOT:$<CONFIG:Debug>>:-Oz> -flto)

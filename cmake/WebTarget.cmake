@@ -18,6 +18,9 @@ target_link_options(borin PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
+  # SDL's renderer asks WebGL for no extension; switching on every one the browser has costs the
+  # first frame about 17 ms.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -lidbfs.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/res@/res"
   "SHELL:--preload-file ${BORIN_WEB_FONTS}@/fonts")

@@ -27,6 +27,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -313,13 +315,30 @@ bool enterFirstScene(engine::Engine& engine, MyApp& app) {
     return false;
 }
 
+// What the frame loop works on, on the heap. A browser's loop runs on after main has left, and
+// main's stack is given back then (each landing pad the leaving passes restores the stack pointer):
+// anything of the loop's on that stack is overwritten by the frames that follow. The leaving runs
+// no destructors, so in a browser this lives as long as the page; elsewhere it goes with play.
+struct Session {
+    explicit Session(const engine::EngineOptions& eo) : engine(eo) {}
+    engine::Engine engine;
+    std::optional<native::DesktopHost> host;
+    std::optional<MyApp> app;
+    std::optional<engine::Runner> runner;
+    std::optional<AutoPlayer> autoplayer;
+};
+
 // The frame loop with the game's keys and, when asked for, the built-in player.
-int runFrames(engine::Engine& engine, MyApp& app, const engine::RunOptions& run, bool autoplay) {
-    engine::Runner runner(engine, run);
+int runFrames(Session& s, const engine::RunOptions& run, bool autoplay) {
+    MyApp& app = *s.app;
+    engine::Runner& runner = s.runner.emplace(s.engine, run);
     runner.setKeyHandler([&app](const std::string& key) { return app.onKey(key); });
-    AutoPlayer autoplayer(engine, [&app] { return app.runningScene(); });
+    AutoPlayer& autoplayer = s.autoplayer.emplace(s.engine, [&app] { return app.runningScene(); });
     if (autoplay) runner.setFrameHook([&autoplayer](double dt) { autoplayer.onFrame(dt); });
-    return runner.run();
+    int status = runner.run();
+    s.autoplayer.reset();
+    s.runner.reset();
+    return status;
 }
 
 // The last crashed run's record, or null when there was none; false when the file cannot be written.
@@ -335,17 +354,19 @@ bool writeRunRecord(const std::string& path, const std::optional<RunRecord>& rec
 // From the engine's start to the end of the frame loop; returns the exit status.
 int play(const Options& o, const engine::RunOptions& run) {
     engine::EngineOptions eo = engineOptionsFrom(o);
-    engine::Engine engine(eo);
+    auto session = std::make_unique<Session>(eo);
+    engine::Engine& engine = session->engine;
     // Everything that follows runs under the error report, for the whole life of the process.
     Config config;
     if (!configFrom(o, engine.log(), config)) return 2;
     engine.setDesignSize(fitDesignSize(config, eo.profile.screenWidth, eo.profile.screenHeight, eo.profile.model));
 
-    native::DesktopHost host(engine.log(), engine.trace(), splitList(o.installed), config.settings.PACKAGE_NAME);
-    MyApp app(engine, config, host);
+    native::DesktopHost& host =
+        session->host.emplace(engine.log(), engine.trace(), splitList(o.installed), config.settings.PACKAGE_NAME);
+    MyApp& app = session->app.emplace(engine, config, host);
     if (!o.headless && !engine.openWindow("Borin", "Icon-100.png", app.firstScenePictures())) return 1;
     if (!enterFirstScene(engine, app)) return 1;
-    int status = runFrames(engine, app, run, o.autoplay);
+    int status = runFrames(*session, run, o.autoplay);
     if (!o.runRecordPath.empty() && !writeRunRecord(o.runRecordPath, app.lastRun)) return 1;
     return status;
 }

@@ -141,6 +141,19 @@ TEST_F(WindowTest, AStillWindowDrawsOnceAndItsTimersFireOnTime) {
     EXPECT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
 }
 
+// The sound starts in the frame after the first one shown, not in its task: a
+// browser shows a frame only when the task that drew it ends.
+TEST_F(WindowTest, SoundStartsInTheFrameAfterTheFirstShown) {
+    ASSERT_TRUE(openWindow());
+    eng->director().runWithScene(std::make_shared<engine::Scene>("Still", eng->designSize()));
+    eng->frame(1.0 / 60);
+    ASSERT_EQ(eng->window()->device().counts().frames, 1u);
+    EXPECT_FALSE(eng->audio().deviceOpen());
+    ASSERT_EQ(eng->quietFor(), std::optional<double>(0.0)) << "a still picture would wait for an event";
+    eng->frame(1.0 / 60);
+    EXPECT_TRUE(eng->audio().deviceOpen());
+}
+
 bool samePixels(const engine::SurfacePtr& a, const engine::SurfacePtr& b) {
     if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
     const int row = a->w * a->format->BytesPerPixel;

@@ -253,6 +253,9 @@ void Engine::frame(double dt) {
     trace_.setTime(gameTime_);
     if (gameClock_) gameClock_->advance(dt);
 
+    // In a frame of its own: a browser shows a frame only when the task that drew it ends.
+    if (std::exchange(startAfterShown_, false)) startAfterFirstFrame();
+
     const bool running = !isPaused();
     if (running) {
         scheduler_.beginFrame();
@@ -278,7 +281,7 @@ void Engine::frame(double dt) {
         window_->device().showFrame(designSize_, frameList_);
         if (!firstShownAt_) {
             firstShownAt_ = std::chrono::steady_clock::now();
-            startAfterFirstFrame();
+            startAfterShown_ = true;
         }
     }
     // After the present, in the time the frame leaves before the next: the frame that asked for a
@@ -298,7 +301,7 @@ void Engine::startAfterFirstFrame() {
 }
 
 std::optional<double> Engine::quietFor() const {
-    if (!pendingTouches_.empty() || director_.getReplaceStatue() || background_.anyFinished() || pictures_->inFlight() ||
+    if (startAfterShown_ || !pendingTouches_.empty() || director_.getReplaceStatue() || background_.anyFinished() || pictures_->inFlight() ||
         !laterPictures_.empty())
         return 0.0;
     // Paused, nothing runs by itself: only an event can change the picture.

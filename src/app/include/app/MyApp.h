@@ -21,7 +21,7 @@
 class HTTP;
 
 // The application state and the object registry are the application object's own.
-class MyApp : public AppState, public ObjectRegistry, public SceneFlow {
+class MyApp final : public AppState, public ObjectRegistry, public SceneFlow {
 public:
     MyApp(engine::Engine& engine, Config config, native::NativeHost& host);
     ~MyApp();

@@ -212,6 +212,7 @@ private:
     bool sceneReplaced_ = false;
     bool sceneEntered_ = false;  // any scene yet
     std::optional<std::chrono::steady_clock::time_point> firstShownAt_;
+    bool startAfterShown_ = false;  // the sound and the controllers start with the next frame
     // Pictures of the scene asked for in a window, drawn after the frame's present.
     struct LaterPicture {
         int width, height;

@@ -14,7 +14,7 @@ namespace engine {
 class Engine;
 }  // namespace engine
 
-class AutoPlayer : private SceneVisitor {
+class AutoPlayer final : private SceneVisitor {
 public:
     // The scene that runs now, or null.
     using RunningScene = std::function<GameScene*()>;
