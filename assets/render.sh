@@ -50,6 +50,7 @@ for n in Bt_NqKaiShi Bt_NqPingFen Bt_NqShengYin_ON Bt_NqShengYin_OFF Bt_NqPaiMin
 done
 svg dialog/pinfenBg.svg   "$ui/pinfenBg.png"
 svg dialog/pinfenBgCN.svg "$ui/pinfenBgCN.png"
+svg dialog/scoreBoardBg.svg "$ui/scoreBoardBg.png"
 for n in button_yes button_yesCN button_no button_noCN; do
   button "dialog/$n.svg" "$ui" "$n.png" "${n}_P.png"
 done

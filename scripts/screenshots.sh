@@ -4,7 +4,8 @@
 # Renders the README's and the AppStream file's screenshots headless from a built tree, each from a
 # fixed clock and a fixed input script, so the same build gives the same pictures:
 #   ./scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]     (default: build/ and docs/screenshots/)
-# The promotion overlay's shot runs the build's borin-promo-server on a free port of 127.0.0.1.
+# The promotion overlay's shot runs the build's borin-promo-server, the leaderboard's its borin-scores,
+# each on a free port of 127.0.0.1.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
@@ -13,18 +14,50 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 game="$build/borin"
 server_exe="$build/tools/promo-server/borin-promo-server"
+scores_exe="$build/tools/scores/borin-scores"
 [ -x "$game" ] || { echo "screenshots.sh: build $game first" >&2; exit 1; }
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # English unless a shot asks for Chinese with --lang zh.
 export LC_ALL=C
 
 work=$(mktemp -d)
-server=""
+servers=()
 cleanup() {
-  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
+  local pid
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# serve NAME EXE ARGS...: starts a service of the build on a free port and sets `port` to it once it
+# says it listens.
+serve() {
+  local name=$1 exe=$2
+  shift 2
+  [ -x "$exe" ] || { echo "screenshots.sh: build $exe first" >&2; exit 1; }
+  "$exe" --port 0 "$@" >"$work/$name.txt" 2>&1 &
+  local pid=$!
+  servers+=("$pid")
+  port=""
+  for _ in $(seq 50); do
+    port=$(sed -n 's|.* on http://127\.0\.0\.1:\([0-9]*\).*|\1|p' "$work/$name.txt")
+    [ -n "$port" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$port" ] || { echo "screenshots.sh: $name did not start:" >&2; cat "$work/$name.txt" >&2; exit 1; }
+}
+
+# post_run NAME RUN_FILE: sends a recorded run to the score service on `port`, as the game sends one.
+post_run() {
+  local body="{\"name\":\"$1\",\"run\":$(cat "$2")}" status
+  exec 3<>"/dev/tcp/127.0.0.1/$port"
+  printf 'POST /runs HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: %s\r\nConnection: close\r\n\r\n%s' \
+    "${#body}" "$body" >&3
+  read -r _ status _ <&3 || true
+  exec 3<&-
+  [ "$status" = 201 ] || { echo "screenshots.sh: the score service did not take $2 (status ${status:-none})" >&2; exit 1; }
+}
 
 # 1 January 2027, noon: the clock seeds the course, the trail and the sibling icon's choice.
 clock=1798804800
@@ -86,17 +119,22 @@ shot rating-en "$over" '{"retryNum":19}' --no-promotion --script "$fall"
 shot rating-zh "$over" '{"retryNum":19}' --no-promotion --script "$fall" --lang zh
 
 # A second launch with the demo catalogue served: the promotion over the title screen.
-[ -x "$server_exe" ] || { echo "screenshots.sh: build $server_exe first" >&2; exit 1; }
-"$server_exe" --port 0 >"$work/server.txt" 2>&1 &
-server=$!
-port=""
-for _ in $(seq 50); do
-  port=$(sed -n 's|.* on http://127\.0\.0\.1:\([0-9]*\).*|\1|p' "$work/server.txt")
-  [ -n "$port" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "screenshots.sh: the promotion service did not start:" >&2; cat "$work/server.txt" >&2; exit 1; }
+serve borin-promo-server "$server_exe"
 printf '{"PROMO_HOST_IP": "127.0.0.1:%s", "PROMO_HOST_DOMAIN": "127.0.0.1:%s"}' "$port" "$port" >"$work/config.json"
 shot promotion-overlay 2 '{"firstPush":false}' --realtime --config "$work/config.json"
+
+# The leaderboard over the title screen, from a score service that took five recorded runs today;
+# the player's own best of 6 is among them.
+serve borin-scores "$scores_exe" --database "$work/scores"
+runs="$here/tests/runs"
+post_run "Swift Heron" "$runs/headless-android-60fps.json"
+post_run "Bold Wren" "$runs/headless-iphone-144fps.json"
+post_run "Merry Fox" "$runs/headless-iphone4-30fps.json"
+post_run "Calm Otter" "$runs/window-iphone4.json"
+post_run "Keen Lynx" "$runs/window-android.json"
+printf '{"SCORE_SERVER": "http://127.0.0.1:%s"}' "$port" >"$work/scores.json"
+board="$work/board.txt"
+printf '0.5 tap Bt_NqPaiMing01\n' >"$board"
+shot leaderboard 1.5 '{"score":6,"playerName":"Calm Otter"}' --no-promotion --realtime --config "$work/scores.json" \
+  --script "$board"
 echo "screenshots.sh: $(ls "$out"/*.png | wc -l) pictures in $out" >&2

@@ -170,17 +170,29 @@ TEST_F(ScoreBoardTest, ShowsBothTensAndThePlayersPlacesInTheGamesStyle) {
     ASSERT_TRUE(shot);
     IMG_SavePNG(shot.get(), (dataDir + "board.png").c_str());
     if (const char* keep = std::getenv("BORIN_KEEP_BOARD")) IMG_SavePNG(shot.get(), keep);
-    // The plate in the menu's colour in the middle, the dimmed title screen around it.
+    // A light card with soft corners in the middle (560 x 890 units, from (40, 123) to (600, 1013)
+    // counted from the top left), the dimmed title screen around it and in its corners.
     auto at = [&](int x, int y) {
         const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
-    auto near = [](std::array<int, 3> a, std::array<int, 3> b) {
-        return std::abs(a[0] - b[0]) < 12 && std::abs(a[1] - b[1]) < 12 && std::abs(a[2] - b[2]) < 12;
+    auto light = [&](int x, int y) {
+        auto c = at(x, y);
+        return c[0] > 225 && c[1] > 225 && c[2] > 225;
     };
-    EXPECT_TRUE(near(at(46, 568), {175, 169, 219}));
-    auto outside = at(10, 10);
-    EXPECT_LT(outside[0] + outside[1] + outside[2], 3 * 150);
+    auto dim = [&](int x, int y) {
+        auto c = at(x, y);
+        return c[0] + c[1] + c[2] < 3 * 150;
+    };
+    struct Spot {
+        const char* where;
+        int x, y;
+    };
+    for (const Spot& edge : {Spot{"left", 42, 568}, Spot{"right", 597, 568}, Spot{"top", 320, 125}, Spot{"bottom", 320, 1010}})
+        EXPECT_TRUE(light(edge.x, edge.y)) << edge.where << " edge";
+    for (const Spot& corner : {Spot{"top left", 41, 124}, Spot{"top right", 598, 124}, Spot{"bottom left", 41, 1011},
+                               Spot{"bottom right", 598, 1011}, Spot{"outside", 10, 10}})
+        EXPECT_TRUE(dim(corner.x, corner.y)) << corner.where;
 }
 
 TEST_F(ScoreBoardTest, ClosesByATapOutsideOrEscapeAndATapOnTheNameDrawsAnother) {

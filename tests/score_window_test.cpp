@@ -68,12 +68,12 @@ TEST(ScoreWindow, TheBoardShowsTheServicesRunsOverTheTitleScreen) {
     SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     ASSERT_NE(shot, nullptr);
-    // The plate in the menu's colour at the middle's left edge, whatever the window's size.
+    // The light card at the middle's left edge, whatever the window's size.
     const int x = shot->w * 46 / 640, y = shot->h / 2;
     const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
-    EXPECT_NEAR(p[0], 175, 12);
-    EXPECT_NEAR(p[1], 169, 12);
-    EXPECT_NEAR(p[2], 219, 12);
+    EXPECT_GT(p[0], 225);
+    EXPECT_GT(p[1], 225);
+    EXPECT_GT(p[2], 225);
     SDL_FreeSurface(shot);
 }
 

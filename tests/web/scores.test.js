@@ -13,8 +13,8 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import {
-  designToPage, freePort, launchBrowser, look, openPage, phone, refused, savedSettings, scene, sleep, startWebSh,
-  waitForEvent,
+  designToPage, freePort, launchBrowser, openPage, phone, pixelOf, refused, savedSettings, scene, screenshotPixels, sleep,
+  startWebSh, waitForEvent,
 } from "./harness.js";
 
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -35,6 +35,14 @@ async function tap(page, point) {
   const at = designToPage(page, point.x, point.y);
   await page.touchscreen.tap(at.x, at.y);
 }
+
+// The red, green and blue that a screenshot of the page shows at a point of the design area.
+function colourAt(page, shot, x, y) {
+  const at = designToPage(page, x, y);
+  const scale = shot.width / page.viewport().width;
+  return pixelOf(shot, Math.round(at.x * scale), Math.round(at.y * scale));
+}
+const lightness = ([r, g, b]) => r + g + b;
 
 describe("the score service from a phone's browser", () => {
   let web, pagePort, scorePort, data;
@@ -86,12 +94,14 @@ describe("the score service from a phone's browser", () => {
 
     // The menu takes touches once its buttons have come in.
     await sleep(1000);
-    const menu = await look(page);
+    const menu = await screenshotPixels(page);
     await tap(page, leaderboard);
     await waitForEvent(page, (e) => e.ev === "http" && e.method === "GET" && e.url.startsWith(`${service}/board`), "the board asked for");
     await sleep(800);
-    const shown = await look(page);
-    assert.ok(shown.brightness < menu.brightness - 10, "the board dims the menu around its plate");
+    const shown = await screenshotPixels(page);
+    assert.ok(colourAt(page, shown, 320, 568).every((c) => c > 225), "the board's light card is up");
+    assert.ok(lightness(colourAt(page, shown, 10, 1126)) < lightness(colourAt(page, menu, 10, 1126)) - 60,
+      "the board dims the menu around its card");
     assert.deepEqual(await page.evaluate(() => window.refused), [], "the policy refused nothing");
     const lines = page.trace.filter((e) => e.ev === "log" && e.level === "error").map((e) => e.text);
     assert.deepEqual(lines, [], "the game logged no errors");

@@ -6,6 +6,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 
@@ -14,10 +15,14 @@ using namespace engine;
 namespace {
 
 constexpr int kBoardZ = 29000;  // over the scene and its prompts, under a notice
-const Color3B kPlate{175, 169, 219};  // the menu's own colour
-const Color3B kInk{11, 12, 42};
-const Color3B kSoft{70, 66, 120};
-constexpr double kRow = 34;
+// The card's picture, as the rating prompt's is drawn: the card lies inside its shadow's margins.
+constexpr const char* kCardPicture = "scoreBoardBg.png";
+constexpr double kShadowLeft = 12, kShadowBottom = 12;
+const Size kCard{560, 890};
+// The rating prompt's inks.
+const Color3B kInk{35, 36, 90};
+const Color3B kSoft{106, 99, 174};
+constexpr double kRow = 34;  // 25 rows and two margins fill the card
 constexpr int kTouchPriority = -1000;  // before every other listener while it is up
 
 }  // namespace
@@ -69,10 +74,14 @@ void ScoreBoardView::show(const ScoreBoard& board) {
     root_ = Node::create();
     root_->setName(kName);
     root_->addChild(LayerColor::create({0, 0, 0}, d, 110), 0);
-    const double w = std::min(d.width - 48, 560.0);
-    const double h = 25 * kRow + 40;
-    auto plate = LayerColor::create(kPlate, {w, h});
+    const double w = kCard.width, h = kCard.height;
+    auto plate = Node::create();
+    plate->setContentSize(kCard);
     plate->setPosition((d.width - w) / 2, (d.height - h) / 2);
+    auto card = Sprite::create(engine_.textures(), kCardPicture);
+    card->setAnchor({0, 0});
+    card->setPosition(-kShadowLeft, -kShadowBottom);
+    plate->addChild(card, 0);
     plate_ = plate.get();
     root_->addChild(plate, 1);
 
