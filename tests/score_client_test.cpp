@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 using namespace testing_support;
@@ -134,6 +135,12 @@ protected:
                             R"({"name":"<script>","score":9}],"place":{"today":2,"allTime":4}})",
                             "application/json");
         });
+        service.routes().Post("/runs", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(m);
+            sentNames.push_back(nlohmann::json::parse(req.body)["name"]);
+            res.status = 201;
+            res.set_content(R"({"score":1})", "application/json");
+        });
         service.start();
     }
     void openBoard() {
@@ -151,12 +158,24 @@ protected:
         walk(*board());
         return out;
     }
+    std::string nameShown() const {
+        return dynamic_cast<engine::Label*>(board()->findByName(ScoreBoardView::kNameLabel))->string();
+    }
+    void tapName() {
+        auto c = centreOf(board()->findByName(ScoreBoardView::kNameLabel));
+        eng->queueTouch(engine::TouchPhase::Began, 1, c);
+        eng->queueTouch(engine::TouchPhase::Ended, 1, c);
+        runFrames(1);
+    }
     TestHttpServer service;
     std::string asked;
+    std::mutex m;
+    std::vector<std::string> sentNames;
 };
 
 TEST_F(ScoreBoardTest, ShowsBothTensAndThePlayersPlacesInTheGamesStyle) {
     startWith(service.url(""));
+    eng->store().setStringForKey(ScoreClient::kNameKey, "Keen Owl");
     openBoard();
     EXPECT_EQ(asked, "3");
     auto t = texts();
@@ -164,7 +183,7 @@ TEST_F(ScoreBoardTest, ShowsBothTensAndThePlayersPlacesInTheGamesStyle) {
         EXPECT_NE(std::find(t.begin(), t.end(), expected), t.end()) << expected;
     // A name the game would never draw is not shown as sent.
     EXPECT_EQ(std::find(t.begin(), t.end(), "<script>"), t.end());
-    EXPECT_NE(std::find(t.begin(), t.end(), storedName()), t.end());
+    EXPECT_EQ(nameShown(), "Keen Owl");
 
     engine::SurfacePtr shot(SDL_ConvertSurfaceFormat(eng->renderRunningScene(640, 1136).get(), SDL_PIXELFORMAT_RGBA32, 0));
     ASSERT_TRUE(shot);
@@ -197,17 +216,12 @@ TEST_F(ScoreBoardTest, ShowsBothTensAndThePlayersPlacesInTheGamesStyle) {
 
 TEST_F(ScoreBoardTest, ClosesByATapOutsideOrEscapeAndATapOnTheNameDrawsAnother) {
     startWith(service.url(""));
+    eng->store().setStringForKey(ScoreClient::kNameKey, "Keen Owl");
     openBoard();
-    const std::string before = storedName();
-    engine::Node* name = board()->findByName(ScoreBoardView::kNameLabel);
-    ASSERT_NE(name, nullptr);
-    auto c = centreOf(name);
-    eng->queueTouch(engine::TouchPhase::Began, 1, c);
-    eng->queueTouch(engine::TouchPhase::Ended, 1, c);
-    runFrames(1);
-    EXPECT_NE(storedName(), before);
+    tapName();
+    EXPECT_NE(storedName(), "Keen Owl");
     EXPECT_TRUE(player_name::isValid(storedName()));
-    EXPECT_EQ(dynamic_cast<engine::Label*>(name)->string(), storedName());
+    EXPECT_EQ(nameShown(), storedName());
     ASSERT_NE(board(), nullptr);
 
     // A tap outside closes it, and the menu beneath does not take that tap.
@@ -221,6 +235,29 @@ TEST_F(ScoreBoardTest, ClosesByATapOutsideOrEscapeAndATapOnTheNameDrawsAnother) 
     EXPECT_TRUE(app->onKey("Escape"));
     EXPECT_EQ(board(), nullptr);
     EXPECT_EQ(scene()->className(), "TitleScene");
+}
+
+TEST_F(ScoreBoardTest, ANameIsStoredWhenThePlayerDrawsOneNotWhenTheBoardIsLookedAt) {
+    startWith(service.url(""));
+    openBoard();
+    EXPECT_EQ(nameShown(), "Tap here for a name");
+    EXPECT_EQ(storedName(), "");
+    for (const auto& e : readTrace(tracePath, "store")) EXPECT_NE(e["key"], std::string(ScoreClient::kNameKey)) << e.dump();
+    std::ifstream saved(dataDir + "settings.json");
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find(ScoreClient::kNameKey), std::string::npos) << text;
+
+    // The name the player draws is the one the next best goes under.
+    tapName();
+    const std::string drawn = storedName();
+    EXPECT_TRUE(player_name::isValid(drawn)) << drawn;
+    EXPECT_EQ(nameShown(), drawn);
+    EXPECT_TRUE(app->onKey("Escape"));
+    eng->store().setIntegerForKey("score", 0);
+    newBest();
+    ASSERT_TRUE(settle());
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_EQ(sentNames, std::vector<std::string>{drawn});
 }
 
 TEST_F(ScoreBoardTest, AnUnreachableServiceGivesAShortNoticeAndNoBoard) {

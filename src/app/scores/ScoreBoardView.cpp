@@ -56,6 +56,7 @@ void ScoreBoardView::close() {
     root_.reset();
     plate_ = nullptr;
     name_ = nullptr;
+    hint_ = nullptr;
 }
 
 bool ScoreBoardView::onKey(const std::string& key) {
@@ -113,20 +114,32 @@ void ScoreBoardView::show(const ScoreBoard& board) {
     section(chinese ? "今日前十" : "Today's top ten", board.today);
     section(chinese ? "总榜前十" : "All-time top ten", board.allTime);
 
+    places_.clear();
+    if (board.placeAllTime > 0)
+        places_ = chinese ? "今日第 " + std::to_string(board.placeToday) + " 名，总榜第 " + std::to_string(board.placeAllTime) + " 名"
+                          : "Today #" + std::to_string(board.placeToday) + ", all time #" + std::to_string(board.placeAllTime);
     y = 20 + kRow * 1.5;
-    name_ = line(client_.playerName(), kInk, 24, w / 2, {0.5, 0.5});
+    name_ = line("", kInk, 24, w / 2, {0.5, 0.5});
     name_->setName(kNameLabel);
     y = 20 + kRow / 2;
-    std::string places;
-    if (board.placeAllTime > 0)
-        places = chinese ? "今日第 " + std::to_string(board.placeToday) + " 名，总榜第 " + std::to_string(board.placeAllTime) + " 名"
-                         : "Today #" + std::to_string(board.placeToday) + ", all time #" + std::to_string(board.placeAllTime);
-    line(places.empty() ? (chinese ? "轻触名字可换一个" : "Tap your name for another") : places, kSoft, 20, w / 2, {0.5, 0.5});
+    hint_ = line("", kSoft, 20, w / 2, {0.5, 0.5});
+    showPlayer();
 
     scene->addChild(root_, kBoardZ);
     listener_ = engine_.touches().addFixedPriorityListener(kTouchPriority, [this](TouchPhase phase, Vec2 at) {
         return onTouch(phase, at);
     });
+}
+
+void ScoreBoardView::showPlayer() {
+    const bool chinese = engine_.device().language() == Language::Chinese;
+    // Only read: a name is stored when a run is sent or the player draws one, not by a look.
+    const std::string name = client_.storedName();
+    name_->setString(!name.empty() ? name : chinese ? "轻触这里取个名字" : "Tap here for a name");
+    name_->setColor(name.empty() ? kSoft : kInk);
+    if (!places_.empty()) hint_->setString(places_);
+    else if (!name.empty()) hint_->setString(chinese ? "轻触名字可换一个" : "Tap your name for another");
+    else hint_->setString(chinese ? "第一次得分时也会有一个" : "One also comes with your first score");
 }
 
 bool ScoreBoardView::onTouch(TouchPhase phase, Vec2 at) {
@@ -139,7 +152,8 @@ bool ScoreBoardView::onTouch(TouchPhase phase, Vec2 at) {
                at.y <= std::max(lo.y, hi.y);
     };
     if (name_ && inside(name_)) {
-        name_->setString(client_.drawAnotherName());
+        client_.drawAnotherName();
+        showPlayer();
     } else if (!inside(plate_)) {
         close();
     }

@@ -70,9 +70,14 @@ ScoreClient::ScoreClient(engine::Engine& engine, std::string server) : engine_(e
     while (!server_.empty() && server_.back() == '/') server_.pop_back();
 }
 
-std::string ScoreClient::playerName() {
+std::string ScoreClient::storedName() const {
     std::string name = engine_.store().getStringForKey(kNameKey, "");
-    if (player_name::isValid(name)) return name;
+    return player_name::isValid(name) ? name : "";
+}
+
+std::string ScoreClient::nameToSend() {
+    std::string name = storedName();
+    if (!name.empty()) return name;
     name = player_name::draw(engine_.random());
     engine_.store().setStringForKey(kNameKey, name);
     return name;
@@ -85,7 +90,7 @@ std::string ScoreClient::drawAnotherName() {
 }
 
 void ScoreClient::submit(const RunRecord& run) {
-    nlohmann::json body = {{"name", playerName()}, {"run", runRecordToJson(run)}};
+    nlohmann::json body = {{"name", nameToSend()}, {"run", runRecordToJson(run)}};
     send(body.dump(), "");
 }
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // The leaderboard over the running scene: today's ten best, all time's, and the player's places,
 // read afresh each time it opens. A tap outside it, Escape or B closes it; a tap on the player's
-// name draws another.
+// name draws another (or the first: looking at the board gives no name).
 #pragma once
 
 #include "ScoreClient.h"
@@ -39,6 +39,8 @@ public:
 
 private:
     void show(const ScoreBoard& board);
+    // The player's name, or an offer of one, and the line under it.
+    void showPlayer();
     bool onTouch(engine::TouchPhase phase, engine::Vec2 at);
 
     engine::Engine& engine_;
@@ -49,5 +51,7 @@ private:
     std::shared_ptr<engine::Node> root_;
     engine::Node* plate_ = nullptr;
     engine::Label* name_ = nullptr;
+    engine::Label* hint_ = nullptr;
+    std::string places_;  // the player's places on the board shown, "" for none
     engine::TouchDispatcher::ListenerId listener_ = -1;
 };

@@ -41,12 +41,14 @@ public:
     // cannot be read.
     void readBoard(int best, std::function<void(std::optional<ScoreBoard>)> done);
 
-    // The player's name on the board, drawn and stored the first time it is asked for.
-    std::string playerName();
-    // Another name, stored in place of the old one.
+    // The player's name on the board; "" until the first run is sent or the player draws one.
+    std::string storedName() const;
+    // Another name (or the first), stored in place of the old one.
     std::string drawAnotherName();
 
 private:
+    // The stored name, drawn and stored first when there is none: a run goes under a name.
+    std::string nameToSend();
     // POSTs `body`; `queued` names its file in the queue when it waits there already.
     void send(const std::string& body, const std::string& queued);
     void enqueue(const std::string& body);
