@@ -5,6 +5,11 @@
 // through fontconfig: the same headless frame, pixel for pixel.
 #include "EngineFixture.h"
 #include "FontSample.h"
+#include "ThreadStarts.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/text/Fonts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,6 +21,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -82,6 +88,26 @@ TEST(BundledFonts, DrawTheGamesTextsAsTheDesktopDoes) {
     for (int y = 0; y < bundled->h; ++y)
         for (int x = 0; x < bundled->w; ++x) differing += pixel(bundled.get(), x, y) != pixel(desktop.get(), x, y);
     EXPECT_EQ(differing, 0) << "pixels unlike the desktop's";
+}
+
+// The bundled faces have nothing to read ahead, so the fonts' start-up starts no thread to read it.
+TEST(BundledFonts, StartWithoutAThreadOfTheirOwn) {
+    // The count sees a thread that starts, so a count that stays put below means no thread.
+    const int before = testing_support::threadsStarted();
+    std::thread([] {}).join();
+    ASSERT_EQ(testing_support::threadsStarted(), before + 1);
+
+    engine::Trace trace;
+    engine::Log log(trace);
+    std::vector<std::string> lines;
+    log.setSink([&lines](const std::string& line) { lines.push_back(line); });
+    engine::Fonts fonts(log, engine::FileUtils::findResourceRoot("").root + "/fonts");
+    fonts.prepareInBackground();
+    fonts.finishPreparing();
+    EXPECT_EQ(testing_support::threadsStarted(), before + 1);
+    EXPECT_NE(fonts.render("Arial-BoldMT", 30, "BORIN 点击"), nullptr);
+    EXPECT_EQ(testing_support::threadsStarted(), before + 1);
+    EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // System fonts: the faces fontconfig finds for the game's font names, and text that never shows boxes.
 #include "engine/text/Fonts.h"
+#include "ThreadStarts.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 
@@ -124,6 +125,18 @@ TEST_F(FontsTest, SizeFollowsThePixelSize) {
     ASSERT_TRUE(small && large);
     EXPECT_NEAR(static_cast<double>(large->w) / small->w, 3.0, 0.3);
     EXPECT_NEAR(static_cast<double>(large->h) / small->h, 3.0, 0.3);
+}
+
+// fontconfig reads dozens of files before its first answer: that reading starts on a thread of its
+// own ahead of the first text, which then finds it done.
+TEST_F(FontsTest, FontconfigReadsAheadOnOneThread) {
+    const int before = testing_support::threadsStarted();
+    Fonts fonts(log);
+    fonts.prepareInBackground();
+    fonts.prepareInBackground();
+    EXPECT_EQ(testing_support::threadsStarted(), before + 1);
+    EXPECT_TRUE(fonts.render("Arial", 20, "TAP"));
+    EXPECT_EQ(testing_support::threadsStarted(), before + 1);
 }
 
 }  // namespace

@@ -128,8 +128,9 @@ private:
 
 }  // namespace
 
-void FontFinder::readConfiguration() {
-    // Nothing to read ahead: the faces open with the first text.
+std::function<void()> FontFinder::configurationReader() {
+    // Nothing to read ahead, so nothing to start a thread for: the faces open with the first text.
+    return nullptr;
 }
 
 std::unique_ptr<FontFinder> FontFinder::create(Log& log, const std::string& folder) {

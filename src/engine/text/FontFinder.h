@@ -8,6 +8,7 @@
 #include "engine/text/Fonts.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,9 +23,9 @@ public:
     // Null, with an error line, when no font can be found at all. `folder` holds the faces a build
     // brings along, listed in its faces.txt; fontconfig's finder looks at the system's instead.
     static std::unique_ptr<FontFinder> create(Log& log, const std::string& folder);
-    // Reads the configuration create needs, on any thread and ahead of it (fontconfig's dozens of
-    // files). Logs nothing: create still reports a failure.
-    static void readConfiguration();
+    // What reads the configuration create needs, on any thread and ahead of it (fontconfig's dozens
+    // of files); empty when there is nothing to read. It logs nothing: create still reports a failure.
+    static std::function<void()> configurationReader();
     virtual ~FontFinder() = default;
 
     // The face a font name stands for, as the phones name fonts ("Arial-BoldMT", "Arial").

@@ -122,7 +122,9 @@ public:
 
 }  // namespace
 
-void FontFinder::readConfiguration() { FcInit(); }
+std::function<void()> FontFinder::configurationReader() {
+    return [] { FcInit(); };
+}
 
 std::unique_ptr<FontFinder> FontFinder::create(Log& log, const std::string&) {
     if (!FcInit()) {

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/text/Fonts.h"
 
-#include "run/PlatformFacts.h"
 #include "text/FontFinder.h"
 #include "engine/log/Log.h"
 #include "engine/text/Utf8.h"
@@ -63,10 +62,12 @@ Fonts::Fonts(Log& log, std::string folder)
     : log_(log), folder_(std::move(folder)), open_(std::make_unique<OpenFaces>()) {}
 
 void Fonts::prepareInBackground() {
-    // A page's bundled fonts need no reading ahead, and a page may have no threads.
-    if (runsInPage() || started_ || preparing_.valid()) return;
+    if (started_ || preparing_.valid()) return;
+    // The bundled faces of a page or a phone have nothing to read ahead: no thread for them.
+    std::function<void()> read = FontFinder::configurationReader();
+    if (!read) return;
     try {
-        preparing_ = std::async(std::launch::async, &FontFinder::readConfiguration);
+        preparing_ = std::async(std::launch::async, std::move(read));
     } catch (const std::system_error&) {
         // No thread to be had: the first text reads it.
     }
