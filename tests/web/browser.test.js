@@ -184,6 +184,27 @@ describe("a phone's browser", () => {
     await page.close();
   });
 
+  it("downloads the game's files once on a first visit, the kept copy included", async () => {
+    const from = server.asked.length;
+    const page = await start("&no-promotion=1");
+    await page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return Boolean(registration && registration.active);
+    }, { timeout: 30000, polling: 100 });
+    const kept = await page.evaluate(async () => {
+      const names = [];
+      for (const name of await caches.keys())
+        for (const request of await (await caches.open(name)).keys()) names.push(new URL(request.url).pathname);
+      return names;
+    });
+    const asked = server.asked.slice(from);
+    for (const file of ["/game.js", "/game.wasm", "/game.data"]) {
+      assert.ok(kept.includes(file), `${file} is kept for offline play`);
+      assert.equal(asked.filter((p) => p === file).length, 1, `${file} asked for once: ${asked.join(" ")}`);
+    }
+    await page.close();
+  });
+
   it("plays the same run as the desktop for the same options and clock", async () => {
     const options = { device: "iphone", seconds: 8, clock, fps: 60 };
     const desktop = execFileSync(path.join(desktopBuild, "borin"), ["--headless", "--autoplay", "--no-promotion",
