@@ -441,6 +441,9 @@ describe("the page on a phone", () => {
       { query: "fps=0", args: ["--fps", "0"] },
       // A settings file keeps its path on the site under /site in the game's files.
       { query: "config=/nosuch.json", args: ["--config", "/site/nosuch.json"] },
+      // One on another site is not fetched: the game cannot read it.
+      { query: "config=http://elsewhere.example/promo.json", args: ["--config", "http://elsewhere.example/promo.json"] },
+      { query: "config=//elsewhere.example/promo.json", args: ["--config", "http://elsewhere.example/promo.json"] },
     ];
     for (const c of cases) {
       const desktop = spawnSync(path.join(desktopBuild, "borin"), ["--headless", "--seconds", "0", ...c.args], { encoding: "utf8" });
