@@ -459,6 +459,57 @@ describe("the page on a phone", () => {
     }
   });
 
+  it("reads before its first frame only the files the title draws, and each of its pictures once", async () => {
+    const page = await openPage(browser, phone);
+    // Every file of the game's own that opens, and whether the first frame had drawn by then.
+    await page.evaluateOnNewDocument(() => {
+      window.opened = [];
+      let drawn = false;
+      for (const type of [WebGLRenderingContext, WebGL2RenderingContext]) {
+        for (const call of ["drawArrays", "drawElements"]) {
+          const draw = type.prototype[call];
+          type.prototype[call] = function (...args) {
+            drawn = true;
+            return draw.apply(this, args);
+          };
+        }
+      }
+      let module;
+      Object.defineProperty(window, "Module", {
+        configurable: true,
+        get: () => module,
+        set: (value) => {
+          module = value;
+          module.preInit = [() => {
+            const open = FS.open;
+            FS.open = function (path, ...rest) {
+              const stream = open.call(this, path, ...rest);
+              if (/^\/(res|fonts)\//.test(path)) window.opened.push({ path, drawn });
+              return stream;
+            };
+          }];
+        },
+      });
+    });
+    await page.goto(`${server.origin}/index.html?trace=-&no-promotion=1&lang=en`);
+    await waitForEvent(page, scene("TitleScene"), "title screen");
+    await sleep(1000);
+    const opened = await page.evaluate(() => window.opened);
+    const first = opened.filter((o) => !o.drawn).map((o) => o.path);
+    assert.ok(first.some((p) => p.endsWith("mainLy1.json")), `the title's layout: ${first.join(" ")}`);
+    // A face opens once at each size it draws; a layout or a picture once.
+    const twice = first.filter((p, i) => p.startsWith("/res/") && first.indexOf(p) !== i);
+    assert.deepEqual(twice, [], "read twice before the first frame");
+    const notYet = [
+      { what: "the window's icon, which a page has not", file: /Icon-100\.png$/ },
+      { what: "the Chinese face, for an English player", file: /BorinHei/ },
+      { what: "a sound", file: /\.(mp3|wav)$/ },
+    ];
+    for (const { what, file } of notYet)
+      assert.deepEqual(first.filter((p) => file.test(p)), [], `${what}, before the first frame`);
+    await page.close();
+  });
+
   it("installs with maskable icons and the game's colour behind its splash", async () => {
     const page = await start("&no-promotion=1");
     await sleep(600);
