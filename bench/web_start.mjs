@@ -93,8 +93,6 @@ function markStartUp() {
         mark("first draw call");
         window.benchFirstDraw = performance.now();
         window.benchOpenedBeforeDraw = (window.benchOpened || []).length;
-        // The frame shows once the task that drew it ends; the next animation frame comes after.
-        requestAnimationFrame(() => mark("next animation frame"));
       });
     }
   }
@@ -104,12 +102,17 @@ function markStartUp() {
     configurable: true,
     get: () => module,
     set: (value) => {
+      // The game's script assigns the page's object to itself again.
+      if (value === module) return;
       module = value;
       let preloaded;
       Object.defineProperty(module, "getPreloadedPackage", {
         configurable: true,
         get: () => preloaded && ((...args) => { mark("game.js runs"); return preloaded(...args); }),
-        set: (f) => { preloaded = f; },
+        set: (f) => {
+          mark("game.data in hand");
+          preloaded = f;
+        },
       });
       module.preRun = [() => mark("runtime starts")];
       module.preInit = [() => {
@@ -134,14 +137,13 @@ function markStartUp() {
   });
 }
 
-// The start-up's steps in the order a page reaches them, with the resource timings among them.
+// The start-up's steps, with the resource timings among them.
 const steps = [
-  "page.js arrived", "service worker asked for", "downloads asked for", "wasm compile asked for",
-  "service worker registered", "game.data arrived", "game.js arrived", "game.wasm arrived", "game.js runs",
-  "game.js has run", "wasm compiled", "saves read", "wasm instantiated", "runtime starts", "game.data unpacked",
-  "main begins",
-  "WebGL context asked for", "WebGL context made", "first font opened", "first layout read",
-  "first picture read", "main returns", "first draw call", "next animation frame", "first sound read",
+  "page.js arrived", "service worker asked for", "service worker registered", "downloads asked for",
+  "wasm compile asked for", "game.js arrived", "game.wasm arrived", "game.data arrived", "game.data in hand", "game.js runs",
+  "game.js has run", "wasm compiled", "wasm instantiated", "saves read", "runtime starts", "game.data unpacked",
+  "main begins", "first layout read", "WebGL context asked for", "WebGL context made", "first picture read",
+  "first font opened", "main returns", "first draw call", "first sound read",
 ];
 
 async function measure(browser, origin, address) {
@@ -181,17 +183,16 @@ const ms = (values) => `${median(values).toFixed(0)} ms (${Math.min(...values).t
 const game = results.game, first = (runs) => runs.map((r) => r.firstDraw);
 console.log(`first frame, game: ${ms(first(game))}; bare page: ${ms(first(results.bare))}; ` +
   `game / bare ${(median(first(game)) / median(first(results.bare))).toFixed(2)}`);
-// The game's steps by the median time each is reached, and the median time since the step before
-// it in the same page.
+// The game's steps in the order of the median time each is reached, with the median over the
+// pages of the time since the step before it in that order.
 console.log(`  ${"step".padEnd(28)} ${"at, ms".padStart(7)} ${"after the last".padStart(15)}`);
-let last;
-for (const step of steps) {
-  const times = game.map((r) => r.at[step]).filter((t) => t !== undefined);
-  if (times.length === 0) continue;
-  const since = last === undefined ? [] : game.filter((r) => r.at[step] !== undefined && r.at[last] !== undefined)
-    .map((r) => r.at[step] - r.at[last]);
-  console.log(`  ${step.padEnd(28)} ${median(times).toFixed(1).padStart(7)} ${since.length ? median(since).toFixed(1).padStart(15) : ""}`);
-  last = step;
-}
+const reached = steps.map((step) => ({ step, times: game.map((r) => r.at[step]).filter((t) => t !== undefined) }))
+  .filter((s) => s.times.length > 0).map((s) => ({ ...s, at: median(s.times) })).sort((a, b) => a.at - b.at);
+reached.forEach(({ step, at }, i) => {
+  const last = i > 0 && reached[i - 1].step;
+  const since = last ? game.filter((r) => r.at[step] !== undefined && r.at[last] !== undefined)
+    .map((r) => r.at[step] - r.at[last]) : [];
+  console.log(`  ${step.padEnd(28)} ${at.toFixed(1).padStart(7)} ${since.length ? median(since).toFixed(1).padStart(15) : ""}`);
+});
 console.log(`  read before the first draw call: ${game[0].opened.slice(0, game[0].openedBeforeDraw).join(" ")}`);
 console.log(`  read after it: ${game[0].opened.slice(game[0].openedBeforeDraw).join(" ")}`);
