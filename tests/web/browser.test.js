@@ -479,6 +479,7 @@ describe("the page on a phone", () => {
         configurable: true,
         get: () => module,
         set: (value) => {
+          if (value === module) return;  // the game's script assigns it to itself again
           module = value;
           module.preInit = [() => {
             const open = FS.open;
