@@ -474,21 +474,19 @@ describe("the page on a phone", () => {
           };
         }
       }
-      let module;
-      Object.defineProperty(window, "Module", {
+      // The game's script declares its file system at its top level, so as the page's own.
+      let files;
+      Object.defineProperty(window, "FS", {
         configurable: true,
-        get: () => module,
+        get: () => files,
         set: (value) => {
-          if (value === module) return;  // the game's script assigns it to itself again
-          module = value;
-          module.preInit = [() => {
-            const open = FS.open;
-            FS.open = function (path, ...rest) {
-              const stream = open.call(this, path, ...rest);
-              if (/^\/(res|fonts)\//.test(path)) window.opened.push({ path, drawn });
-              return stream;
-            };
-          }];
+          files = value;
+          const open = files.open;
+          files.open = function (path, ...rest) {
+            const stream = open.call(this, path, ...rest);
+            if (/^\/(res|fonts)\//.test(path)) window.opened.push({ path, drawn });
+            return stream;
+          };
         },
       });
     });
