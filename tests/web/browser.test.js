@@ -8,6 +8,7 @@ import assert from "node:assert/strict";
 import { execFileSync, spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
+import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
@@ -182,6 +183,43 @@ describe("a phone's browser", () => {
       server.offline(false);
     }
     await page.close();
+  });
+
+  it("takes a newer build on the visit after the one that found it", async () => {
+    // A site of its own, whose build the test makes newer by naming it afresh in its page and worker.
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), "borin-site-"));
+    fs.cpSync(site, root, { recursive: true });
+    const own = await serveStatic(root);
+    const page = await openPage(browser, phone);
+    const built = () => page.evaluate(() => document.documentElement.dataset.build);
+    const visit = async (what) => {
+      page.trace.length = 0;
+      await page.goto(`${own.origin}/index.html?trace=-&no-promotion=1`);
+      await waitForEvent(page, scene("TitleScene"), what);
+    };
+    const worker = (state) => page.waitForFunction(async (want) => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return Boolean(registration && registration[want]);
+    }, { timeout: 30000, polling: 100 }, state);
+    try {
+      await visit("title on the first visit");
+      await worker("active");
+      const first = await built();
+      const newer = "0123456789ab";
+      for (const file of ["index.html", "sw.js"])
+        fs.writeFileSync(path.join(root, file), fs.readFileSync(path.join(root, file), "utf8").replaceAll(first, newer));
+      await visit("title on the visit that finds the newer build");
+      assert.equal(await built(), first, "that visit plays the kept build");
+      await worker("waiting");
+      await visit("title on the visit after");
+      await page.waitForFunction((want) => document.documentElement.dataset.build === want, { timeout: 30000 }, newer);
+      await waitForEvent(page, scene("TitleScene"), "title of the newer build");
+      assert.deepEqual(errorLines(page), []);
+    } finally {
+      await page.close();
+      await own.stop();
+      fs.rmSync(root, { recursive: true, force: true });
+    }
   });
 
   it("downloads the game's files once on a first visit, the kept copy included", async () => {
