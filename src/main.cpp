@@ -364,7 +364,7 @@ int play(const Options& o, const engine::RunOptions& run) {
     native::DesktopHost& host =
         session->host.emplace(engine.log(), engine.trace(), splitList(o.installed), config.settings.PACKAGE_NAME);
     MyApp& app = session->app.emplace(engine, config, host);
-    if (!o.headless && !engine.openWindow("Borin", "Icon-100.png", app.firstScenePictures())) return 1;
+    if (!o.headless && !engine.openWindow("Borin", "Icon-100.png", [&app] { return app.firstScenePictures(); })) return 1;
     if (!enterFirstScene(engine, app)) return 1;
     int status = runFrames(*session, run, o.autoplay);
     if (!o.runRecordPath.empty() && !writeRunRecord(o.runRecordPath, app.lastRun)) return 1;

@@ -58,7 +58,7 @@ int main(int, char**) {
 
         std::unique_ptr<native::NativeHost> host = phoneHost(engine);
         MyApp app(engine, config, *host);
-        if (!engine.openWindow("Borin", "", app.firstScenePictures())) return 1;
+        if (!engine.openWindow("Borin", "", [&app] { return app.firstScenePictures(); })) return 1;
         engine::runGuarded(engine.log(), [&] { app.run(); });
 
         engine::Runner runner(engine, engine::RunOptions{});

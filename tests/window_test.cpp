@@ -28,10 +28,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -77,7 +79,7 @@ protected:
     }
 
     // Starts a new engine and opens its window with `icon` ("" for none); false when it did not open.
-    bool openWindow(const std::string& icon = "", const std::vector<std::string>& firstPictures = {}) {
+    bool openWindow(const std::string& icon = "", const std::function<std::vector<std::string>()>& firstPictures = {}) {
         eng.reset();
         data_ = std::make_unique<testing_support::TempDir>();
         tracePath = data_->path() + "trace.jsonl";
@@ -375,7 +377,8 @@ TEST_F(WindowTest, ThreadsThatPrepareTheFirstFrameEndBeforeTheEnvironmentIsPutBa
     EXPECT_EXIT(
         {
             unsetenv("XCOMPOSEFILE");
-            const bool opened = openWindow("Icon-100.png", {"Default-568h.png", "bbb.png"});
+            const bool opened =
+                openWindow("Icon-100.png", [] { return std::vector<std::string>{"Default-568h.png", "bbb.png"}; });
             std::fprintf(stderr, "threads when it was put back: %d\n", g_threadsAtComposeRestore);
             std::_Exit(opened && g_threadsAtComposeRestore == 1 ? 0 : 1);
         },

@@ -4,7 +4,8 @@
 //   index.html?device=iphone&lang=zh&trace=-&seconds=30&autoplay=1&no-promotion=1&clock=1700000000
 // A value goes to the option of the same name; a switch is on for 1, true, yes or no value at all.
 // trace takes only "-" (the browser's console, one event a line), and config a settings file on the
-// page's own site, so a link from elsewhere cannot point the promotion client at another service.
+// page's own site, so a link from elsewhere cannot point the promotion client at another service:
+// one on another site is never fetched, and the game says it cannot read it, as the desktop does.
 (function () {
   var values = ["device", "screen", "lang", "fps", "seconds", "clock", "installed", "renderer"];
   var switches = ["autoplay", "no-promotion", "reduced-motion", "stats", "quiet", "verbose"];
@@ -27,6 +28,9 @@
     var url = new URL(query.get("config"), window.location.href);
     if (url.origin !== window.location.origin) {
       console.error("borin: config must be a file on this site");
+      // An address names none of the game's files (no folder of theirs is called "http:"), so the
+      // game stops with the desktop's line and status for a settings file it cannot read.
+      args.push("--config", url.href);
     } else {
       // The file keeps its path on the site, under a folder of its own: when it cannot be fetched,
       // the game's line that it cannot be read names what the link asked for.

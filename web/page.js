@@ -104,6 +104,7 @@
       // The game draws its first frame at the next frame of the page.
       requestAnimationFrame(() => requestAnimationFrame(() => {
         if (!loading.classList.contains("failed")) loading.classList.add("gone");
+        firstFrameShown();
       }));
     },
     onSavesStored: keepSavesOnceThereIsABest,
@@ -149,14 +150,26 @@
     }, () => {});
   }
 
+  // What waits for the game's first frame on the page.
+  let firstFrameShown = () => {};
+
   if (!("serviceWorker" in navigator)) {
+    startGame();
+    return;
+  }
+  const keepOffline = () => navigator.serviceWorker.register("sw.js");
+  if (!navigator.serviceWorker.controller) {
+    // Nothing kept yet (a first visit): the game starts at once, and the worker comes once the game
+    // has drawn, when its files lie in the browser's cache, so it keeps those rather than
+    // downloading them again beside the page.
+    firstFrameShown = () => keepOffline().catch((error) => console.warn("Borin plays without offline files: " + error));
     startGame();
     return;
   }
   // A newer build the worker fetched on an earlier visit takes over before the game's files load,
   // so the page starts once, on the newer build, rather than mixing two.
-  navigator.serviceWorker.register("sw.js").then((registration) => {
-    if (registration.waiting && navigator.serviceWorker.controller) {
+  keepOffline().then((registration) => {
+    if (registration.waiting) {
       navigator.serviceWorker.addEventListener("controllerchange", () => location.reload());
       registration.waiting.postMessage("take-over");
       return;

@@ -11,9 +11,13 @@ const VERSIONED = ["page.js", "page.css", "upright.js", "upright.css", "game.js"
 const ICONS = ["borin-192", "borin-256", "borin-512", "borin-maskable-192", "borin-maskable-512"].map((f) => "icons/" + f + ".png");
 const FILES = ["./", "borin.webmanifest"].concat(ICONS, VERSIONED);
 
+// A file whose address names the build is this build's wherever it comes from: the copy the page
+// downloaded, still in the browser's cache, is kept rather than downloaded again. The rest (the
+// page itself, its manifest and icons) are asked of the site afresh.
+const fetchedFor = (f) => new Request(f, { cache: VERSIONED.includes(f) ? "force-cache" : "no-cache" });
+
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(KEEP).then((cache) =>
-    cache.addAll(FILES.map((f) => new Request(f, { cache: "no-cache" })))));
+  event.waitUntil(caches.open(KEEP).then((cache) => cache.addAll(FILES.map(fetchedFor))));
 });
 
 self.addEventListener("message", (event) => {

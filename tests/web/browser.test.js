@@ -8,6 +8,7 @@ import assert from "node:assert/strict";
 import { execFileSync, spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
+import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
@@ -180,6 +181,64 @@ describe("a phone's browser", () => {
       assert.deepEqual(errorLines(page), [], "the game logged no errors");
     } finally {
       server.offline(false);
+    }
+    await page.close();
+  });
+
+  it("takes a newer build on the visit after the one that found it", async () => {
+    // A site of its own, whose build the test makes newer by naming it afresh in its page and worker.
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), "borin-site-"));
+    fs.cpSync(site, root, { recursive: true });
+    const own = await serveStatic(root);
+    const page = await openPage(browser, phone);
+    const built = () => page.evaluate(() => document.documentElement.dataset.build);
+    const visit = async (what) => {
+      page.trace.length = 0;
+      await page.goto(`${own.origin}/index.html?trace=-&no-promotion=1`);
+      await waitForEvent(page, scene("TitleScene"), what);
+    };
+    const worker = (state) => page.waitForFunction(async (want) => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return Boolean(registration && registration[want]);
+    }, { timeout: 30000, polling: 100 }, state);
+    try {
+      await visit("title on the first visit");
+      await worker("active");
+      const first = await built();
+      const newer = "0123456789ab";
+      for (const file of ["index.html", "sw.js"])
+        fs.writeFileSync(path.join(root, file), fs.readFileSync(path.join(root, file), "utf8").replaceAll(first, newer));
+      await visit("title on the visit that finds the newer build");
+      assert.equal(await built(), first, "that visit plays the kept build");
+      await worker("waiting");
+      await visit("title on the visit after");
+      await page.waitForFunction((want) => document.documentElement.dataset.build === want, { timeout: 30000 }, newer);
+      await waitForEvent(page, scene("TitleScene"), "title of the newer build");
+      assert.deepEqual(errorLines(page), []);
+    } finally {
+      await page.close();
+      await own.stop();
+      fs.rmSync(root, { recursive: true, force: true });
+    }
+  });
+
+  it("downloads the game's files once on a first visit, the kept copy included", async () => {
+    const from = server.asked.length;
+    const page = await start("&no-promotion=1");
+    await page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return Boolean(registration && registration.active);
+    }, { timeout: 30000, polling: 100 });
+    const kept = await page.evaluate(async () => {
+      const names = [];
+      for (const name of await caches.keys())
+        for (const request of await (await caches.open(name)).keys()) names.push(new URL(request.url).pathname);
+      return names;
+    });
+    const asked = server.asked.slice(from);
+    for (const file of ["/game.js", "/game.wasm", "/game.data"]) {
+      assert.ok(kept.includes(file), `${file} is kept for offline play`);
+      assert.equal(asked.filter((p) => p === file).length, 1, `${file} asked for once: ${asked.join(" ")}`);
     }
     await page.close();
   });
@@ -420,6 +479,9 @@ describe("the page on a phone", () => {
       { query: "fps=0", args: ["--fps", "0"] },
       // A settings file keeps its path on the site under /site in the game's files.
       { query: "config=/nosuch.json", args: ["--config", "/site/nosuch.json"] },
+      // One on another site is not fetched: the game cannot read it.
+      { query: "config=http://elsewhere.example/promo.json", args: ["--config", "http://elsewhere.example/promo.json"] },
+      { query: "config=//elsewhere.example/promo.json", args: ["--config", "http://elsewhere.example/promo.json"] },
     ];
     for (const c of cases) {
       const desktop = spawnSync(path.join(desktopBuild, "borin"), ["--headless", "--seconds", "0", ...c.args], { encoding: "utf8" });
@@ -433,6 +495,56 @@ describe("the page on a phone", () => {
       assert.equal(await page.$eval("#status", (e) => e.textContent), reason, c.query);
       await page.close();
     }
+  });
+
+  it("reads before its first frame only the files the title draws, and each of its pictures once", async () => {
+    const page = await openPage(browser, phone);
+    // Every file of the game's own that opens, and whether the first frame had drawn by then.
+    await page.evaluateOnNewDocument(() => {
+      window.opened = [];
+      let drawn = false;
+      for (const type of [WebGLRenderingContext, WebGL2RenderingContext]) {
+        for (const call of ["drawArrays", "drawElements"]) {
+          const draw = type.prototype[call];
+          type.prototype[call] = function (...args) {
+            drawn = true;
+            return draw.apply(this, args);
+          };
+        }
+      }
+      // The game's script declares its file system at its top level, so as the page's own.
+      let files;
+      Object.defineProperty(window, "FS", {
+        configurable: true,
+        get: () => files,
+        set: (value) => {
+          files = value;
+          const open = files.open;
+          files.open = function (path, ...rest) {
+            const stream = open.call(this, path, ...rest);
+            if (/^\/(res|fonts)\//.test(path)) window.opened.push({ path, drawn });
+            return stream;
+          };
+        },
+      });
+    });
+    await page.goto(`${server.origin}/index.html?trace=-&no-promotion=1&lang=en`);
+    await waitForEvent(page, scene("TitleScene"), "title screen");
+    await sleep(1000);
+    const opened = await page.evaluate(() => window.opened);
+    const first = opened.filter((o) => !o.drawn).map((o) => o.path);
+    assert.ok(first.some((p) => p.endsWith("mainLy1.json")), `the title's layout: ${first.join(" ")}`);
+    // A face opens once at each size it draws; a layout or a picture once.
+    const twice = first.filter((p, i) => p.startsWith("/res/") && first.indexOf(p) !== i);
+    assert.deepEqual(twice, [], "read twice before the first frame");
+    const notYet = [
+      { what: "the window's icon, which a page has not", file: /Icon-100\.png$/ },
+      { what: "the Chinese face, for an English player", file: /BorinHei/ },
+      { what: "a sound", file: /\.(mp3|wav)$/ },
+    ];
+    for (const { what, file } of notYet)
+      assert.deepEqual(first.filter((p) => file.test(p)), [], `${what}, before the first frame`);
+    await page.close();
   });
 
   it("installs with maskable icons and the game's colour behind its splash", async () => {

@@ -20,15 +20,17 @@ const types = {
 
 // Serves `root` on a free port of 127.0.0.1; `routes` maps a path to {type, body} served instead,
 // or to a function (req, res) that answers it. stop() closes it; offline(true) makes every request
-// fail, as a machine with no network would.
+// fail, as a machine with no network would; `asked` holds the path of every request answered.
 export async function serveStatic(root, routes = {}) {
   let down = false;
+  const asked = [];
   const server = http.createServer((req, res) => {
     if (down) {
       req.socket.destroy();
       return;
     }
     const url = new URL(req.url, "http://127.0.0.1");
+    asked.push(url.pathname);
     const route = routes[url.pathname];
     if (typeof route === "function") {
       route(req, res);
@@ -54,6 +56,7 @@ export async function serveStatic(root, routes = {}) {
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return {
     origin: `http://127.0.0.1:${server.address().port}`,
+    asked,
     offline(value) { down = value; },
     stop() { return new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }); },
   };

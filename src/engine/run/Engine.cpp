@@ -174,32 +174,39 @@ Engine::~Engine() {
 }
 
 bool Engine::openWindow(const std::string& title, const std::string& icon,
-                        const std::vector<std::string>& firstPictures) {
+                        const std::function<std::vector<std::string>()>& firstPictures) {
     if (options_.headless) return false;
-    std::vector<std::string> pictures;
-    if (!icon.empty()) pictures.push_back(icon);
-    pictures.insert(pictures.end(), firstPictures.begin(), firstPictures.end());
+    // A page's icon is its site's: SDL would set none, and the picture would decode for nothing.
+    const std::string windowIcon = runsInPage() ? "" : icon;
     // Before the window exists: SDL's activity asks Android for every orientation a resizable
     // window can take, overriding the manifest, unless it is told otherwise.
     if (options_.portraitOnly) SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
-    if (!startVideo(pictures)) {
+    if (!startVideo(windowIcon, firstPictures)) {
         log_.error(std::string("cannot start video: ") + SDL_GetError());
         return false;
     }
     window_ = Window::create(log_, title, designSize_, options_.renderer, loadWindowState(log_, windowStatePath()));
     if (!window_) return false;
-    if (icon.empty()) return true;
-    if (TexturePtr image = textures_->get(icon)) SDL_SetWindowIcon(window_->sdl(), image->surface());
+    if (windowIcon.empty()) return true;
+    if (TexturePtr image = textures_->get(windowIcon)) SDL_SetWindowIcon(window_->sdl(), image->surface());
     return true;
 }
 
-bool Engine::startVideo(const std::vector<std::string>& pictures) {
+bool Engine::startVideo(const std::string& icon, const std::function<std::vector<std::string>()>& firstPictures) {
     // Made before the threads below start: it changes the environment, which they read.
     EmptyComposeTable emptyTable;
     // SDL's video start waits on the display for tens of milliseconds: meanwhile fontconfig reads
     // the dozens of files it needs before its first answer, and the first frame's pictures decode.
     fonts_->prepareInBackground();
-    if (threadsAvailable()) textures_->prefetch(pictures);
+    if (threadsAvailable()) {
+        std::vector<std::string> pictures;
+        if (!icon.empty()) pictures.push_back(icon);
+        if (firstPictures) {
+            std::vector<std::string> first = firstPictures();
+            pictures.insert(pictures.end(), first.begin(), first.end());
+        }
+        textures_->prefetch(pictures);
+    }
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (emptyTable.active()) {
         // The environment goes back as the table goes, so those threads end first; they are

@@ -76,24 +76,71 @@ struct Bundled {
     std::unique_ptr<TTF_Font, FontCloser> font;  // opened once, to ask for glyphs
 };
 
+// The family counts most, then the weight.
+constexpr int kBestScore = 3;
+int score(const Bundled& face, const Wanted& wanted) {
+    return (face.family == wanted.family ? 2 : 0) + (face.bold == wanted.bold ? 1 : 0);
+}
+
+// A bold name drawn in a face with no bold of its own is drawn bold, as fontconfig asks.
+FontFile withStyle(const Bundled& face, const Wanted& wanted) {
+    FontFile file = face.file;
+    file.embolden = wanted.bold && !face.bold;
+    return file;
+}
+
+// The listed files' faces, each opened only when a question reaches it, in the order listed: a name
+// finds the first face that fits it best, and a text the first that draws most of it. So an English
+// title never opens the Chinese face listed after the Latin ones.
 class BundledFonts : public FontFinder {
 public:
-    explicit BundledFonts(std::vector<Bundled> faces) : faces_(std::move(faces)) {}
+    BundledFonts(Log& log, std::vector<std::string> paths) : log_(log), paths_(std::move(paths)) {}
+
+    // Opens the faces of the next file that has any; false when no file is left.
+    bool openNext() {
+        while (next_ < paths_.size()) {
+            const std::string& path = paths_[next_++];
+            const size_t before = faces_.size();
+            for (long index = 0;; ++index) {
+                std::unique_ptr<TTF_Font, FontCloser> font(TTF_OpenFontIndex(path.c_str(), 16, index));
+                if (!font) {
+                    if (index == 0) log_.error("cannot open font " + path + ": " + TTF_GetError());
+                    break;
+                }
+                Bundled face;
+                face.file = {path, static_cast<int>(index), false};
+                const char* family = TTF_FontFaceFamilyName(font.get());
+                face.family = lower(family ? family : "");
+                face.bold = TTF_GetFontStyle(font.get()) & TTF_STYLE_BOLD;
+                const char* style = TTF_FontFaceStyleName(font.get());
+                face.bold = face.bold || (style && lower(style).find("bold") != std::string::npos);
+                long count = TTF_FontFaces(font.get());
+                face.font = std::move(font);
+                faces_.push_back(std::move(face));
+                if (index + 1 >= count) break;
+            }
+            if (faces_.size() > before) return true;
+        }
+        return false;
+    }
 
     std::optional<FontFile> primary(const std::string& fontName) override {
-        const Bundled* best = nullptr;
+        const Wanted wanted = parse(fontName);
+        std::optional<size_t> best;
         int bestScore = -1;
-        for (const Bundled& face : faces_) {
-            int s = score(face, parse(fontName));
+        for (size_t i = 0; bestScore < kBestScore && (i < faces_.size() || openNext()); ++i) {
+            int s = score(faces_[i], wanted);
             if (s > bestScore) {
-                best = &face;
+                best = i;
                 bestScore = s;
             }
         }
-        return best ? std::optional<FontFile>(withStyle(*best, parse(fontName))) : std::nullopt;
+        return best ? std::optional<FontFile>(withStyle(faces_[*best], wanted)) : std::nullopt;
     }
 
     std::optional<FontFile> covering(const std::string& fontName, const std::vector<uint32_t>& codepoints) override {
+        while (openNext()) {
+        }
         const Wanted wanted = parse(fontName);
         const Bundled* best = nullptr;
         size_t bestCount = 0;
@@ -112,17 +159,9 @@ public:
     }
 
 private:
-    // The family counts most, then the weight.
-    static int score(const Bundled& face, const Wanted& wanted) {
-        return (face.family == wanted.family ? 2 : 0) + (face.bold == wanted.bold ? 1 : 0);
-    }
-    // A bold name drawn in a face with no bold of its own is drawn bold, as fontconfig asks.
-    static FontFile withStyle(const Bundled& face, const Wanted& wanted) {
-        FontFile file = face.file;
-        file.embolden = wanted.bold && !face.bold;
-        return file;
-    }
-
+    Log& log_;
+    std::vector<std::string> paths_;
+    size_t next_ = 0;  // the first file not opened yet
     std::vector<Bundled> faces_;
 };
 
@@ -139,34 +178,14 @@ std::unique_ptr<FontFinder> FontFinder::create(Log& log, const std::string& fold
         log.error("no fonts: cannot read " + folder + "/faces.txt: " + SDL_GetError());
         return nullptr;
     }
-    // In the order listed, so the same name always finds the same face.
-    std::vector<Bundled> faces;
-    for (const std::string& name : names) {
-        const std::string path = folder + "/" + name;
-        for (long index = 0;; ++index) {
-            std::unique_ptr<TTF_Font, FontCloser> font(TTF_OpenFontIndex(path.c_str(), 16, index));
-            if (!font) {
-                if (index == 0) log.error("cannot open font " + path + ": " + TTF_GetError());
-                break;
-            }
-            Bundled face;
-            face.file = {path, static_cast<int>(index), false};
-            const char* family = TTF_FontFaceFamilyName(font.get());
-            face.family = lower(family ? family : "");
-            face.bold = TTF_GetFontStyle(font.get()) & TTF_STYLE_BOLD;
-            const char* style = TTF_FontFaceStyleName(font.get());
-            face.bold = face.bold || (style && lower(style).find("bold") != std::string::npos);
-            long count = TTF_FontFaces(font.get());
-            face.font = std::move(font);
-            faces.push_back(std::move(face));
-            if (index + 1 >= count) break;
-        }
-    }
-    if (faces.empty()) {
+    for (std::string& name : names) name = folder + "/" + name;
+    auto fonts = std::make_unique<BundledFonts>(log, std::move(names));
+    // The first text needs a face: a folder with none is broken now, not at a later text.
+    if (!fonts->openNext()) {
         log.error("no fonts in " + folder);
         return nullptr;
     }
-    return std::make_unique<BundledFonts>(std::move(faces));
+    return fonts;
 }
 
 }  // namespace engine

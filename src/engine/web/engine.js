@@ -4,8 +4,9 @@
 
 // The saves' folder (SDL's preference path) is kept in the page's IndexedDB storage: it is read back
 // before the game starts, and written back after each change the store makes (SavedFileSystem.cpp).
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
+// The reading begins once the game's script has run, while its WebAssembly may still be compiling,
+// rather than after the compiling, where the game's start would wait for it.
+Module.preInit = [].concat(Module.preInit || [], function () {
   var dir = "/libsdl/borin";
   FS.mkdirTree(dir);
   FS.mount(IDBFS, {}, dir);

@@ -95,11 +95,13 @@ public:
     Size designSize() const { return designSize_; }
 
     // Opens the game window (not in headless mode) as the last launch left it, with the image `icon`
-    // as its icon (none when empty: phones show the app's own); false when no window can be made. A
-    // missing icon is an error line, and the window opens without one. Its size and full-screen
-    // state are saved as the engine closes. `firstPictures` are what the first scene shows at once:
-    // they decode while the window opens.
-    bool openWindow(const std::string& title, const std::string& icon, const std::vector<std::string>& firstPictures = {});
+    // as its icon (none when empty: phones show the app's own, a page its own site's); false when no
+    // window can be made. A missing icon is an error line, and the window opens without one. Its size
+    // and full-screen state are saved as the engine closes. `firstPictures` lists what the first
+    // scene shows at once: where threads can decode them while the window opens, they do; elsewhere
+    // it is not asked, since listing them would only delay the first frame.
+    bool openWindow(const std::string& title, const std::string& icon,
+                    const std::function<std::vector<std::string>()>& firstPictures = {});
     // A failure that ends the game before it could show anything: a message box over the window,
     // so a player who started it from a desktop sees why. Nothing when headless.
     void showFatalError(const std::string& text);
@@ -164,7 +166,7 @@ private:
     };
 
     // SDL's video, with `pictures` decoded meanwhile; false when it cannot start.
-    bool startVideo(const std::vector<std::string>& pictures);
+    bool startVideo(const std::string& icon, const std::function<std::vector<std::string>()>& firstPictures);
 
     EngineOptions options_;
     Trace trace_;
