@@ -6,6 +6,7 @@
 // picture asked for in the last frame is still saved.
 #include "input/EmptyComposeTable.h"
 #include "EngineFixture.h"
+#include "GatedFileSystem.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/render/DrawList.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/Action.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -87,6 +89,7 @@ protected:
         o.tracePath = tracePath;
         o.renderer = "software";
         o.profile = testing_support::profile("desktop");
+        o.fileSystem = storeFiles;
         eng = std::make_unique<engine::Engine>(o);
         eng->log().setSink([](const std::string&) {});
         eng->files().addSearchPath("res/");
@@ -99,6 +102,7 @@ private:
 
 protected:
     std::string tracePath;
+    engine::FileSystem* storeFiles = nullptr;  // the store's, when set before openWindow
     std::unique_ptr<engine::Engine> eng;
 };
 
@@ -152,6 +156,35 @@ TEST_F(WindowTest, SoundStartsInTheFrameAfterTheFirstShown) {
     ASSERT_EQ(eng->quietFor(), std::optional<double>(0.0)) << "a still picture would wait for an event";
     eng->frame(1.0 / 60);
     EXPECT_TRUE(eng->audio().deviceOpen());
+}
+
+// A window's stores go to the disk behind its frames. A phone may stop the game right after it warns
+// of the background, before the loop takes the warning from the queue: what is stored is on disk
+// once the warning has been sent, and the loop taking it reports how the writes went.
+TEST_F(WindowTest, StoresAreOnDiskOnceThePhoneWarnsOfTheBackground) {
+    static testing_support::GatedFileSystem disk;  // outlives the engine however the test ends
+    storeFiles = &disk;
+    ASSERT_TRUE(openWindow());
+    engine::Runner runner(*eng, {});
+    const std::string path = eng->files().writablePath() + "settings.json";
+
+    disk.closeGate();
+    eng->store().setIntegerForKey("score", 7);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the store waited for the disk";
+    std::thread slowDisk([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        disk.openGate();
+    });
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    const int pushed = SDL_PushEvent(&e);
+    const std::string onDisk = std::filesystem::exists(path) ? testing_support::readBytes(path) : "";
+    slowDisk.join();
+    ASSERT_EQ(pushed, 1);
+    EXPECT_EQ(nlohmann::json::parse(onDisk, nullptr, false), (nlohmann::json{{"score", 7}}));
+    while (SDL_PollEvent(&e)) runner.handleEvent(e);
+    EXPECT_THAT(testing_support::traceErrors(tracePath), testing::IsEmpty());
+    eng.reset();
 }
 
 bool samePixels(const engine::SurfacePtr& a, const engine::SurfacePtr& b) {

@@ -131,6 +131,9 @@ Engine::Engine(const EngineOptions& options)
     log_.debug("data directory: " + files_->writablePath() + (scratchDataDir_ ? " (removed at exit)" : ""));
     store_ = std::make_unique<KeyValueStore>(log_, trace_, options_.fileSystem ? *options_.fileSystem : savedFileSystem());
     store_->open(files_->writablePath() + "settings.json");
+    // A window's frames never wait for the disk. A headless run writes through, so its trace (a
+    // failed write's line among it) replays the same; so does a page, which has one thread.
+    store_->setWritesBehind(!options_.headless && threadsAvailable());
 
     audio_ = std::make_unique<Audio>(log_, trace_, *files_);
 
@@ -263,6 +266,7 @@ void Engine::frame(double dt) {
     }
     // Transfers go on while paused: one left standing would run into its time limits.
     http_->deliverEvents();
+    store_->reportWrites();
     background_.deliver();
     pictures_->deliver();
     if (running) {

@@ -123,7 +123,7 @@ public:
     const std::string& pauseHintText();
     bool playerCanQuit() const { return playerCanQuit_; }
 
-    // One frame: HTTP events and saved pictures, input, timers, actions, a pending scene replacement, then drawing in a
+    // One frame: HTTP events, the store's writes and saved pictures, input, timers, actions, a pending scene replacement, then drawing in a
     // window; a frame that would show the same picture as the one before is not drawn. Once a window's
     // first frame is on the screen, the same frame opens the sound device and the game controllers.
     void frame(double dt);
