@@ -932,6 +932,29 @@ TEST_F(AudioTest, PlaysOnTheDummyDevice) {
     }
 }
 
+// Sounds named ahead are decoded once the device is open, one a call, so that none decodes as it
+// first plays: a file gone from the disk by then still plays, and one that cannot be decoded has
+// said so ahead, once.
+TEST_F(AudioTest, SoundsNamedAheadAreDecodedBeforeTheyFirstPlay) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    Audio audio(log, trace, files);
+    audio.decodeAhead({"tick.wav", "noise.mp3", "tick.wav"});
+    EXPECT_FALSE(audio.decodeNextAhead()) << "decoded without a device";
+    ASSERT_TRUE(audio.openDevice());
+    EXPECT_TRUE(audio.decodeNextAhead());
+    EXPECT_TRUE(audio.decodeNextAhead());
+    EXPECT_FALSE(audio.decodeNextAhead()) << "a sound decoded twice";
+    EXPECT_EQ(linesContaining("cannot load sound noise.mp3"), 1);
+
+    fs::remove(dir / "tick.wav");
+    lines.clear();
+    audio.playEffect("tick.wav");
+    audio.playEffect("noise.mp3");
+    EXPECT_TRUE(lines.empty()) << "looked up or decoded as it played: " << (lines.empty() ? "" : lines[0]);
+    EXPECT_EQ(soundsTraced(), (std::vector<std::string>{"tick.wav", "noise.mp3"}));
+}
+
 #ifdef BORIN_MIXER_SONAME
 // Where SDL_mixer is a shared library it is opened by name: one that is missing or is not SDL_mixer
 // leaves the game silent, with one line saying why.

@@ -146,16 +146,19 @@ TEST_F(WindowTest, AStillWindowDrawsOnceAndItsTimersFireOnTime) {
 }
 
 // The sound starts in the frame after the first one shown, not in its task: a
-// browser shows a frame only when the task that drew it ends.
+// browser shows a frame only when the task that drew it ends. The sounds named ahead decode after
+// that frame's present.
 TEST_F(WindowTest, SoundStartsInTheFrameAfterTheFirstShown) {
     ASSERT_TRUE(openWindow());
     eng->director().runWithScene(std::make_shared<engine::Scene>("Still", eng->designSize()));
+    eng->audio().decodeAhead({"defen.mp3"});
     eng->frame(1.0 / 60);
     ASSERT_EQ(eng->window()->device().counts().frames, 1u);
     EXPECT_FALSE(eng->audio().deviceOpen());
     ASSERT_EQ(eng->quietFor(), std::optional<double>(0.0)) << "a still picture would wait for an event";
     eng->frame(1.0 / 60);
     EXPECT_TRUE(eng->audio().deviceOpen());
+    EXPECT_FALSE(eng->audio().decodeNextAhead()) << "left to decode as it first plays";
 }
 
 // A window's stores go to the disk behind its frames. A phone may stop the game right after it warns

@@ -291,6 +291,7 @@ void Engine::frame(double dt) {
     // After the present, in the time the frame leaves before the next: the frame that asked for a
     // picture is on the screen as early as any other.
     renderLaterPictures();
+    audio_->decodeNextAhead();
     if (replaced) returnFreedMemory();
 }
 
