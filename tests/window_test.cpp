@@ -16,6 +16,7 @@
 #include "engine/run/Runner.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -26,6 +27,7 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -289,6 +291,44 @@ TEST_F(WindowTest, APictureAskedForInAFrameIsMadeAfterItsPresent) {
     ASSERT_TRUE(presentsWhenMade) << "made in the frame that asked for it";
     EXPECT_EQ(*presentsWhenMade, before + 1) << "after that frame's present";
     EXPECT_EQ(eng->quietFor(), std::nullopt) << "nothing left to make";
+}
+
+// What is drawn over such a picture (the share picture's strip, whose labels take a while) is made
+// after that present too, and lands on top of the scene, in the scene's units as it stood.
+TEST_F(WindowTest, WhatALaterPictureDrawsOverTheSceneIsMadeAfterThePresent) {
+    ASSERT_TRUE(openWindow());
+    auto scene = std::make_shared<engine::Scene>("Shown", eng->designSize());
+    auto cover = engine::LayerColor::create({0, 0, 255}, {40, 40});
+    scene->addChild(cover, 5);
+    eng->director().runWithScene(scene);
+    eng->frame(1.0 / 60);
+    const engine::RenderDevice& device = eng->window()->device();
+    std::optional<unsigned long long> presentsWhenMade;
+    engine::SurfacePtr picture;
+    scene->runAction(engine::actions::callFunc([&] {
+        eng->renderRunningSceneLater(
+            320, 568, [&](engine::SurfacePtr made) { picture = std::move(made); },
+            [&]() -> std::shared_ptr<engine::Node> {
+                presentsWhenMade = device.counts().frames;
+                return engine::LayerColor::create({255, 0, 0}, {20, 20});
+            });
+    }));
+    scene->setPosition(100, 0);  // the frame that asks has something new to show
+    const unsigned long long before = device.counts().frames;
+    eng->frame(1.0 / 60);
+    ASSERT_TRUE(presentsWhenMade) << "never made";
+    EXPECT_EQ(*presentsWhenMade, before + 1) << "made before that frame's present";
+    ASSERT_TRUE(picture);
+    auto rgbAt = [&](int x, int y) {
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch +
+                                                    x * picture->format->BytesPerPixel),
+                   picture->format, &r, &g, &b);
+        return std::array<int, 3>{r, g, b};
+    };
+    // Half the design size: the scene stands 50 pixels in, the red square over the blue one.
+    EXPECT_EQ(rgbAt(55, 563), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(rgbAt(65, 563), (std::array<int, 3>{0, 0, 255}));
 }
 
 // The left mouse button is a finger; another button, a drag with no button held and a touch
