@@ -91,6 +91,9 @@ MainScene::MainScene(const SceneContext& context)
     setFingersAsOne(true);
     setTouchHandler([this](TouchPhase phase, Vec2 at) { return onTouch(phase, at.x, at.y); });
 
+    // The ceiling's first spike is laid over a second into the run: its picture decodes on a
+    // thread meanwhile, not in that frame.
+    eng.textures().prefetch(course_.pictures());
     createStone();
     createTriangle();
 
