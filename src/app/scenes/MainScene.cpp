@@ -91,9 +91,6 @@ MainScene::MainScene(const SceneContext& context)
     setFingersAsOne(true);
     setTouchHandler([this](TouchPhase phase, Vec2 at) { return onTouch(phase, at.x, at.y); });
 
-    // The ceiling's first spike is laid over a second into the run: its picture decodes on a
-    // thread meanwhile, not in that frame.
-    eng.textures().prefetch(course_.pictures());
     createStone();
     createTriangle();
 
@@ -157,6 +154,13 @@ void MainScene::recordStep(double dt) {
 }
 
 void MainScene::Update(double dt) {
+    if (!spikePicturesAsked_) {
+        // The ceiling's first spike is laid over a second into the run: its picture decodes on a
+        // thread meanwhile, not in that frame. Not as the scene is made: the frame that enters it
+        // lets go of what was decoded ahead and not yet asked for.
+        ctx_.engine.textures().prefetch(course_.pictures());
+        spikePicturesAsked_ = true;
+    }
     if (ctx_.state._isOver) {
         trail_.burst(dt);
         return;
