@@ -491,6 +491,29 @@ TEST_F(StoreTest, WritesBehindLandInOrderAndAreAllOnDiskOnceEnded) {
     EXPECT_EQ(events("store").size(), 6 * endings.size()) << "each store traced as it is made";
 }
 
+// Threads of this process, by the kernel's count.
+int threadCount() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    return -1;
+}
+
+// The writer's thread starts with the first write, not with the store: a window that opens while
+// the process has one thread skips reading the X compose table.
+TEST_F(StoreTest, TheWriterBehindStartsWithTheFirstWrite) {
+    engine::KeyValueStore store(log_, trace_);
+    const int alone = threadCount();
+    store.open(path_);
+    store.setWritesBehind(true);
+    store.getIntegerForKey("score", 0);
+    EXPECT_EQ(threadCount(), alone);
+    store.setIntegerForKey("score", 1);
+    EXPECT_EQ(threadCount(), alone + 1);
+    store.finishWrites();
+    EXPECT_EQ(json::parse(readBytes(path_)), (json{{"score", 1}}));
+}
+
 // A write behind that fails says so as a write through does, once, and the next store writes the
 // whole file again, the same value stored again among them.
 TEST_F(StoreTest, AFailedWriteBehindIsLoggedAndWrittenAgainByTheNextStore) {

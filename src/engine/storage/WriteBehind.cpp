@@ -8,11 +8,10 @@
 
 namespace engine {
 
-WriteBehind::WriteBehind(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
-    thread_ = std::thread([this] { run(); });
-}
+WriteBehind::WriteBehind(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
 
 WriteBehind::~WriteBehind() {
+    if (!thread_.joinable()) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -27,6 +26,9 @@ void WriteBehind::write(std::string content) {
         waiting_ = std::move(content);
         ++handed_;
     }
+    // Started by the first write, not before: while the process has a single thread, the window's
+    // start skips the X compose table.
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     changed_.notify_all();
 }
 

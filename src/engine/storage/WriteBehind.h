@@ -18,7 +18,7 @@ class FileSystem;
 class WriteBehind {
 public:
     // Writes `path` atomically through `fs`, which only the writer's thread touches while a write is
-    // waiting or under way.
+    // waiting or under way. The thread starts with the first write.
     WriteBehind(FileSystem& fs, std::string path);
     // Finishes what is waiting first.
     ~WriteBehind();
