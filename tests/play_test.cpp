@@ -396,6 +396,26 @@ TEST_P(DesignTest, NodeTreeOfARun) {
     EXPECT_FALSE(app->_isOver);
 }
 
+// The pictures a course names (decoded ahead as a run starts) are the ones its spikes take, on
+// each design area.
+TEST_F(PlayTest, ACoursesPicturesAreTheOnesItsSpikesTake) {
+    startGame();
+    for (engine::Size design : {engine::Size{640, 1136}, engine::Size{640, 960}, engine::Size{768, 1024}}) {
+        SCOPED_TRACE(design.height);
+        engine::Random random;
+        random.seed(7);
+        SpikeCourse course(design, eng->textures(), random);
+        for (int i = 0; i < 4; ++i) course.createTriangle();
+        std::vector<std::string> taken;
+        for (const auto& spike : course.spikes()) taken.push_back(spike->imageName());
+        std::vector<std::string> named = course.pictures();
+        std::sort(taken.begin(), taken.end());
+        taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(named, taken);
+    }
+}
+
 // The course on its own, its spikes placed by hand where each rule shows.
 TEST_F(PlayTest, CourseDropsOnlyTheOldestAndLaysOneWhenTheNewestComesOnScreen) {
     startGame();

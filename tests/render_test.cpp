@@ -237,7 +237,9 @@ TEST_F(RenderDeviceTest, ScalingAgreesWhicheverWayItIsDone) {
         for (int x = 0; x < 32; ++x) ASSERT_EQ(pixelAt(direct.get(), x, y), pixelAt(rendered.get(), x, y)) << x << "," << y;
 }
 
-// A texture from the cache outlives the renderer it was drawn with; a gone texture frees its copy.
+// A texture from the cache outlives the renderer it was drawn with; a gone texture frees its copy,
+// after the present of the next frame in a window (freeing the copies a scene left behind takes a
+// while).
 TEST_F(RenderDeviceTest, RendererCopiesFollowTheirTextures) {
     auto kept = std::make_shared<Texture>("kept", solid(8, 8, {255, 255, 255, 255}));
     {
@@ -251,6 +253,8 @@ TEST_F(RenderDeviceTest, RendererCopiesFollowTheirTextures) {
         EXPECT_EQ(device->copyCount(), 2u);
         label.reset();
         device->beginFrame({16, 16});
+        EXPECT_EQ(device->copyCount(), 2u) << "freed before the frame's present";
+        device->present();
         EXPECT_EQ(device->copyCount(), 1u);
     }
     // Drawn again on a new renderer, and freed after it: the sanitizer build checks both ends.
@@ -341,6 +345,33 @@ TEST_F(RenderDeviceTest, APictureOutOfViewIsReadyWhenItComesIntoView) {
     window->present();
     EXPECT_EQ(window->counts().uploads, none + 1) << "its tinted copy, after the present";
     EXPECT_EQ(frame(5, true), none + 1) << "in view, it finds its copy";
+    EXPECT_TRUE(lines.empty());
+}
+
+// So does one too small or too faint to show yet (a menu growing out of a point, a picture fading
+// in): the frame it first shows in finds its copy.
+TEST_F(RenderDeviceTest, APictureTooSmallOrFaintToShowIsReadyWhenItShows) {
+    struct Case {
+        const char* what;
+        Rect at;
+        uint8_t opacity;
+    };
+    for (const Case& c : {Case{"too small", {5, 5, 0.01, 0.01}, 255}, Case{"transparent", {5, 5, 5, 5}, 0}}) {
+        SCOPED_TRACE(c.what);
+        Texture picture("tinted", solid(5, 5, {200, 60, 30, 255}));
+        auto window = RenderDevice::createSoftware(log, 20, 20);
+        ASSERT_TRUE(window);
+        const unsigned long long none = window->counts().uploads;
+        window->beginFrame({20, 20});
+        window->drawTexture(picture, c.at, kInk, c.opacity);
+        EXPECT_EQ(window->counts().uploads, none) << "made before the present";
+        window->present();
+        EXPECT_EQ(window->counts().uploads, none + 1) << "its tinted copy, after the present";
+        window->beginFrame({20, 20});
+        window->drawTexture(picture, {5, 5, 5, 5}, kInk, 255);
+        EXPECT_EQ(window->counts().uploads, none + 1) << "made as it first showed";
+        window->present();
+    }
     EXPECT_TRUE(lines.empty());
 }
 
@@ -930,6 +961,29 @@ TEST_F(AudioTest, PlaysOnTheDummyDevice) {
         EXPECT_EQ(linesContaining("cannot load sound noise.mp3"), 1);
         EXPECT_EQ(lines.size(), 1u);
     }
+}
+
+// Sounds named ahead are decoded once the device is open, one a call, so that none decodes as it
+// first plays: a file gone from the disk by then still plays, and one that cannot be decoded has
+// said so ahead, once.
+TEST_F(AudioTest, SoundsNamedAheadAreDecodedBeforeTheyFirstPlay) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    Audio audio(log, trace, files);
+    audio.decodeAhead({"tick.wav", "noise.mp3", "tick.wav"});
+    EXPECT_FALSE(audio.decodeNextAhead()) << "decoded without a device";
+    ASSERT_TRUE(audio.openDevice());
+    EXPECT_TRUE(audio.decodeNextAhead());
+    EXPECT_TRUE(audio.decodeNextAhead());
+    EXPECT_FALSE(audio.decodeNextAhead()) << "a sound decoded twice";
+    EXPECT_EQ(linesContaining("cannot load sound noise.mp3"), 1);
+
+    fs::remove(dir / "tick.wav");
+    lines.clear();
+    audio.playEffect("tick.wav");
+    audio.playEffect("noise.mp3");
+    EXPECT_TRUE(lines.empty()) << "looked up or decoded as it played: " << (lines.empty() ? "" : lines[0]);
+    EXPECT_EQ(soundsTraced(), (std::vector<std::string>{"tick.wav", "noise.mp3"}));
 }
 
 #ifdef BORIN_MIXER_SONAME

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: Zlib
 // Stores an ever-growing counter until it is killed. It prints the value it finds on disk, then
 // each value whose store has returned, one a line, so the parent knows what must have survived.
+// With "behind" its stores write behind, and after every fourth it waits for the writes and prints
+// "finished".
 #include "engine/storage/KeyValueStore.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
@@ -12,8 +14,8 @@
 
 namespace {
 
-void acknowledge(int value) {
-    std::string line = std::to_string(value) + "\n";
+void acknowledge(const std::string& what) {
+    std::string line = what + "\n";
     // One write() per line: a kill can never leave half a number in the pipe.
     ssize_t ignored = ::write(STDOUT_FILENO, line.data(), line.size());
     (void)ignored;
@@ -22,15 +24,21 @@ void acknowledge(int value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
+    if (argc < 2 || argc > 3) return 2;
+    const bool behind = argc == 3 && std::string(argv[2]) == "behind";
     engine::Trace trace;
     engine::Log log(trace);
     engine::KeyValueStore store(log, trace);
     store.open(argv[1]);
+    store.setWritesBehind(behind);
     int value = store.getIntegerForKey("counter", -1);
-    acknowledge(value);
+    acknowledge(std::to_string(value));
     for (;;) {
         store.setIntegerForKey("counter", ++value);
-        acknowledge(value);
+        acknowledge(std::to_string(value));
+        if (behind && value % 4 == 0) {
+            store.finishWrites();
+            acknowledge("finished");
+        }
     }
 }

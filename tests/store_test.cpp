@@ -5,6 +5,7 @@
 #include "ChildProcess.h"
 #include "EngineFixture.h"
 #include "FaultyFileSystem.h"
+#include "GatedFileSystem.h"
 
 #include "engine/storage/KeyValueStore.h"
 #include "engine/log/Log.h"
@@ -443,6 +444,100 @@ TEST_F(StoreTest, AValueTheFileHoldsIsNotWrittenAgain) {
     EXPECT_EQ(errors().size(), errorsBefore + 1);
 }
 
+// Stores behind the frame return before the disk is touched. However their writes are ended, the
+// file then holds every value; what landed on it came in the order stored, each content whole,
+// and a store that waited behind a write under way was skipped over by the one after it.
+TEST_F(StoreTest, WritesBehindLandInOrderAndAreAllOnDiskOnceEnded) {
+    struct Ending {
+        const char* what;
+        std::function<void(std::unique_ptr<engine::KeyValueStore>& store)> end;
+    };
+    const std::vector<Ending> endings = {
+        {"finished", [](auto& store) { store->finishWrites(); }},
+        {"the store going away", [](auto& store) { store.reset(); }},
+        {"the file read back", [this](auto& store) { store->open(path_); }},
+        {"writing through again", [](auto& store) { store->setWritesBehind(false); }},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        testing_support::GatedFileSystem files;
+        auto store = std::make_unique<engine::KeyValueStore>(log_, trace_, files);
+        store->open(path_);
+        store->setWritesBehind(true);
+
+        files.closeGate();
+        store->setIntegerForKey("score", 1);
+        EXPECT_TRUE(files.held()) << "no write under way";
+        for (int score = 2; score <= 5; ++score) store->setIntegerForKey("score", score);
+        store->setBoolForKey("isPingFen", true);
+        EXPECT_FALSE(fs::exists(path_)) << "a store waited for the disk";
+        files.openGate();
+        ending.end(store);
+
+        const json all{{"score", 5}, {"isPingFen", true}};
+        EXPECT_EQ(json::parse(readBytes(path_)), all);
+        if (store) {
+            EXPECT_EQ(store->getIntegerForKey("score", 0), 5);
+        }
+        std::vector<std::string> landed = files.landed(path_);
+        ASSERT_EQ(landed.size(), 2u);
+        EXPECT_EQ(json::parse(landed[0]), (json{{"score", 1}}));
+        EXPECT_EQ(json::parse(landed[1]), all);
+        EXPECT_TRUE(entriesWith(dir_, ".tmp-").empty());
+    }
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(events("store").size(), 6 * endings.size()) << "each store traced as it is made";
+}
+
+// Threads of this process, by the kernel's count.
+int threadCount() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    return -1;
+}
+
+// The writer's thread starts with the first write, not with the store: a window that opens while
+// the process has one thread skips reading the X compose table.
+TEST_F(StoreTest, TheWriterBehindStartsWithTheFirstWrite) {
+    engine::KeyValueStore store(log_, trace_);
+    const int alone = threadCount();
+    store.open(path_);
+    store.setWritesBehind(true);
+    store.getIntegerForKey("score", 0);
+    EXPECT_EQ(threadCount(), alone);
+    store.setIntegerForKey("score", 1);
+    EXPECT_EQ(threadCount(), alone + 1);
+    store.finishWrites();
+    EXPECT_EQ(json::parse(readBytes(path_)), (json{{"score", 1}}));
+}
+
+// A write behind that fails says so as a write through does, once, and the next store writes the
+// whole file again, the same value stored again among them.
+TEST_F(StoreTest, AFailedWriteBehindIsLoggedAndWrittenAgainByTheNextStore) {
+    testing_support::FaultyFileSystem files;
+    engine::KeyValueStore store(log_, trace_, files);
+    store.open(path_);
+    store.setWritesBehind(true);
+    store.setIntegerForKey("retryNum", 4);
+    store.finishWrites();
+    files.fail("write", EIO, 1, "settings.json");
+    store.setIntegerForKey("retryNum", 5);
+    store.finishWrites();
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_THAT(errors()[0], HasSubstr("cannot save settings " + path_));
+    EXPECT_THAT(errors()[0], HasSubstr(std::strerror(EIO)));
+    EXPECT_EQ(json::parse(readBytes(path_)), (json{{"retryNum", 4}}));
+    EXPECT_TRUE(entriesWith(dir_, ".tmp-").empty());
+
+    store.setIntegerForKey("retryNum", 5);
+    store.finishWrites();
+    EXPECT_EQ(json::parse(readBytes(path_)), (json{{"retryNum", 5}})) << "written once it could be";
+    EXPECT_EQ(errors().size(), 1u);
+}
+
 TEST_F(StoreTest, WithoutOpenTheStoreIsMemoryOnly) {
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_);
@@ -521,6 +616,60 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsAlwaysLeavesTheLastOrNextValue) {
     EXPECT_TRUE(errors().empty());
     EXPECT_GT(onDisk, 0) << "the children never got to store";
     EXPECT_GT(killsMidWrite, 0) << "no kill landed inside a write";
+}
+
+// Killed while its writes go behind, a writer leaves the file whole, holding a value it stored: at
+// least the last one it waited for, never one it had not stored yet, and never older than before.
+TEST_F(StoreTest, WriterBehindKilledAtRandomMomentsLosesNothingItWaitedFor) {
+    std::mt19937 random(20270103);
+    std::uniform_int_distribution<int> delayMicros(0, 5000);
+    int onDisk = -1;
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        testing_support::Child child =
+            testing_support::spawnPiped({STORE_CRASH_CHILD, path_, "behind"}, STDOUT_FILENO);
+        ASSERT_GE(child.output, 0);
+        std::string firstLine;
+        for (char c = 0; c != '\n' && read(child.output, &c, 1) == 1;) firstLine += c;
+        usleep(static_cast<useconds_t>(delayMicros(random)));
+        kill(child.pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended by itself: " << status;
+        std::string text = firstLine;
+        char buffer[4096];
+        for (ssize_t n; (n = read(child.output, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+        close(child.output);
+
+        int stored = onDisk, waitedFor = onDisk;
+        std::istringstream lines(text);
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        ASSERT_EQ(std::stoi(line), onDisk) << "the child read back something else";
+        while (std::getline(lines, line)) {
+            if (line == "finished") waitedFor = stored;
+            else stored = std::stoi(line);
+        }
+
+        int found = -1;
+        if (fs::exists(path_)) {
+            json content = json::parse(readBytes(path_), nullptr, false);
+            ASSERT_TRUE(content.is_object()) << readBytes(path_);
+            ASSERT_TRUE(content["counter"].is_number_integer()) << content.dump();
+            found = content["counter"];
+        }
+        ASSERT_GE(found, waitedFor);
+        ASSERT_GE(found, onDisk);
+        ASSERT_LE(found, stored + 1) << "a value the child had not stored";
+        onDisk = found;
+
+        engine::KeyValueStore store(log_, trace_);
+        store.open(path_);
+        ASSERT_EQ(store.getIntegerForKey("counter", -1), onDisk);
+        ASSERT_TRUE(entriesWith(dir_, ".tmp-").empty());
+    }
+    EXPECT_TRUE(errors().empty());
+    EXPECT_GT(onDisk, 0) << "the children never got to store";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // picture asked for in the last frame is still saved.
 #include "input/EmptyComposeTable.h"
 #include "EngineFixture.h"
+#include "GatedFileSystem.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/render/DrawList.h"
@@ -15,7 +16,9 @@
 #include "engine/run/Runner.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,6 +27,7 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +93,7 @@ protected:
         o.tracePath = tracePath;
         o.renderer = "software";
         o.profile = testing_support::profile("desktop");
+        o.fileSystem = storeFiles;
         eng = std::make_unique<engine::Engine>(o);
         eng->log().setSink([](const std::string&) {});
         eng->files().addSearchPath("res/");
@@ -101,6 +106,7 @@ private:
 
 protected:
     std::string tracePath;
+    engine::FileSystem* storeFiles = nullptr;  // the store's, when set before openWindow
     std::unique_ptr<engine::Engine> eng;
 };
 
@@ -144,16 +150,48 @@ TEST_F(WindowTest, AStillWindowDrawsOnceAndItsTimersFireOnTime) {
 }
 
 // The sound starts in the frame after the first one shown, not in its task: a
-// browser shows a frame only when the task that drew it ends.
+// browser shows a frame only when the task that drew it ends. The sounds named ahead decode after
+// that frame's present.
 TEST_F(WindowTest, SoundStartsInTheFrameAfterTheFirstShown) {
     ASSERT_TRUE(openWindow());
     eng->director().runWithScene(std::make_shared<engine::Scene>("Still", eng->designSize()));
+    eng->audio().decodeAhead({"defen.mp3"});
     eng->frame(1.0 / 60);
     ASSERT_EQ(eng->window()->device().counts().frames, 1u);
     EXPECT_FALSE(eng->audio().deviceOpen());
     ASSERT_EQ(eng->quietFor(), std::optional<double>(0.0)) << "a still picture would wait for an event";
     eng->frame(1.0 / 60);
     EXPECT_TRUE(eng->audio().deviceOpen());
+    EXPECT_FALSE(eng->audio().decodeNextAhead()) << "left to decode as it first plays";
+}
+
+// A window's stores go to the disk behind its frames. A phone may stop the game right after it warns
+// of the background, before the loop takes the warning from the queue: what is stored is on disk
+// once the warning has been sent, and the loop taking it reports how the writes went.
+TEST_F(WindowTest, StoresAreOnDiskOnceThePhoneWarnsOfTheBackground) {
+    static testing_support::GatedFileSystem disk;  // outlives the engine however the test ends
+    storeFiles = &disk;
+    ASSERT_TRUE(openWindow());
+    engine::Runner runner(*eng, {});
+    const std::string path = eng->files().writablePath() + "settings.json";
+
+    disk.closeGate();
+    eng->store().setIntegerForKey("score", 7);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the store waited for the disk";
+    std::thread slowDisk([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        disk.openGate();
+    });
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    const int pushed = SDL_PushEvent(&e);
+    const std::string onDisk = std::filesystem::exists(path) ? testing_support::readBytes(path) : "";
+    slowDisk.join();
+    ASSERT_EQ(pushed, 1);
+    EXPECT_EQ(nlohmann::json::parse(onDisk, nullptr, false), (nlohmann::json{{"score", 7}}));
+    while (SDL_PollEvent(&e)) runner.handleEvent(e);
+    EXPECT_THAT(testing_support::traceErrors(tracePath), testing::IsEmpty());
+    eng.reset();
 }
 
 bool samePixels(const engine::SurfacePtr& a, const engine::SurfacePtr& b) {
@@ -255,6 +293,44 @@ TEST_F(WindowTest, APictureAskedForInAFrameIsMadeAfterItsPresent) {
     ASSERT_TRUE(presentsWhenMade) << "made in the frame that asked for it";
     EXPECT_EQ(*presentsWhenMade, before + 1) << "after that frame's present";
     EXPECT_EQ(eng->quietFor(), std::nullopt) << "nothing left to make";
+}
+
+// What is drawn over such a picture (the share picture's strip, whose labels take a while) is made
+// after that present too, and lands on top of the scene, in the scene's units as it stood.
+TEST_F(WindowTest, WhatALaterPictureDrawsOverTheSceneIsMadeAfterThePresent) {
+    ASSERT_TRUE(openWindow());
+    auto scene = std::make_shared<engine::Scene>("Shown", eng->designSize());
+    auto cover = engine::LayerColor::create({0, 0, 255}, {40, 40});
+    scene->addChild(cover, 5);
+    eng->director().runWithScene(scene);
+    eng->frame(1.0 / 60);
+    const engine::RenderDevice& device = eng->window()->device();
+    std::optional<unsigned long long> presentsWhenMade;
+    engine::SurfacePtr picture;
+    scene->runAction(engine::actions::callFunc([&] {
+        eng->renderRunningSceneLater(
+            320, 568, [&](engine::SurfacePtr made) { picture = std::move(made); },
+            [&]() -> std::shared_ptr<engine::Node> {
+                presentsWhenMade = device.counts().frames;
+                return engine::LayerColor::create({255, 0, 0}, {20, 20});
+            });
+    }));
+    scene->setPosition(100, 0);  // the frame that asks has something new to show
+    const unsigned long long before = device.counts().frames;
+    eng->frame(1.0 / 60);
+    ASSERT_TRUE(presentsWhenMade) << "never made";
+    EXPECT_EQ(*presentsWhenMade, before + 1) << "made before that frame's present";
+    ASSERT_TRUE(picture);
+    auto rgbAt = [&](int x, int y) {
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch +
+                                                    x * picture->format->BytesPerPixel),
+                   picture->format, &r, &g, &b);
+        return std::array<int, 3>{r, g, b};
+    };
+    // Half the design size: the scene stands 50 pixels in, the red square over the blue one.
+    EXPECT_EQ(rgbAt(55, 563), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(rgbAt(65, 563), (std::array<int, 3>{0, 0, 255}));
 }
 
 // The left mouse button is a finger; another button, a drag with no button held and a touch

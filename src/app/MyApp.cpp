@@ -7,7 +7,9 @@
 #include "app/scenes/GameOverScene.h"
 #include "app/scenes/LogoScene.h"
 #include "app/scenes/MainScene.h"
+#include "app/scenes/Sounds.h"
 #include "app/scenes/TitleScene.h"
+#include "engine/audio/Audio.h"
 #include "engine/run/ErrorReport.h"
 #include "engine/storage/FileUtils.h"
 
@@ -24,6 +26,8 @@ MyApp::MyApp(engine::Engine& engine, Config config, native::NativeHost& host)
     // Set here, not at run: the window opens in between and looks its icon up with them.
     engine_.files().addSearchPath("res/");
     engine_.files().addSearchPath("res/UI/");
+    // Decoded once the sound device is open, after frames' presents: a first play decodes nothing.
+    engine_.audio().decodeAhead(sounds::all());
     // The pause names what the player has: a finger taps; keys and the mouse go on, and Escape
     // quits where the game can be quit (not in a page). A phone is left by its own means.
     const bool chinese = engine.device().language() == engine::Language::Chinese;

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 #include "app/scenes/GameOverScene.h"
+#include "app/scenes/Sounds.h"
 
 #include "app/platform/Platform.h"
 #include "engine/run/Engine.h"
@@ -149,7 +150,7 @@ void GameOverScene::hidePrompt() {
 
 void GameOverScene::onPingFenOK() {
     hidePrompt();
-    ctx_.playEffect("anniu.mp3");
+    ctx_.playEffect(sounds::kButton);
     ctx_.engine.store().setBoolForKey("isPingFen", true);
     ctx_.platform.rateFromPrompt();
     setButtonsEnabled(true);
@@ -157,7 +158,7 @@ void GameOverScene::onPingFenOK() {
 
 void GameOverScene::onPingFenCancel() {
     hidePrompt();
-    ctx_.playEffect("Button.wav");
+    ctx_.playEffect(sounds::kNo);
     ctx_.engine.store().setBoolForKey("isPingFen", false);
     setButtonsEnabled(true);
 }

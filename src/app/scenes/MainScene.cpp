@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 #include "app/scenes/MainScene.h"
+#include "app/scenes/Sounds.h"
 
 #include "app/platform/Platform.h"
 #include "engine/run/Engine.h"
@@ -153,6 +154,13 @@ void MainScene::recordStep(double dt) {
 }
 
 void MainScene::Update(double dt) {
+    if (!spikePicturesAsked_) {
+        // The ceiling's first spike is laid over a second into the run: its picture decodes on a
+        // thread meanwhile, not in that frame. Not as the scene is made: the frame that enters it
+        // lets go of what was decoded ahead and not yet asked for.
+        ctx_.engine.textures().prefetch(course_.pictures());
+        spikePicturesAsked_ = true;
+    }
     if (ctx_.state._isOver) {
         trail_.burst(dt);
         return;
@@ -170,7 +178,7 @@ void MainScene::rushScore() {
     score += 1;
     scoreLab->setString(std::to_string(score));
     ctx_.engine.trace().emit("score", {{"value", score}});
-    ctx_.playEffect("defen.mp3");
+    ctx_.playEffect(sounds::kScore);
 }
 
 void MainScene::createStone() {
@@ -207,7 +215,7 @@ void MainScene::crash(const std::string& cause) {
     if (ctx_.platform.takesShareSnapshot()) screen();
 
     if (!ctx_.settings().reducedMotion) shakeScene(2.5);
-    ctx_.playEffect("gameover.mp3");
+    ctx_.playEffect(sounds::kCrash);
     stone->setVisible(false);
     runAction(actions::sequence({actions::delay(1.0), actions::callFunc([this] { gameOver(); })}));
     // The game-over screen's pictures decode on a thread during the wipe, not in its first frame;

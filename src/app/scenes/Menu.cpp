@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 #include "app/scenes/Menu.h"
+#include "app/scenes/Sounds.h"
 
 #include "app/platform/Platform.h"
 #include "engine/run/Engine.h"
@@ -128,7 +129,7 @@ LayoutButton* Menu::button(int tag) const { return static_cast<LayoutButton*>(ui
 void Menu::onOK(LayoutButton& button, TouchPhase type) {
     if (type != TouchPhase::Began) return;
     if (lock) return;
-    ctx_.playEffect("anniu.mp3");
+    ctx_.playEffect(sounds::kButton);
     Engine& eng = ctx_.engine;
     Platform& platform = ctx_.platform;
     switch (button.tag()) {

@@ -11,31 +11,29 @@
 
 using namespace engine;
 
-namespace {
-constexpr int kBandZ = 20000;
-}  // namespace
-
 namespace share_snapshot {
 
 void take(Engine& eng, double width, int number) {
-    Scene* scene = eng.director().runningScene();
-    if (!scene) return;
-
-    auto band = share_strip::create(eng.textures(), eng.fonts(), width, number);
-    scene->addChild(band, kBandZ, 0);
+    if (!eng.director().runningScene()) return;
 
     int pw = eng.device().screenWidth();
     int ph = eng.device().screenHeight();
     std::string path = eng.files().writablePath() + kShareFile;
     Log& log = eng.log();
     PictureWriter& pictures = eng.pictures();
-    eng.renderRunningSceneLater(pw, ph, [&pictures, &log, path, pw, ph](SurfacePtr full) {
-        if (!full) return;
-        pictures.saveJpeg(std::move(full), pw / 2, ph / 2, 0.5, path, [&log, path](bool written) {
-            if (written) log.detail(path);
+    // The strip over the scene is made with the picture, after the frame's present: its labels
+    // take a while to render.
+    eng.renderRunningSceneLater(
+        pw, ph,
+        [&pictures, &log, path, pw, ph](SurfacePtr full) {
+            if (!full) return;
+            pictures.saveJpeg(std::move(full), pw / 2, ph / 2, 0.5, path, [&log, path](bool written) {
+                if (written) log.detail(path);
+            });
+        },
+        [&eng, width, number]() -> std::shared_ptr<Node> {
+            return share_strip::create(eng.textures(), eng.fonts(), width, number);
         });
-    });
-    scene->removeChild(band.get());
 }
 
 }  // namespace share_snapshot

@@ -19,15 +19,20 @@ void SpikeCourse::clear() {
     side_ = 1;
 }
 
+std::string SpikeCourse::pictureFor(bool floor) const {
+    // The short iPhone's design area has spikes of its own.
+    bool shortScreen = design_.height == 960;
+    return floor ? (shortScreen ? "triangle11.png" : "triangle01.png")
+                 : (shortScreen ? "triangle12.png" : "triangle02.png");
+}
+
+std::vector<std::string> SpikeCourse::pictures() const { return {pictureFor(true), pictureFor(false)}; }
+
 void SpikeCourse::createTriangle() {
     const double W = design_.width;
     const double H = design_.height;
-    // The short iPhone's design area has spikes of its own.
-    bool shortScreen = H == 960;
     bool floor = side_ == 1;
-    std::string image = floor ? (shortScreen ? "triangle11.png" : "triangle01.png")
-                              : (shortScreen ? "triangle12.png" : "triangle02.png");
-    auto tri = std::make_shared<Triangle>(textures_, image);
+    auto tri = std::make_shared<Triangle>(textures_, pictureFor(floor));
     tri->setTag(side_);
 
     double x = spikes_.empty() ? 1.5 * W : spikes_.back()->position().x + random_.range(400, 500);

@@ -43,11 +43,30 @@ void Audio::playEffect(const std::string& file) {
         // Looked up even when silent, so a missing sound shows in the log of a headless run too.
         std::string path = files_.fullPathForFilename(file);
         if (path.empty() || !mix_) return;
-        ChunkPtr chunk(mix_->loadWavRw(SDL_RWFromFile(path.c_str(), "rb"), 1), ChunkDeleter{mix_->freeChunk});
-        if (!chunk) log_.error("cannot load sound " + file + ": " + Mix_GetError());
-        found = effects_.emplace(file, std::move(chunk)).first;
+        found = effects_.emplace(file, decode(file, path)).first;
     }
     if (mix_ && found->second) mix_->playChannelTimed(-1, found->second.get(), 0, -1);
+}
+
+Audio::ChunkPtr Audio::decode(const std::string& file, const std::string& path) {
+    ChunkPtr chunk(mix_->loadWavRw(SDL_RWFromFile(path.c_str(), "rb"), 1), ChunkDeleter{mix_->freeChunk});
+    if (!chunk) log_.error("cannot load sound " + file + ": " + Mix_GetError());
+    return chunk;
+}
+
+void Audio::decodeAhead(const std::vector<std::string>& files) { ahead_.insert(ahead_.end(), files.begin(), files.end()); }
+
+bool Audio::decodeNextAhead() {
+    while (mix_ && !ahead_.empty()) {
+        std::string file = std::move(ahead_.front());
+        ahead_.pop_front();
+        if (effects_.count(file)) continue;  // played already
+        std::string path = files_.fullPathForFilename(file);
+        if (path.empty()) continue;  // missing: said once, by the lookup
+        effects_.emplace(file, decode(file, path));
+        return true;
+    }
+    return false;
 }
 
 void Audio::pauseMusic() {

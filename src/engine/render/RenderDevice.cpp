@@ -186,10 +186,11 @@ bool RenderDevice::targetSize(int& w, int& h) const {
 
 void RenderDevice::beginFrame(Size design) {
     SDL_Renderer* r = renderer_.get();
-    // Off-screen pictures too: a headless run draws nothing else, and each share snapshot brings
-    // textures of its own.
-    copies_->dropUnused();
     bool toWindow = SDL_GetRenderTarget(r) == nullptr;
+    // Off-screen pictures too: a headless run draws nothing else, and each share snapshot brings
+    // textures of its own. A window's frame frees them after its present instead: the copies a
+    // scene left behind take a while to free.
+    if (!toWindow) copies_->dropUnused();
     if (toWindow) windowDesign_ = design;
     frame_ = FrameState{};
     frame_.toWindow = toWindow;
@@ -263,7 +264,12 @@ bool RenderDevice::toPixels(const Rect& dst, SDL_Rect& out) const {
 
 void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B tint, uint8_t opacity) {
     SDL_Rect px;
-    if (opacity == 0 || !toPixels(dst, px)) return;
+    if (opacity == 0 || !toPixels(dst, px)) {
+        // Too small or faint to show yet (a menu growing out of a point, a picture fading in): its
+        // copy is made after the present, ready for when it shows.
+        if (cpu_ && frame_.toWindow) copies_->prepare(texture, tint, 0, 0);
+        return;
+    }
     // A picture keeps its pixel size wherever its edges round to, so a moving one does not breathe
     // by a pixel; the size is snapped to a fine grid first, so one that lands on a half pixel does
     // not round both ways as the arithmetic of its transform wavers in the last bits.
@@ -335,6 +341,7 @@ void RenderDevice::present() {
     ++counts_.frames;
     windowPages_.reset();
     copies_->makeWanted();
+    copies_->dropUnused();
 }
 
 bool RenderDevice::showFrame(Size design, DrawList& frame) {

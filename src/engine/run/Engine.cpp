@@ -131,6 +131,9 @@ Engine::Engine(const EngineOptions& options)
     log_.debug("data directory: " + files_->writablePath() + (scratchDataDir_ ? " (removed at exit)" : ""));
     store_ = std::make_unique<KeyValueStore>(log_, trace_, options_.fileSystem ? *options_.fileSystem : savedFileSystem());
     store_->open(files_->writablePath() + "settings.json");
+    // A window's frames never wait for the disk. A headless run writes through, so its trace (a
+    // failed write's line among it) replays the same; so does a page, which has one thread.
+    store_->setWritesBehind(!options_.headless && threadsAvailable());
 
     audio_ = std::make_unique<Audio>(log_, trace_, *files_);
 
@@ -270,6 +273,7 @@ void Engine::frame(double dt) {
     }
     // Transfers go on while paused: one left standing would run into its time limits.
     http_->deliverEvents();
+    store_->reportWrites();
     background_.deliver();
     pictures_->deliver();
     if (running) {
@@ -294,6 +298,7 @@ void Engine::frame(double dt) {
     // After the present, in the time the frame leaves before the next: the frame that asked for a
     // picture is on the screen as early as any other.
     renderLaterPictures();
+    audio_->decodeNextAhead();
     if (replaced) returnFreedMemory();
 }
 
@@ -381,26 +386,40 @@ RenderDevice* Engine::renderDevice() {
     return offscreen_.get();
 }
 
-SurfacePtr Engine::renderRunningScene(int width, int height) {
+SurfacePtr Engine::renderRunningScene(int width, int height) { return renderRunningScene(width, height, nullptr); }
+
+Engine::OverScene Engine::overRunningScene() const {
+    const Scene* scene = director_.runningScene();
+    if (!scene) return {};
+    return {scene->worldTransform(), scene->isCascadeOpacityEnabled() ? scene->opacity() : 255.0};
+}
+
+SurfacePtr Engine::renderRunningScene(int width, int height, const Node* over) {
     Scene* scene = director_.runningScene();
     RenderDevice* device = renderDevice();
     if (!scene || !device) return nullptr;
-    return device->renderToPicture(width, height, designSize_, [this](Canvas& canvas) { drawScreen(canvas); });
+    const OverScene at = overRunningScene();
+    return device->renderToPicture(width, height, designSize_, [&](Canvas& canvas) {
+        drawScreen(canvas);
+        if (over) over->visit(canvas, at.world, at.opacity);
+    });
 }
 
-void Engine::renderRunningSceneLater(int width, int height, std::function<void(SurfacePtr)> done) {
+void Engine::renderRunningSceneLater(int width, int height, std::function<void(SurfacePtr)> done, MakeNode over) {
     if (!window_ || !director_.runningScene()) {
-        done(renderRunningScene(width, height));
+        std::shared_ptr<Node> made = over ? over() : nullptr;
+        done(renderRunningScene(width, height, made.get()));
         return;
     }
-    LaterPicture later{width, height, {}, {}, std::move(done)};
+    LaterPicture later{width, height, {}, {}, std::move(done), std::move(over), overRunningScene()};
     drawScreen(later.drawn);
     for (const DrawList::Entry& e : later.drawn.entries()) {
         if (!e.texture) continue;
         std::shared_ptr<const Texture> held = e.owner.lock();
         if (!held) {
             // A picture nobody shares could go before the next frame: drawn now instead.
-            later.done(renderRunningScene(width, height));
+            std::shared_ptr<Node> made = later.over ? later.over() : nullptr;
+            later.done(renderRunningScene(width, height, made.get()));
             return;
         }
         later.held.push_back(std::move(held));
@@ -412,8 +431,11 @@ void Engine::renderLaterPictures() {
     std::vector<LaterPicture> pictures = std::move(laterPictures_);
     laterPictures_.clear();
     for (LaterPicture& later : pictures) {
-        later.done(window_->device().renderToPicture(later.width, later.height, designSize_,
-                                                     [&later](Canvas& canvas) { later.drawn.replay(canvas); }));
+        std::shared_ptr<Node> over = later.over ? later.over() : nullptr;
+        later.done(window_->device().renderToPicture(later.width, later.height, designSize_, [&](Canvas& canvas) {
+            later.drawn.replay(canvas);
+            if (over) over->visit(canvas, later.overAt.world, later.overAt.opacity);
+        }));
     }
 }
 

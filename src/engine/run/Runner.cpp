@@ -9,6 +9,7 @@
 #include "engine/render/Picture.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Window.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include <SDL.h>
 
@@ -57,9 +58,22 @@ bool isModifier(SDL_Keycode k) {
 }  // namespace
 
 Runner::Runner(Engine& engine, RunOptions options)
-    : engine_(engine), options_(std::move(options)), controllers_(std::make_unique<Controllers>(engine.log())) {}
+    : engine_(engine), options_(std::move(options)), controllers_(std::make_unique<Controllers>(engine.log())) {
+    // A phone may stop the game's thread, or end it, right after warning of the background, before
+    // the loop takes the warning from the queue: the saves on their way reach the disk on the
+    // warning's own thread.
+    if (!engine_.headless()) SDL_AddEventWatch(&Runner::watchForBackground, this);
+}
 
-Runner::~Runner() = default;
+Runner::~Runner() {
+    if (!engine_.headless()) SDL_DelEventWatch(&Runner::watchForBackground, this);
+}
+
+int Runner::watchForBackground(void* runner, SDL_Event* e) {
+    if (e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_DIDENTERBACKGROUND)
+        static_cast<Runner*>(runner)->engine_.store().waitForWrites();
+    return 1;
+}
 
 size_t Runner::controllerCount() const { return controllers_->count(); }
 
@@ -274,7 +288,11 @@ void Runner::handleEvent(const SDL_Event& e) {
     noteInput(e);
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: minimized_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            minimized_ = true;
+            // Reports what the watch above waited for, and finishes what was stored since.
+            engine_.store().finishWrites();
+            break;
         case SDL_APP_DIDENTERFOREGROUND:
             minimized_ = false;
             redrawNextFrame();

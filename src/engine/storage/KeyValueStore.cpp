@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/log/LogText.h"
 #include "engine/log/Trace.h"
+#include "storage/WriteBehind.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,9 +30,39 @@ KeyValueStore::KeyValueStore(Log& log, Trace& trace) : KeyValueStore(log, trace,
 
 KeyValueStore::KeyValueStore(Log& log, Trace& trace, FileSystem& fs) : log_(log), trace_(trace), fs_(fs) {}
 
-KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() { finishWrites(); }
+
+void KeyValueStore::setWritesBehind(bool behind) {
+    writesBehind_ = behind;
+    if (!behind) {
+        finishWrites();
+        behind_.reset();
+    } else if (!behind_ && !path_.empty() && writes_) {
+        behind_ = std::make_unique<WriteBehind>(fs_, path_);
+    }
+}
+
+void KeyValueStore::reportWrites() {
+    if (!behind_) return;
+    WriteBehind::Outcome outcome = behind_->takeOutcome();
+    for (const std::string& reason : outcome.failures) log_.error("cannot save settings " + path_ + ": " + reason);
+    if (outcome.lastWritten) saved_ = *outcome.lastWritten;
+}
+
+void KeyValueStore::finishWrites() {
+    if (!behind_) return;
+    behind_->wait();
+    reportWrites();
+}
+
+void KeyValueStore::waitForWrites() {
+    if (behind_) behind_->wait();
+}
 
 void KeyValueStore::open(const std::string& path) {
+    // The file is read back below: what is still on its way there arrives first.
+    finishWrites();
+    behind_.reset();
     path_ = path;
     values_ = nlohmann::json::object();
     wrongTypeReported_.clear();
@@ -43,6 +74,8 @@ void KeyValueStore::open(const std::string& path) {
         removeStaleTemporaries(dir);
     }
     load();
+    // The file may have been set aside or refused as it was read.
+    setWritesBehind(writesBehind_);
 }
 
 bool KeyValueStore::lockDirectory(const std::string& dir) {
@@ -166,12 +199,19 @@ void KeyValueStore::setBoolForKey(const std::string& key, bool value) { set(key,
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
 
 void KeyValueStore::set(const std::string& key, nlohmann::json value) {
+    // A failed write behind that is known by now is written again, as one writing through would be.
+    reportWrites();
     auto found = values_.find(key);
     const bool unchanged = saved_ && found != values_.end() && *found == value;
     values_[key] = value;
     wrongTypeReported_.erase(key);
     trace_.emit("store", {{"key", key}, {"value", std::move(value)}});
     if (path_.empty() || !writes_ || unchanged) return;
+    if (behind_) {
+        behind_->write(encode(values_));
+        saved_ = true;  // until the write says otherwise
+        return;
+    }
     std::string reason;
     saved_ = writeFileAtomically(fs_, path_, encode(values_), &reason);
     if (!saved_) log_.error("cannot save settings " + path_ + ": " + reason);

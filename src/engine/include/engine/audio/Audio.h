@@ -3,9 +3,11 @@
 // Sound effects through SDL_mixer; silent (but still traced) when there is no audio device or no SDL_mixer.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -32,6 +34,12 @@ public:
     void playEffect(const std::string& file);
     void pauseMusic();
 
+    // Sounds to decode before they first play: decoding one can take longer than a frame has to spare.
+    void decodeAhead(const std::vector<std::string>& files);
+    // Decodes the next of them, once the device is open; false when there is nothing to do. For the
+    // time after a frame's present.
+    bool decodeNextAhead();
+
 private:
     struct ChunkDeleter {
         void (*free)(Mix_Chunk* chunk) = nullptr;
@@ -43,7 +51,11 @@ private:
     Trace& trace_;
     FileUtils& files_;
     const MixerLibrary* mix_ = nullptr;  // set once the device is open
+    // The sound decoded from `file`, or nullptr with an error line.
+    ChunkPtr decode(const std::string& file, const std::string& path);
+
     std::unordered_map<std::string, ChunkPtr> effects_;  // nullptr: could not be loaded
+    std::deque<std::string> ahead_;                      // to decode before they play
 };
 
 }  // namespace engine

@@ -125,7 +125,7 @@ public:
     const std::string& pauseHintText();
     bool playerCanQuit() const { return playerCanQuit_; }
 
-    // One frame: HTTP events and saved pictures, input, timers, actions, a pending scene replacement, then drawing in a
+    // One frame: HTTP events, the store's writes and saved pictures, input, timers, actions, a pending scene replacement, then drawing in a
     // window; a frame that would show the same picture as the one before is not drawn. Once a window's
     // first frame is on the screen, the same frame opens the sound device and the game controllers.
     void frame(double dt);
@@ -153,8 +153,11 @@ public:
     SurfacePtr renderRunningScene(int width, int height);
     // The same picture of the scene as it stands now, handed to `done` (nullptr: an error line says
     // why). In a window only what it draws is taken now, and the pixels are made once the frame has
-    // been presented, so no frame's present waits for them; headless, at once.
-    void renderRunningSceneLater(int width, int height, std::function<void(SurfacePtr)> done);
+    // been presented, so no frame's present waits for them; headless, at once. What `over` makes
+    // (nodes in the scene's own units, such as a caption's labels) is drawn on top of it: in a window
+    // it too is made after the present.
+    using MakeNode = std::function<std::shared_ptr<Node>()>;
+    void renderRunningSceneLater(int width, int height, std::function<void(SurfacePtr)> done, MakeNode over = {});
     // The renderer for pictures: the window's, or a software one made on first use when headless.
     RenderDevice* renderDevice();
 
@@ -215,12 +218,22 @@ private:
     bool sceneEntered_ = false;  // any scene yet
     std::optional<std::chrono::steady_clock::time_point> firstShownAt_;
     bool startAfterShown_ = false;  // the sound and the controllers start with the next frame
+    // Where a node over the scene is drawn: in the scene's units, at the opacity it hands its children.
+    struct OverScene {
+        Transform world;
+        double opacity = 255;
+    };
+    OverScene overRunningScene() const;
+    // The running scene's picture with `over` on top of it.
+    SurfacePtr renderRunningScene(int width, int height, const Node* over);
     // Pictures of the scene asked for in a window, drawn after the frame's present.
     struct LaterPicture {
         int width, height;
         DrawList drawn;
         std::vector<std::shared_ptr<const Texture>> held;  // its pictures, kept alive until it is drawn
         std::function<void(SurfacePtr)> done;
+        MakeNode over;
+        OverScene overAt;
     };
     std::vector<LaterPicture> laterPictures_;
     void renderLaterPictures();

@@ -73,6 +73,8 @@ public:
     const RunOptions& options() const { return options_; }
 
 private:
+    // An event watch: waits for the saves on their way when the system warns of the background.
+    static int watchForBackground(void* runner, SDL_Event* e);
     int runHeadless();
     // The platform's frame loop for a window: runWindowed, or a browser's, which draws only once
     // control goes back to it and calls each frame itself.

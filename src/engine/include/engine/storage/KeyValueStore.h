@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// The game's key-value store: integers, booleans and texts by key, written through to one JSON file.
+// The game's key-value store: integers, booleans and texts by key, each store written whole to one JSON file.
 #pragma once
 
 #include "engine/storage/UniqueFd.h"
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@ namespace engine {
 
 class Log;
 class Trace;
+class WriteBehind;
 
 class KeyValueStore {
 public:
@@ -26,7 +28,8 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // Removes stale temporaries beside the file, takes the directory's lock, then loads the file.
+    // Waits for the writes still under way (their failures logged), removes stale temporaries
+    // beside the file, takes the directory's lock, then loads the file.
     // A missing file is an empty store. A file that cannot be read or is not a plain JSON object (not
     // a regular file, over 1 MiB, nested too deeply, unreadable) is logged, set aside as
     // "<path>.bad-<unix time>" and read as empty; one that cannot even be set aside is left alone
@@ -48,6 +51,22 @@ public:
     void setBoolForKey(const std::string& key, bool value);
     void setStringForKey(const std::string& key, const std::string& value);
 
+    // With `behind`, a store hands the whole file to a thread of its own and returns, so a frame
+    // never waits for the disk: the file is still rewritten whole, in the order of the stores, and
+    // a store waiting behind one under way is skipped over by the next, which holds it too. A kill
+    // before a write ends leaves the file as the last finished write left it. Without, stores write
+    // through again (what waits is finished first).
+    void setWritesBehind(bool behind);
+    // Logs the writes behind that failed since the last call, as a store writing through would
+    // (the next store writes everything again). Every frame, on the game's thread.
+    void reportWrites();
+    // Returns once every value stored so far is on disk or its write has failed, and reports them.
+    // The store's going away does the same.
+    void finishWrites();
+    // Only waits, reporting nothing: for the system's warning, on whichever thread it comes, that
+    // the game is about to be suspended.
+    void waitForWrites();
+
     // A settings file's text as the store reads it: a JSON object nested no deeper than the JSON
     // limit; nullopt and `error` otherwise.
     static std::optional<nlohmann::json> decode(std::string_view text, std::string& error);
@@ -67,7 +86,11 @@ private:
     FileSystem& fs_;
     std::string path_;
     bool writes_ = false;  // false: memory only
-    bool saved_ = true;    // the file holds every value: one stored again unchanged needs no write
+    // The file holds every value (or will, once the write behind under way is done): one stored
+    // again unchanged needs no write.
+    bool saved_ = true;
+    bool writesBehind_ = false;
+    std::unique_ptr<WriteBehind> behind_;  // the writer's thread, once there is a file to write
     UniqueFd lock_;        // the data directory, held open with its lock
     nlohmann::json values_ = nlohmann::json::object();
     mutable std::set<std::string> wrongTypeReported_;

@@ -92,5 +92,6 @@ private:
 
     RunRecord record_;
     bool recording_ = true;
+    bool spikePicturesAsked_ = false;  // decoded ahead since the run's first step
     double recordedSeconds_ = 0;
 };

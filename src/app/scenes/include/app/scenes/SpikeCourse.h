@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class SpikeCourse {
@@ -25,6 +26,8 @@ public:
     void scroll(double dx);
     // Back to an empty course with the floor's turn, as a new run starts.
     void clear();
+    // The pictures of its spikes, the floor's and the ceiling's.
+    std::vector<std::string> pictures() const;
 
     const std::shared_ptr<engine::Node>& layer() { return layer_; }
     // Oldest first.
@@ -33,6 +36,8 @@ public:
     int& side() { return side_; }
 
 private:
+    std::string pictureFor(bool floor) const;
+
     engine::Size design_;
     engine::TextureCache& textures_;
     engine::Random& random_;
