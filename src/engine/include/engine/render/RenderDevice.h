@@ -137,7 +137,7 @@ private:
     DrawList shown_;  // what the window shows
     int shownW_ = 0, shownH_ = 0;
     bool shownValid_ = false;
-    bool showing_ = false;      // inside showFrame: the window's picture is drawn as it keeps track of
+    bool showing_ = false;  // drawing inside showFrame, which keeps track of what the window shows
     bool onlyChanges_ = true;
     std::unique_ptr<SurfaceFrames> surfaceFrames_;
     std::unique_ptr<PageWarmer> windowPages_;  // until the first frame is shown
