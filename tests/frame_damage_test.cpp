@@ -153,6 +153,32 @@ TEST_F(FrameDamageTest, DrawsLeftUnmatchedAreDamage) {
     }
 }
 
+// A picture drawn in parts (a spike cut into bands) changes only its parts' pixels, and the damage
+// keeps to them; once its picture is gone, so are its parts, and its whole rectangle is damage.
+TEST_F(FrameDamageTest, ADrawInPartsChangesOnlyItsParts) {
+    const SDL_Rect field{0, 0, 1000, 1000};
+    // A narrow band over a wide one, as a spike's bands narrow towards its apex.
+    const TextureCopies::Part shape[] = {{0, 0, 100, 200, true}, {0, 200, 400, 200, true}};
+    auto inParts = [&shape](const std::shared_ptr<Texture>& texture, int x) {
+        FrameDamage::Draw d = drawOf(texture, {x, 10, 400, 400});
+        d.parts = shape;
+        d.partCount = 2;
+        return d;
+    };
+    auto order = [](const SDL_Rect& a, const SDL_Rect& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; };
+    FrameDamage damage;
+    damage.compare({drawOf(nullptr, field), inParts(ball, 10)}, {drawOf(nullptr, field), inParts(ball, 14)}, field);
+    std::vector<SDL_Rect> got = damage.rects();
+    std::sort(got.begin(), got.end(), order);
+    EXPECT_EQ(got, (std::vector<SDL_Rect>{{10, 10, 104, 200}, {10, 210, 404, 200}})) << "moved";
+
+    auto gone = picture("gone");
+    const std::vector<FrameDamage::Draw> before = {drawOf(nullptr, field), inParts(gone, 10)};
+    gone.reset();
+    damage.compare(before, {drawOf(nullptr, field), inParts(other, 14)}, field);
+    EXPECT_EQ(damage.rects(), (std::vector<SDL_Rect>{{10, 10, 404, 400}})) << "replaced by another";
+}
+
 // A new picture made where a freed one was, drawn in the same place, is not the picture shown.
 TEST_F(FrameDamageTest, APictureFreedAndAnotherAtItsAddressIsDamage) {
     alignas(Texture) unsigned char room[sizeof(Texture)];
@@ -175,21 +201,21 @@ TEST_F(FrameDamageTest, APictureFreedAndAnotherAtItsAddressIsDamage) {
 
 // Many small changes come to a few rectangles holding all of them; most of the area changed is all of it.
 TEST_F(FrameDamageTest, DamageIsKeptToAFewRectanglesOrTheWholeArea) {
-    // Two rows of sparks along a wide strip, too far apart to merge for their own sake.
-    const SDL_Rect strip{0, 0, 1000, 200};
-    std::vector<FrameDamage::Draw> before = {drawOf(nullptr, strip)}, now = before;
+    // Sparks strewn over a large area, most too far apart to merge for their own sake.
+    const SDL_Rect field{0, 0, 1000, 1000};
+    std::vector<FrameDamage::Draw> before = {drawOf(nullptr, field)}, now = before;
     std::vector<SDL_Rect> moved;
-    for (int i = 0; i < 24; ++i) {
-        const int x = (i % 12) * 80, y = i < 12 ? 20 : 160;
+    for (int i = 0; i < 60; ++i) {
+        const int x = (i * 211) % 960, y = (i * 157) % 960;
         before.push_back(drawOf(ball, {x, y, 6, 6}));
         now.push_back(drawOf(ball, {x + 3, y, 6, 6}));
         moved.push_back({x, y, 9, 6});
     }
     FrameDamage damage;
-    damage.compare(before, now, strip);
+    damage.compare(before, now, field);
     ASSERT_FALSE(damage.none());
     ASSERT_FALSE(damage.whole());
-    EXPECT_LE(damage.rects().size(), 8u);
+    EXPECT_LE(damage.rects().size(), 16u);
     for (const SDL_Rect& m : moved) {
         SCOPED_TRACE(m);
         for (int y = m.y; y < m.y + m.h; ++y)

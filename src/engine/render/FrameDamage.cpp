@@ -10,10 +10,10 @@ namespace engine {
 namespace {
 
 // More rectangles than this are merged: each costs a pass over the frame's draws and a copy to the display.
-constexpr size_t kMostRects = 8;
-// Two rectangles are merged when their union adds fewer pixels than this (a 64 pixel square): drawing
+constexpr size_t kMostRects = 16;
+// Two rectangles are merged when their union adds fewer pixels than this (a 128 pixel square): drawing
 // those costs less than a rectangle more.
-constexpr long kMergeSlack = 64 * 64;
+constexpr long kMergeSlack = 128 * 128;
 // Damage that covers this share of the area is drawn whole: the rest saves little and one copy
 // to the display is cheaper than several.
 constexpr double kWholeShare = 0.7;
@@ -61,9 +61,9 @@ void FrameDamage::compare(const std::vector<Draw>& before, const std::vector<Dra
     rects_.clear();
     match(before, now);
     for (size_t i = 0; i < before.size(); ++i)
-        if (!matchedBefore_[i]) add(before[i].rect);
+        if (!matchedBefore_[i]) addDraw(before[i]);
     for (size_t i = 0; i < now.size(); ++i)
-        if (!matchedNow_[i]) add(now[i].rect);
+        if (!matchedNow_[i]) addDraw(now[i]);
     while (takeInStretched(now)) mergeOverlaps();
     long damaged = 0;
     for (const SDL_Rect& r : rects_) damaged += areaOf(r);
@@ -94,6 +94,19 @@ void FrameDamage::match(const std::vector<Draw>& before, const std::vector<Draw>
     }
 }
 
+void FrameDamage::addDraw(const Draw& draw) {
+    // A picture gone since took its parts with it: all of its rectangle, then.
+    const bool gone = draw.entry.texture && draw.entry.owner.expired();
+    if (!draw.parts || gone) {
+        add(draw.rect);
+        return;
+    }
+    for (size_t i = 0; i < draw.partCount; ++i) {
+        const TextureCopies::Part& p = draw.parts[i];
+        add({draw.rect.x + p.x, draw.rect.y + p.y, p.w, p.h});
+    }
+}
+
 void FrameDamage::add(const SDL_Rect& rect) {
     SDL_Rect r;
     if (!SDL_IntersectRect(&rect, &area_, &r)) return;
@@ -105,10 +118,24 @@ void FrameDamage::add(const SDL_Rect& rect) {
     }
     if (best < rects_.size() && (bestCost <= kMergeSlack || rects_.size() >= kMostRects)) {
         rects_[best] = unionOf(rects_[best], r);
-        mergeOverlaps();
+        absorbInto(best);
         return;
     }
     rects_.push_back(r);
+}
+
+// The rectangle grown at `i` takes in the others it now comes close to.
+void FrameDamage::absorbInto(size_t i) {
+    for (size_t j = 0; j < rects_.size();) {
+        if (j == i || mergeCost(rects_[i], rects_[j]) > kMergeSlack) {
+            ++j;
+            continue;
+        }
+        rects_[i] = unionOf(rects_[i], rects_[j]);
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(j));
+        if (j < i) --i;
+        j = 0;
+    }
 }
 
 void FrameDamage::mergeOverlaps() {

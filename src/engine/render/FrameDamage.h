@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/render/DrawList.h"
+#include "render/TextureCopies.h"
 
 #include <SDL_rect.h>
 
@@ -26,6 +27,10 @@ public:
         // Scaled by SDL as it is drawn. A clipped stretch samples the picture differently from a whole
         // one, so a rectangle drawn again takes in all of it.
         bool stretched = false;
+        // Drawn part by part (a cut picture), it changes only the pixels of its parts, placed from
+        // the rectangle's corner. They belong to the copy, which lasts as long as the picture does.
+        const TextureCopies::Part* parts = nullptr;
+        size_t partCount = 0;
     };
 
     // Compares `now` with `before`, the frame the surface shows, both drawn onto `area`. A draw of
@@ -42,7 +47,9 @@ public:
 
 private:
     void match(const std::vector<Draw>& before, const std::vector<Draw>& now);
+    void addDraw(const Draw& draw);
     void add(const SDL_Rect& rect);
+    void absorbInto(size_t i);
     void mergeOverlaps();
     bool takeInStretched(const std::vector<Draw>& now);
 

@@ -299,6 +299,8 @@ bool RenderDevice::place(const DrawList::Entry& entry, const Placed& placed) {
     SDL_Rect px;
     if (entry.opacity == 0 || !toPixels(entry.dst, px)) return false;
     placed.draw.entry = entry;
+    placed.draw.parts = nullptr;
+    placed.draw.partCount = 0;
     placed.copy = {};
     if (!entry.texture) {
         placed.draw.rect = px;
@@ -333,10 +335,24 @@ bool RenderDevice::place(const DrawList::Entry& entry, const Placed& placed) {
     placed.draw.rect = px;
     placed.draw.source = placed.copy.texture;
     placed.draw.stretched = placed.copy.w != px.w || placed.copy.h != px.h;
+    if (inParts(placed)) {
+        placed.draw.parts = placed.copy.cut->data();
+        placed.draw.partCount = placed.copy.cut->size();
+    }
     return true;
 }
 
-void RenderDevice::drawPlaced(const Placed& placed) {
+// A cut picture copied 1:1 at full opacity with its tint baked in: its opaque rows are copied,
+// its transparent rows skipped, and only the rest is blended: the same pixels, a fraction of the work.
+bool RenderDevice::inParts(const Placed& placed) const {
+    const DrawList::Entry& e = placed.draw.entry;
+    const TextureCopies::Copy& copy = placed.copy;
+    const bool opaque = e.texture->opaque() && e.opacity == 255;
+    return copy.cut && !opaque && e.opacity == 255 && (copy.tinted || e.color == Color3B{255, 255, 255}) &&
+           copy.w == placed.draw.rect.w && copy.h == placed.draw.rect.h;
+}
+
+void RenderDevice::drawPlaced(const Placed& placed, const SDL_Rect* within) {
     const DrawList::Entry& e = placed.draw.entry;
     const SDL_Rect& px = placed.draw.rect;
     SDL_Renderer* r = renderer_.get();
@@ -361,13 +377,11 @@ void RenderDevice::drawPlaced(const Placed& placed) {
         SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
     }
     SDL_SetTextureAlphaMod(copy.texture, opacity);
-    // A cut picture copied 1:1 at full opacity with its tint baked in: its opaque rows are copied,
-    // its transparent rows skipped, and only the rest is blended: the same pixels, a fraction of the work.
-    if (copy.cut && !opaque && opacity == 255 && (copy.tinted || tint == Color3B{255, 255, 255}) &&
-        copy.w == px.w && copy.h == px.h) {
+    if (placed.draw.parts) {
         for (const TextureCopies::Part& part : *copy.cut) {
             const SDL_Rect from{part.x, part.y, part.w, part.h};
             const SDL_Rect to{px.x + part.x, px.y + part.y, part.w, part.h};
+            if (within && !SDL_HasIntersection(&to, within)) continue;
             if (part.opaque && copy.opaque) {
                 SDL_RenderCopy(r, copy.opaque, &from, &to);
                 ++counts_.draws;
@@ -449,7 +463,7 @@ bool RenderDevice::showChanges(SDL_Surface* surface, bool trusted) {
             SDL_RenderSetClipRect(renderer_.get(), &rect);
             frame_.pendingClear = true;
             for (size_t i = 0; i < f.next.size(); ++i)
-                if (SDL_HasIntersection(&f.next[i].rect, &rect)) drawPlaced({f.next[i], f.copies[i]});
+                if (SDL_HasIntersection(&f.next[i].rect, &rect)) drawPlaced({f.next[i], f.copies[i]}, &rect);
             settleClear({0, 0, 0, 0}, false);
         }
         presentRects(f.damage.rects());

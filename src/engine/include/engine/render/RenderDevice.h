@@ -119,7 +119,9 @@ private:
     void errorOnce(const std::string& key, const std::string& line);
     // Where a draw lands on the target and which copy it is drawn from; false when it draws nothing.
     bool place(const DrawList::Entry& entry, const Placed& placed);
-    void drawPlaced(const Placed& placed);
+    // Only the parts of a cut picture that meet `within`, when given: the rest stands as it is.
+    void drawPlaced(const Placed& placed, const SDL_Rect* within = nullptr);
+    bool inParts(const Placed& placed) const;
     // The software renderer's window frame: what changed drawn and sent, or all of it.
     bool showChanges(SDL_Surface* surface, bool trusted);
     void presentRects(const std::vector<SDL_Rect>& rects);
