@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
 // Which pixels of a surface may change from the frame it shows to the next: the two frames' draws
-// matched in order, and the rectangles of the draws left unmatched, merged into a few.
+// matched in order, and the rectangles of the draws left unmatched (of their parts, for a picture
+// drawn in parts), merged into a few.
 #pragma once
 
 #include "engine/render/DrawList.h"
