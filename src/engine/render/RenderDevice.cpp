@@ -401,7 +401,6 @@ void RenderDevice::present() {
     settleClear({0, 0, 0, 0}, false);
     SDL_RenderPresent(renderer_.get());
     ++counts_.frames;
-    ++counts_.partFrames;
     windowPages_.reset();
     copies_->makeWanted();
 }
