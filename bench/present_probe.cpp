@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Borin developers
 // SPDX-License-Identifier: Zlib
-// Preloaded into the game or a floor (LD_PRELOAD), it notes every SDL_RenderPresent as it returns:
+// Preloaded into the game or a floor (LD_PRELOAD), it notes every present as it returns (an
+// SDL_RenderPresent, or an SDL_UpdateWindowSurfaceRects, by which the game's software renderer sends
+// only what changed; SDL_RenderPresent calls SDL's own inside, unseen by the probe):
 // the wall time, the process's CPU over all its threads and, when BORIN_PRESENTS_SERVER names its
 // PID, the display server's CPU. At exit it writes them to the file BORIN_PRESENTS names, one present
 // a line (`present WALL_NS CPU_NS SERVER_NS TURNS WAITS WORK_NS`) after a `start WALL_NS` line: when the program began,
@@ -72,6 +74,8 @@ struct Probe {
     long long turnCpu = 0;  // the main thread's CPU as the turn's polling ended
     using PresentFn = void (*)(SDL_Renderer*);
     PresentFn real = reinterpret_cast<PresentFn>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+    using UpdateRectsFn = int (*)(SDL_Window*, const SDL_Rect*, int);
+    UpdateRectsFn updateRects = reinterpret_cast<UpdateRectsFn>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
     using PollFn = int (*)(SDL_Event*);
     PollFn poll = reinterpret_cast<PollFn>(dlsym(RTLD_NEXT, "SDL_PollEvent"));
     PollFn wait = reinterpret_cast<PollFn>(dlsym(RTLD_NEXT, "SDL_WaitEvent"));
@@ -100,20 +104,30 @@ F sdl(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
 }
 
+void saveSurface(SDL_Window* window, const char* path) {
+    static auto surfaceOf = sdl<SDL_Surface* (*)(SDL_Window*)>("SDL_GetWindowSurface");
+    static auto rwFile = sdl<SDL_RWops* (*)(const char*, const char*)>("SDL_RWFromFile");
+    static auto saveBmp = sdl<int (*)(SDL_Surface*, SDL_RWops*, int)>("SDL_SaveBMP_RW");
+    if (!surfaceOf || !rwFile || !saveBmp) return;
+    SDL_Surface* shown = window ? surfaceOf(window) : nullptr;
+    if (SDL_RWops* file = shown ? rwFile(path, "wb") : nullptr) saveBmp(shown, file, 1);
+}
+
 void savePicture(SDL_Renderer* renderer, const char* path) {
     static auto info = sdl<int (*)(SDL_Renderer*, SDL_RendererInfo*)>("SDL_GetRendererInfo");
     static auto target = sdl<SDL_Texture* (*)(SDL_Renderer*)>("SDL_GetRenderTarget");
     static auto windowOf = sdl<SDL_Window* (*)(SDL_Renderer*)>("SDL_RenderGetWindow");
-    static auto surfaceOf = sdl<SDL_Surface* (*)(SDL_Window*)>("SDL_GetWindowSurface");
-    static auto rwFile = sdl<SDL_RWops* (*)(const char*, const char*)>("SDL_RWFromFile");
-    static auto saveBmp = sdl<int (*)(SDL_Surface*, SDL_RWops*, int)>("SDL_SaveBMP_RW");
     SDL_RendererInfo about{};
-    if (!info || !target || !windowOf || !surfaceOf || !rwFile || !saveBmp) return;
+    if (!info || !target || !windowOf) return;
     // Only a software renderer's window surface is the frame; asking a GL window for one would make one.
     if (info(renderer, &about) != 0 || !about.name || std::string(about.name) != "software" || target(renderer)) return;
-    SDL_Window* window = windowOf(renderer);
-    SDL_Surface* shown = window ? surfaceOf(window) : nullptr;
-    if (SDL_RWops* file = shown ? rwFile(path, "wb") : nullptr) saveBmp(shown, file, 1);
+    saveSurface(windowOf(renderer), path);
+}
+
+void notePresent() {
+    if (probe.presents.size() < probe.presents.capacity())
+        probe.presents.push_back({nanos(CLOCK_MONOTONIC), nanos(CLOCK_PROCESS_CPUTIME_ID), probe.server.now(),
+                                  probe.turns, probe.waits, nanos(CLOCK_THREAD_CPUTIME_ID) - probe.turnCpu});
 }
 
 }  // namespace
@@ -121,9 +135,14 @@ void savePicture(SDL_Renderer* renderer, const char* path) {
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     if (probe.real) probe.real(renderer);
     if (probe.picture && *probe.picture) savePicture(renderer, probe.picture);
-    if (probe.presents.size() < probe.presents.capacity())
-        probe.presents.push_back({nanos(CLOCK_MONOTONIC), nanos(CLOCK_PROCESS_CPUTIME_ID), probe.server.now(),
-                                  probe.turns, probe.waits, nanos(CLOCK_THREAD_CPUTIME_ID) - probe.turnCpu});
+    notePresent();
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    int result = probe.updateRects ? probe.updateRects(window, rects, count) : -1;
+    if (probe.picture && *probe.picture) saveSurface(window, probe.picture);
+    notePresent();
+    return result;
 }
 
 extern "C" int SDL_PollEvent(SDL_Event* event) {

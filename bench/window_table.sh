@@ -12,7 +12,7 @@
 # crashes and game-overs, the GPU path against the floors on the same renderer, and the time to the
 # first present against a bare SDL window, both with the X compose table left unread. Medians of
 # several runs, printed as tables with ratios.
-# Usage: [GAME=path/to/borin] [CORES=0,1] [PARTS=play|felt|start] bench/window_table.sh [BUILD_DIR] [SECONDS] [RUNS]
+# Usage: [GAME=path/to/borin] [CORES=0,1] [PARTS=play|felt|start] [XDISPLAY=N] bench/window_table.sh [BUILD_DIR] [SECONDS] [RUNS]
 # CORES pins the game, the floor and the X server to those processors; PARTS runs one table alone.
 set -eu
 build=${1:-build}
@@ -36,8 +36,8 @@ stop_xvfb() {
 }
 trap 'stop_xvfb; rm -rf "$work"' EXIT INT TERM
 
-# A display number of our own: from our PID, stepping past any that is taken.
-display=$(( $$ % 400 + 100 ))
+# A display number of our own (XDISPLAY=N chooses it): from our PID, stepping past any that is taken.
+display=${XDISPLAY:-$(( $$ % 400 + 100 ))}
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 
 start_xvfb() {  # screen size WxH

@@ -253,6 +253,60 @@ TEST_F(WindowTest, TheSameFrameIsDrawnAgainWhenTheWindowChangesSize) {
     EXPECT_FALSE(show());
 }
 
+// A frame after the window's picture can no longer be trusted (its surface made anew, drawn over
+// outside the frames, lost) is drawn whole: it shows exactly what a device drawing every frame whole does.
+TEST_F(WindowTest, AFrameAfterThePictureIsLostIsDrawnWhole) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::RenderDevice&, SDL_Window*)> spoil;
+    };
+    const Case cases[] = {
+        {"the window resized",
+         [](engine::RenderDevice&, SDL_Window* window) {
+             int w = 0, h = 0;
+             SDL_GetWindowSize(window, &w, &h);
+             SDL_SetWindowSize(window, w - 40, h - 60);
+         }},
+        {"drawn over outside the frames",
+         [this](engine::RenderDevice& device, SDL_Window*) {
+             device.beginFrame(eng->designSize());
+             device.fillRect({0, 0, 640, 1136}, {200, 0, 0}, 255);
+             device.present();
+         }},
+        {"lost and told so",
+         [](engine::RenderDevice& device, SDL_Window* window) {
+             SDL_Surface* surface = SDL_GetWindowSurface(window);
+             SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 0, 0));
+             device.invalidate();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(openWindow());
+        engine::RenderDevice& device = eng->window()->device();
+        SDL_Window* window = eng->window()->sdl();
+        auto show = [&](engine::RenderDevice& on, double x) {
+            engine::DrawList frame;
+            frame.fillRect({0, 0, 640, 1136}, {211, 210, 232}, 255);
+            frame.fillRect({x, 500, 40, 40}, {11, 12, 42}, 255);
+            return on.showFrame(eng->designSize(), frame);
+        };
+        show(device, 100);
+        c.spoil(device, window);
+        ASSERT_TRUE(show(device, 104));
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(device.sdl(), &w, &h);
+        auto whole = engine::RenderDevice::createSoftware(eng->log(), w, h);
+        ASSERT_TRUE(whole);
+        whole->setDrawOnlyChanges(false);
+        show(*whole, 104);
+        std::vector<Uint32> got(static_cast<size_t>(w) * h), expected(got.size());
+        ASSERT_EQ(SDL_RenderReadPixels(device.sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, got.data(), w * 4), 0);
+        ASSERT_EQ(SDL_RenderReadPixels(whole->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, expected.data(), w * 4), 0);
+        EXPECT_TRUE(got == expected);
+    }
+}
+
 // A picture asked for in the frame before the engine goes is still made, and its save written.
 TEST_F(WindowTest, APictureAskedForInTheLastFrameIsSavedAtExit) {
     ASSERT_TRUE(openWindow());

@@ -28,17 +28,18 @@ void DrawList::replay(Canvas& canvas) const {
     }
 }
 
+bool DrawList::sameEntry(const Entry& now, const Entry& then) {
+    if (now.texture != then.texture || !sameRect(now.dst, then.dst) || !(now.color == then.color) ||
+        now.opacity != then.opacity)
+        return false;
+    // A picture nobody shares could have been freed and another made at its address.
+    return !now.texture || !then.owner.expired();
+}
+
 bool DrawList::sameAs(const DrawList& earlier) const {
     if (entries_.size() != earlier.entries_.size()) return false;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& now = entries_[i];
-        const Entry& then = earlier.entries_[i];
-        if (now.texture != then.texture || !sameRect(now.dst, then.dst) || !(now.color == then.color) ||
-            now.opacity != then.opacity)
-            return false;
-        // A picture nobody shares could have been freed and another made at its address.
-        if (now.texture && then.owner.expired()) return false;
-    }
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (!sameEntry(entries_[i], earlier.entries_[i])) return false;
     return true;
 }
 

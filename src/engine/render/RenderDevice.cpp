@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: Zlib
 #include "engine/render/RenderDevice.h"
 
+#include "render/FrameDamage.h"
 #include "render/GpuRenderNode.h"
 #include "render/PageWarmer.h"
 #include "render/TextureCopies.h"
+#include "run/PlatformFacts.h"
 #include "engine/log/Log.h"
 #include "engine/render/Picture.h"
 
@@ -88,11 +90,27 @@ SurfacePtr newPicture(int w, int h) {
 
 }  // namespace
 
+struct RenderDevice::Placed {
+    FrameDamage::Draw& draw;
+    TextureCopies::Copy& copy;
+};
+
+struct RenderDevice::SurfaceFrames {
+    FrameDamage damage;
+    std::vector<FrameDamage::Draw> shown;  // what the surface shows
+    std::vector<FrameDamage::Draw> next;   // the frame being drawn
+    std::vector<TextureCopies::Copy> copies;  // of `next`, draw by draw
+    // The window surface drawn on: one made anew holds nothing of the last frame.
+    SDL_Surface* surface = nullptr;
+    void* pixels = nullptr;
+};
+
 void RenderDevice::RendererDeleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 
 RenderDevice::RenderDevice(Log& log, SDL_Renderer* renderer, SurfacePtr scratch)
     : log_(log), scratch_(std::move(scratch)), renderer_(renderer),
-      copies_(std::make_unique<TextureCopies>(renderer)), name_(backendName(renderer)), cpu_(name_ == "software") {}
+      copies_(std::make_unique<TextureCopies>(renderer)), name_(backendName(renderer)), cpu_(name_ == "software"),
+      surfaceFrames_(std::make_unique<SurfaceFrames>()) {}
 
 RenderDevice::~RenderDevice() = default;
 
@@ -192,6 +210,8 @@ void RenderDevice::beginFrame(Size design) {
     // scene left behind take a while to free.
     if (!toWindow) copies_->dropUnused();
     if (toWindow) windowDesign_ = design;
+    // Drawn over by someone else, the window shows a picture the next frame cannot build on.
+    if (toWindow && !showing_) shownValid_ = false;
     frame_ = FrameState{};
     frame_.toWindow = toWindow;
     int w = 0, h = 0;
@@ -263,19 +283,44 @@ bool RenderDevice::toPixels(const Rect& dst, SDL_Rect& out) const {
 }
 
 void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B tint, uint8_t opacity) {
+    FrameDamage::Draw draw;
+    TextureCopies::Copy copy;
+    const Placed placed{draw, copy};
+    if (place({&texture, {}, dst, tint, opacity}, placed)) drawPlaced(placed);
+}
+
+void RenderDevice::fillRect(const Rect& dst, Color3B color, uint8_t opacity) {
+    FrameDamage::Draw draw;
+    TextureCopies::Copy copy;
+    const Placed placed{draw, copy};
+    if (place({nullptr, {}, dst, color, opacity}, placed)) drawPlaced(placed);
+}
+
+bool RenderDevice::place(const DrawList::Entry& entry, const Placed& placed) {
     SDL_Rect px;
-    if (opacity == 0 || !toPixels(dst, px)) {
+    if (entry.opacity == 0 || !toPixels(entry.dst, px)) {
         // Too small or faint to show yet (a menu growing out of a point, a picture fading in): its
         // copy is made after the present, ready for when it shows.
-        if (cpu_ && frame_.toWindow) copies_->prepare(texture, tint, 0, 0);
-        return;
+        if (entry.texture && cpu_ && frame_.toWindow) copies_->prepare(*entry.texture, entry.color, 0, 0);
+        return false;
     }
+    placed.draw.entry = entry;
+    placed.draw.parts = nullptr;
+    placed.draw.partCount = 0;
+    placed.copy = {};
+    if (!entry.texture) {
+        placed.draw.rect = px;
+        placed.draw.source = nullptr;
+        placed.draw.stretched = false;
+        return true;
+    }
+    const Texture& texture = *entry.texture;
     // A picture keeps its pixel size wherever its edges round to, so a moving one does not breathe
     // by a pixel; the size is snapped to a fine grid first, so one that lands on a half pixel does
     // not round both ways as the arithmetic of its transform wavers in the last bits.
     auto steady = [](double v) { return std::max(1, toPixel(std::round(v * 1024) / 1024)); };
-    px.w = steady(dst.width * frame_.fit.scale);
-    px.h = steady(dst.height * frame_.fit.scale);
+    px.w = steady(entry.dst.width * frame_.fit.scale);
+    px.h = steady(entry.dst.height * frame_.fit.scale);
     // A window's frames draw the same pictures at the same sizes again and again: on a CPU renderer
     // they are copied pre-scaled rather than stretched every frame: any picture up to a third of the
     // design area, however large the window. A backdrop that covers most of it is left to be
@@ -285,15 +330,51 @@ void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B 
     const SDL_Rect shown{frame_.areaX, frame_.areaY, frame_.areaW, frame_.areaH};
     if (cpu_ && frame_.toWindow && !SDL_HasIntersection(&px, &shown)) {
         // Nothing of it can be seen: its copy is made after the present, ready for when it comes into view.
-        copies_->prepare(texture, tint, keepScaled ? px.w : 0, keepScaled ? px.h : 0);
-        return;
+        copies_->prepare(texture, entry.color, keepScaled ? px.w : 0, keepScaled ? px.h : 0);
+        return false;
     }
-    TextureCopies::Copy copy = copies_->get(texture, tint, keepScaled ? px.w : 0, keepScaled ? px.h : 0);
-    if (!copy.texture) {
+    placed.copy = copies_->get(texture, entry.color, keepScaled ? px.w : 0, keepScaled ? px.h : 0);
+    if (!placed.copy.texture) {
         errorOnce("texture " + texture.name(), "cannot draw " + texture.name() + ": " + SDL_GetError());
+        return false;
+    }
+    placed.draw.rect = px;
+    placed.draw.source = placed.copy.texture;
+    placed.draw.stretched = placed.copy.w != px.w || placed.copy.h != px.h;
+    if (inParts(placed)) {
+        placed.draw.parts = placed.copy.cut->data();
+        placed.draw.partCount = placed.copy.cut->size();
+    }
+    return true;
+}
+
+// A cut picture copied 1:1 at full opacity with its tint baked in: its opaque rows are copied,
+// its transparent rows skipped, and only the rest is blended: the same pixels, a fraction of the work.
+bool RenderDevice::inParts(const Placed& placed) const {
+    const DrawList::Entry& e = placed.draw.entry;
+    const TextureCopies::Copy& copy = placed.copy;
+    const bool opaque = e.texture->opaque() && e.opacity == 255;
+    return copy.cut && !opaque && e.opacity == 255 && (copy.tinted || e.color == Color3B{255, 255, 255}) &&
+           copy.w == placed.draw.rect.w && copy.h == placed.draw.rect.h;
+}
+
+void RenderDevice::drawPlaced(const Placed& placed, const SDL_Rect* within) {
+    const DrawList::Entry& e = placed.draw.entry;
+    const SDL_Rect& px = placed.draw.rect;
+    SDL_Renderer* r = renderer_.get();
+    if (!e.texture) {
+        bool opaque = e.opacity == 255;
+        settleClear(px, opaque);
+        SDL_SetRenderDrawBlendMode(r, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, e.color.r, e.color.g, e.color.b, e.opacity);
+        SDL_RenderFillRect(r, &px);
+        ++counts_.draws;
         return;
     }
-    bool opaque = texture.opaque() && opacity == 255;
+    const TextureCopies::Copy& copy = placed.copy;
+    const Color3B tint = e.color;
+    const uint8_t opacity = e.opacity;
+    bool opaque = e.texture->opaque() && opacity == 255;
     settleClear(px, opaque);
     SDL_SetTextureBlendMode(copy.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (copy.tinted) {
@@ -302,36 +383,23 @@ void RenderDevice::drawTexture(const Texture& texture, const Rect& dst, Color3B 
         SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
     }
     SDL_SetTextureAlphaMod(copy.texture, opacity);
-    // A cut picture copied 1:1 at full opacity with its tint baked in: its opaque rows are copied,
-    // its transparent rows skipped, and only the rest is blended: the same pixels, a fraction of the work.
-    if (copy.cut && !opaque && opacity == 255 && (copy.tinted || tint == Color3B{255, 255, 255}) &&
-        copy.w == px.w && copy.h == px.h) {
+    if (placed.draw.parts) {
         for (const TextureCopies::Part& part : *copy.cut) {
             const SDL_Rect from{part.x, part.y, part.w, part.h};
             const SDL_Rect to{px.x + part.x, px.y + part.y, part.w, part.h};
+            if (within && !SDL_HasIntersection(&to, within)) continue;
             if (part.opaque && copy.opaque) {
-                SDL_RenderCopy(renderer_.get(), copy.opaque, &from, &to);
+                SDL_RenderCopy(r, copy.opaque, &from, &to);
                 ++counts_.draws;
                 continue;
             }
             SDL_SetTextureBlendMode(copy.texture, part.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderCopy(renderer_.get(), copy.texture, &from, &to);
+            SDL_RenderCopy(r, copy.texture, &from, &to);
             ++counts_.draws;
         }
         return;
     }
-    SDL_RenderCopy(renderer_.get(), copy.texture, nullptr, &px);
-    ++counts_.draws;
-}
-
-void RenderDevice::fillRect(const Rect& dst, Color3B color, uint8_t opacity) {
-    SDL_Rect px;
-    if (opacity == 0 || !toPixels(dst, px)) return;
-    bool opaque = opacity == 255;
-    settleClear(px, opaque);
-    SDL_SetRenderDrawBlendMode(renderer_.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_.get(), color.r, color.g, color.b, opacity);
-    SDL_RenderFillRect(renderer_.get(), &px);
+    SDL_RenderCopy(r, copy.texture, nullptr, &px);
     ++counts_.draws;
 }
 
@@ -340,6 +408,11 @@ void RenderDevice::present() {
     SDL_RenderPresent(renderer_.get());
     ++counts_.frames;
     windowPages_.reset();
+    afterShown();
+}
+
+// The copies a frame asked for are made, and those it left unused freed, once it is on screen.
+void RenderDevice::afterShown() {
     copies_->makeWanted();
     copies_->dropUnused();
 }
@@ -347,16 +420,89 @@ void RenderDevice::present() {
 bool RenderDevice::showFrame(Size design, DrawList& frame) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    bool same = shownValid_ && w == shownW_ && h == shownH_ && design == windowDesign_ && frame.sameAs(shown_);
+    // SDL's software renderer draws straight into the window's surface, which keeps the last frame
+    // between presents; elsewhere (an accelerated renderer, a page) each frame is drawn whole.
+    SDL_Surface* surface = nullptr;
+    if (cpu_ && onlyChanges_ && !runsInPage()) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_.get());
+        surface = window ? SDL_GetWindowSurface(window) : scratch_.get();
+    }
+    const SurfaceFrames& f = *surfaceFrames_;
+    const bool trusted = shownValid_ && w == shownW_ && h == shownH_ && design == windowDesign_ &&
+                         (!surface || (surface == f.surface && surface->pixels == f.pixels));
+    bool same = trusted && frame.sameAs(shown_);
     std::swap(shown_, frame);
     if (same) return false;
-    beginFrame(design);
-    shown_.replay(*this);
-    present();
     shownW_ = w;
     shownH_ = h;
-    shownValid_ = true;
-    return true;
+    shownValid_ = true;  // unless the present fails
+    showing_ = true;
+    beginFrame(design);
+    bool drawn = true;
+    if (surface) {
+        drawn = showChanges(surface, trusted);
+    } else {
+        shown_.replay(*this);
+        present();
+    }
+    showing_ = false;
+    return drawn;
+}
+
+bool RenderDevice::showChanges(SDL_Surface* surface, bool trusted) {
+    SurfaceFrames& f = *surfaceFrames_;
+    // Every draw is placed, seen or not, as a whole frame would place it: the copies it asks for
+    // are kept, and made, alike.
+    const std::vector<DrawList::Entry>& entries = shown_.entries();
+    f.next.resize(entries.size());
+    f.copies.resize(entries.size());
+    size_t kept = 0;
+    for (const DrawList::Entry& entry : entries) {
+        if (place(entry, {f.next[kept], f.copies[kept]})) ++kept;
+    }
+    f.next.resize(kept);
+    f.copies.resize(kept);
+    const SDL_Rect area{frame_.areaX, frame_.areaY, frame_.areaW, frame_.areaH};
+    if (trusted) f.damage.compare(f.shown, f.next, area);
+    const bool whole = !trusted || f.damage.whole();
+    bool drawn = true;
+    if (whole) {
+        for (size_t i = 0; i < f.next.size(); ++i) drawPlaced({f.next[i], f.copies[i]});
+        present();
+    } else if (!f.damage.none()) {
+        for (const SDL_Rect& rect : f.damage.rects()) {
+            SDL_RenderSetClipRect(renderer_.get(), &rect);
+            frame_.pendingClear = true;
+            for (size_t i = 0; i < f.next.size(); ++i)
+                if (SDL_HasIntersection(&f.next[i].rect, &rect)) drawPlaced({f.next[i], f.copies[i]}, &rect);
+            settleClear({0, 0, 0, 0}, false);
+        }
+        presentRects(f.damage.rects());
+    } else {
+        drawn = false;
+        afterShown();
+    }
+    std::swap(f.shown, f.next);
+    f.surface = surface;
+    f.pixels = surface->pixels;
+    return drawn;
+}
+
+// Only the rectangles go to the display; the rest of the window shows what it showed.
+void RenderDevice::presentRects(const std::vector<SDL_Rect>& rects) {
+    SDL_Renderer* r = renderer_.get();
+    frame_.pendingClear = false;
+    SDL_RenderFlush(r);
+    if (SDL_Window* window = SDL_RenderGetWindow(r)) {
+        if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0) {
+            errorOnce("present", std::string("cannot show the frame: ") + SDL_GetError());
+            shownValid_ = false;
+        }
+    }
+    ++counts_.frames;
+    ++counts_.partFrames;
+    windowPages_.reset();
+    afterShown();
 }
 
 RenderDevice::Counts RenderDevice::counts() const {

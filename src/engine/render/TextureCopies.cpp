@@ -206,6 +206,9 @@ TextureCopies::Entry& TextureCopies::entryFor(SDL_Surface* surface) {
         Entry entry;
         entry.surface = surface;
         ++surface->refcount;
+        // Room for every copy at once: a frame's copies stay where they are until it is drawn.
+        entry.tinted.reserve(kMaxBakedTints);
+        entry.scaled.reserve(kMaxScaledSizes);
         found = map_.emplace(surface, std::move(entry)).first;
     }
     return found->second;

@@ -48,9 +48,9 @@ public:
     };
     // The pixel format of the surface a CPU renderer draws onto (SDL_PIXELFORMAT_*).
     void setSurfaceFormat(uint32_t format) { surfaceFormat_ = format; }
-    // The copy of `texture` to draw, made on first use. A tint other than white comes baked into a
-    // copy of its own (the same arithmetic as SDL's colour modulation, paid once instead of every
-    // frame). Given the pixel size it is drawn at, a picture whose size is asked for again soon gets a
+    // The copy of `texture` to draw, made on first use and valid until the next dropUnused(). A tint
+    // other than white comes baked into a copy of its own (the same arithmetic as SDL's colour
+    // modulation, paid once instead of every frame). Given the pixel size it is drawn at, a picture whose size is asked for again soon gets a
     // copy scaled to it, so a CPU renderer copies it 1:1 instead of stretching every frame; the copy
     // is made by makeWanted(), and the picture is stretched until then.
     Copy get(const Texture& texture, Color3B tint, int drawnW, int drawnH);

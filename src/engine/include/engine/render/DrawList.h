@@ -32,6 +32,9 @@ public:
     // Whether `earlier` draws the very same picture: the same pictures (none of them gone since), places,
     // tints and opacities, in the same order.
     bool sameAs(const DrawList& earlier) const;
+    // Whether `now` draws what `then`, recorded earlier, drew: the same picture (not gone since), place,
+    // tint and opacity.
+    static bool sameEntry(const Entry& now, const Entry& then);
 
 private:
     std::vector<Entry> entries_;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -47,14 +48,21 @@ public:
     void present();
     // One frame of the window: `frame` drawn and presented, unless it is the very picture the window
     // shows already at its current size, which is left standing. False when nothing was drawn. The
-    // frame shown before is handed back in `frame`, for its room to be used again.
+    // frame shown before is handed back in `frame`, for its room to be used again. On SDL's software
+    // renderer only what may differ from the picture shown is drawn again and sent to the display,
+    // unless that picture cannot be trusted (the first frame, another size or design, a frame drawn
+    // outside this, invalidate()).
     bool showFrame(Size design, DrawList& frame);
     // The window lost what it showed (uncovered after being hidden): the next frame draws in full.
     void invalidate() { shownValid_ = false; }
+    // Off: every frame is drawn and sent whole, as the accelerated renderer does (to compare against).
+    void setDrawOnlyChanges(bool on) { onlyChanges_ = on; }
 
-    // What the device did so far: frames drawn, draw calls made, pictures copied to the renderer.
+    // What the device did so far: frames drawn (and of them, those drawn only where they changed),
+    // draw calls made, pictures copied to the renderer.
     struct Counts {
         unsigned long long frames = 0;
+        unsigned long long partFrames = 0;
         unsigned long long draws = 0;
         unsigned long long uploads = 0;
     };
@@ -90,6 +98,8 @@ private:
     struct RendererDeleter {
         void operator()(SDL_Renderer* renderer) const;
     };
+    struct Placed;         // a draw placed on the target, and the copy it is drawn from (RenderDevice.cpp)
+    struct SurfaceFrames;  // what the window's surface shows, draw by draw (RenderDevice.cpp)
     // Where the frame being drawn stands.
     struct FrameState {
         Fit fit;               // of the design onto the current target
@@ -107,6 +117,15 @@ private:
     // The clear of the design area, left out when the first thing drawn covers it opaquely.
     void settleClear(const SDL_Rect& drawn, bool opaque);
     void errorOnce(const std::string& key, const std::string& line);
+    // Where a draw lands on the target and which copy it is drawn from; false when it draws nothing.
+    bool place(const DrawList::Entry& entry, const Placed& placed);
+    // Only the parts of a cut picture that meet `within`, when given: the rest stands as it is.
+    void drawPlaced(const Placed& placed, const SDL_Rect* within = nullptr);
+    bool inParts(const Placed& placed) const;
+    // The software renderer's window frame: what changed drawn and sent, or all of it.
+    bool showChanges(SDL_Surface* surface, bool trusted);
+    void presentRects(const std::vector<SDL_Rect>& rects);
+    void afterShown();
 
     Log& log_;
     SurfacePtr scratch_;  // the headless renderer's own surface; outlives the renderer
@@ -121,6 +140,9 @@ private:
     DrawList shown_;  // what the window shows
     int shownW_ = 0, shownH_ = 0;
     bool shownValid_ = false;
+    bool showing_ = false;  // drawing inside showFrame, which keeps track of what the window shows
+    bool onlyChanges_ = true;
+    std::unique_ptr<SurfaceFrames> surfaceFrames_;
     std::unique_ptr<PageWarmer> windowPages_;  // until the first frame is shown
 };
 
