@@ -191,7 +191,6 @@ TEST_F(WindowTest, StoresAreOnDiskOnceThePhoneWarnsOfTheBackground) {
     EXPECT_EQ(nlohmann::json::parse(onDisk, nullptr, false), (nlohmann::json{{"score", 7}}));
     while (SDL_PollEvent(&e)) runner.handleEvent(e);
     EXPECT_THAT(testing_support::traceErrors(tracePath), testing::IsEmpty());
-    eng.reset();
 }
 
 bool samePixels(const engine::SurfacePtr& a, const engine::SurfacePtr& b) {

@@ -62,11 +62,14 @@ Runner::Runner(Engine& engine, RunOptions options)
     // A phone may stop the game's thread, or end it, right after warning of the background, before
     // the loop takes the warning from the queue: the saves on their way reach the disk on the
     // warning's own thread.
-    if (!engine_.headless()) SDL_AddEventWatch(&Runner::watchForBackground, this);
+    if (!engine_.headless()) {
+        SDL_AddEventWatch(&Runner::watchForBackground, this);
+        watchingBackground_ = true;
+    }
 }
 
 Runner::~Runner() {
-    if (!engine_.headless()) SDL_DelEventWatch(&Runner::watchForBackground, this);
+    if (watchingBackground_) SDL_DelEventWatch(&Runner::watchForBackground, this);
 }
 
 int Runner::watchForBackground(void* runner, SDL_Event* e) {

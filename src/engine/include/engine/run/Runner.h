@@ -121,6 +121,7 @@ private:
     long long frames_ = 0;
     FrameStats stats_{options_.programStart};
     RenderDevice::Counts settled_;  // the window's counts after the first second
+    bool watchingBackground_ = false;  // so the runner's end need not ask an engine that may be gone
     bool quit_ = false;
     bool mouseDown_ = false;
     std::set<int> keyFingers_;  // the keys and controller buttons held as fingers
