@@ -158,6 +158,18 @@
     return;
   }
   const keepOffline = () => navigator.serviceWorker.register("sw.js");
+  // Whether this tab already started again once for a take-over that did not come; with a value,
+  // sets it. A tab that keeps no session storage just never starts again.
+  const takeOverTried = (value) => {
+    try {
+      if (value === undefined) return sessionStorage.getItem("borin-take-over") === "tried";
+      if (value) sessionStorage.setItem("borin-take-over", "tried");
+      else sessionStorage.removeItem("borin-take-over");
+    } catch {
+      return true;
+    }
+    return value;
+  };
   if (!navigator.serviceWorker.controller) {
     // Nothing kept yet (a first visit): the game starts at once, and the worker comes once the game
     // has drawn, when its files lie in the browser's cache, so it keeps those rather than
@@ -170,10 +182,27 @@
   // so the page starts once, on the newer build, rather than mixing two.
   keepOffline().then((registration) => {
     if (registration.waiting) {
-      navigator.serviceWorker.addEventListener("controllerchange", () => location.reload());
+      // Should the take-over not come, the page must not stand blank: it starts again once, and then
+      // plays the build it has, leaving the newer one for the next visit.
+      const retried = takeOverTried();
+      let playing = false;  // the kept build, after all: a late take-over waits for the next visit
+      const fallback = setTimeout(() => {
+        console.warn("Borin: the newer build did not take over" + (retried ? "; playing the kept one" : "; starting again"));
+        takeOverTried(!retried);
+        playing = retried;
+        if (retried) startGame();
+        else location.reload();
+      }, 5000);
+      navigator.serviceWorker.addEventListener("controllerchange", () => {
+        if (playing) return;
+        clearTimeout(fallback);
+        takeOverTried(false);
+        location.reload();
+      });
       registration.waiting.postMessage("take-over");
       return;
     }
+    takeOverTried(false);
     startGame();
   }, (error) => {
     console.warn("Borin plays without offline files: " + error);
