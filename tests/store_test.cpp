@@ -55,6 +55,13 @@ protected:
 
     std::vector<json> events(const std::string& ev) const { return traced_.events(ev); }
     std::vector<std::string> errors() const { return traced_.errors(); }
+    // A store opened after a killed writer reads what is on disk, and no temporary is left beside it.
+    void expectReadBack(int onDisk) {
+        engine::KeyValueStore store(log_, trace_);
+        store.open(path_);
+        ASSERT_EQ(store.getIntegerForKey("counter", -1), onDisk);
+        ASSERT_TRUE(entriesWith(dir_, ".tmp-").empty());
+    }
 
     testing_support::TracedFolder traced_;
     fs::path base_ = traced_.dir();
@@ -566,6 +573,16 @@ std::vector<int> readAcknowledged(int fd) {
     return values;
 }
 
+// The counter a killed child left on disk: whole JSON holding an integer, or -1 with no file.
+void readCounter(const std::string& path, int& found) {
+    found = -1;
+    if (!fs::exists(path)) return;
+    json content = json::parse(readBytes(path), nullptr, false);
+    ASSERT_TRUE(content.is_object()) << readBytes(path);
+    ASSERT_TRUE(content["counter"].is_number_integer()) << content.dump();
+    found = content["counter"];
+}
+
 TEST_F(StoreTest, WriterKilledAtRandomMomentsAlwaysLeavesTheLastOrNextValue) {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delayMicros(0, 5000);
@@ -598,20 +615,12 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsAlwaysLeavesTheLastOrNextValue) {
         killsMidWrite += !entriesWith(dir_, ".tmp-").empty();
 
         int found = -1;
-        if (fs::exists(path_)) {
-            json content = json::parse(readBytes(path_), nullptr, false);
-            ASSERT_TRUE(content.is_object()) << readBytes(path_);
-            ASSERT_TRUE(content["counter"].is_number_integer()) << content.dump();
-            found = content["counter"];
-        }
+        ASSERT_NO_FATAL_FAILURE(readCounter(path_, found));
         ASSERT_TRUE(found == last || (found == last + 1 && !acked.empty()))
             << "acknowledged " << last << ", found " << found;
         onDisk = found;
 
-        engine::KeyValueStore store(log_, trace_);
-        store.open(path_);
-        ASSERT_EQ(store.getIntegerForKey("counter", -1), onDisk);
-        ASSERT_TRUE(entriesWith(dir_, ".tmp-").empty());
+        ASSERT_NO_FATAL_FAILURE(expectReadBack(onDisk));
     }
     EXPECT_TRUE(errors().empty());
     EXPECT_GT(onDisk, 0) << "the children never got to store";
@@ -652,21 +661,13 @@ TEST_F(StoreTest, WriterBehindKilledAtRandomMomentsLosesNothingItWaitedFor) {
         }
 
         int found = -1;
-        if (fs::exists(path_)) {
-            json content = json::parse(readBytes(path_), nullptr, false);
-            ASSERT_TRUE(content.is_object()) << readBytes(path_);
-            ASSERT_TRUE(content["counter"].is_number_integer()) << content.dump();
-            found = content["counter"];
-        }
+        ASSERT_NO_FATAL_FAILURE(readCounter(path_, found));
         ASSERT_GE(found, waitedFor);
         ASSERT_GE(found, onDisk);
         ASSERT_LE(found, stored + 1) << "a value the child had not stored";
         onDisk = found;
 
-        engine::KeyValueStore store(log_, trace_);
-        store.open(path_);
-        ASSERT_EQ(store.getIntegerForKey("counter", -1), onDisk);
-        ASSERT_TRUE(entriesWith(dir_, ".tmp-").empty());
+        ASSERT_NO_FATAL_FAILURE(expectReadBack(onDisk));
     }
     EXPECT_TRUE(errors().empty());
     EXPECT_GT(onDisk, 0) << "the children never got to store";
